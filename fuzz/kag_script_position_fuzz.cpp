@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "game/app/fw/backlog/BacklogManager.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/KAGSaveLoad.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagJumpRequests.h"
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
 
@@ -21,6 +21,7 @@ namespace {
 
 namespace Kag = mirel::app::krkrz::Kag;
 namespace KAGSaveLoad = mirel::app::krkrz::KAGSaveLoad;
+using mirel::app::fw::backlog::BacklogManager;
 using mirel::app::krkrz::KagScenario;
 using mirel::app::krkrz::ToLineRequest;
 
@@ -35,8 +36,8 @@ struct Runtime {
         Kag::createFlowTracker();
         running = std::make_shared<KagScenario>("start.ks", KagScenario::kNoStartLine, nullptr);
         Kag::setRunningScenario(running);
-        mirel::app::menu::BacklogManager::instance().logClear();
-        mirel::app::menu::BacklogManager::instance().addEntry({"start.ks", "kept"});
+        BacklogManager::create().clear();
+        BacklogManager::instance()->addText("start.ks", "kept", "", 0);
     }
     ~Runtime()
     {
@@ -44,6 +45,7 @@ struct Runtime {
         Kag::clearPendingScenarios();
         Kag::setRunningScenario(nullptr);
         Kag::releaseFlowTracker();
+        BacklogManager::destroy();
         mirel::app::gamedata::zym::GameDataRoot::setInstance(nullptr);
         mirel::app::gamedata::cmn::GameDataRoot::setInstance(nullptr);
     }
@@ -63,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     runtime.common.context.kagsavedata.assign(reinterpret_cast<const char*>(data), size);
     if (!KAGSaveLoad::load()) {
         if (Kag::runningScenario() != runtime.running || Kag::jumpRequest() != nullptr ||
-            !Kag::pendingScenarios().empty() || mirel::app::menu::BacklogManager::instance().entryCount() != 1) {
+            !Kag::pendingScenarios().empty() || BacklogManager::instance()->entryCount() != 1) {
             std::abort();
         }
         return 0;
@@ -72,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto jump = std::dynamic_pointer_cast<ToLineRequest>(Kag::jumpRequest());
     if (queued == nullptr || queued == runtime.running || !queued->ksname().ends_with(".ks") || jump == nullptr ||
         jump->line() < 0 || Kag::pendingScenarios().size() > KAGSaveLoad::kMaxRestoredCalls ||
-        mirel::app::menu::BacklogManager::instance().entryCount() != 0) {
+        BacklogManager::instance()->entryCount() != 0) {
         std::abort();
     }
     return 0;

@@ -11,7 +11,7 @@
 #include "NumberArgs.h"
 #include "RecordingStoryOverlay.h"
 #include "game/app/frame/story/DateTitleController.h"
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuApi.h"
 
 namespace dvtool {
 namespace {

@@ -23,7 +23,7 @@
 #include "game/app/frame/gallery/SubFrameGallery.h"
 #include "game/app/frame/memory/SubFrameMemory.h"
 #include "game/app/krkrz/base/KagGameStatics.h"
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/sysmessage/SysMessageManager.h"
 

@@ -20,7 +20,7 @@
 #include "game/app/frame/SceneFlowData.h"
 #include "game/app/frame/title/SubFrameTitle.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuObject.h"
 #include "game/app/loader/Loader.h"
 #include "game/app/sysmessage/SysMessageManager.h"

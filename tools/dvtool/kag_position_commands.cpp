@@ -24,6 +24,7 @@
 #include "LoaderWait.h"
 #include "NumberArgs.h"
 #include "game/app/frame/story/StoryKagHost.h"
+#include "game/app/fw/backlog/BacklogManager.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/KAGSaveLoad.h"
@@ -93,11 +94,22 @@ int runPositionLabel(const Arguments& args)
     return kExitOk;
 }
 
+// The backlog the story's history keeps while the story plays; a load
+// clears it.
+struct StoryBacklog {
+    StoryBacklog() { mirel::app::fw::backlog::BacklogManager::create(); }
+    ~StoryBacklog() { mirel::app::fw::backlog::BacklogManager::destroy(); }
+    StoryBacklog(const StoryBacklog&) = delete;
+    StoryBacklog& operator=(const StoryBacklog&) = delete;
+};
+
 // The story frame's start from a loaded save: the position restored, then
 // one update a frame until the jump has landed.
+
 int restorePositionAndPlay(const std::string& text, Loader& loader)
 {
     const GameDataRootsScope roots;
+    const StoryBacklog backlog;
     Kag::initialize(mirel::app::frame::story::storyKagHost());
     mirel::app::gamedata::cmn::GameDataRoot::instance()->context.kagsavedata = text;
     if (!KAGSaveLoad::load()) {

@@ -2,15 +2,6 @@
 
 namespace mirel::app::menu {
 
-void MenuHistory::close(bool keepVoice)
-{
-    if (!keepVoice) {
-        stopVoice();
-    }
-    closeRequest = false;
-    setOpen(false);
-}
-
 void MenuControl::close(bool inputOn, bool isEntered)
 {
     inputEnabled = inputOn;

@@ -1,9 +1,9 @@
 #pragma once
 // The menus the story frame embeds beside its overlay (MenuStory) and its
 // main menu and player strip (MenuStoryMain.h, MenuStoryPlayer.h): the
-// backlog and the scene-control panel.
+// history (MenuHistory.h) and the scene-control panel.
 //
-// Stand-in: the backlog and the scene-control panel plug in here. Until they do each menu holds, as
+// Stand-in: the scene-control panel plugs in here. Until it does the menu holds, as
 // plain fields, the outputs the story frame reads, and its operations change
 // only those fields.
 #include <array>
@@ -11,38 +11,12 @@
 #include <string>
 
 #include "game/app/menu/MenuBase.h"
+#include "game/app/menu/MenuHistory.h"
 #include "game/app/menu/MenuStoryMain.h"
 #include "game/app/menu/MenuStoryPlayer.h"
 #include "game/app/timeline/TimelineManager.h"
 
 namespace mirel::app::menu {
-
-class MenuHistory : public MenuBase {
-public:
-    MenuHistory() : MenuBase("history") {}
-
-    void open() { setOpen(true); }
-    // `keepVoice` false also stops the voice the backlog replays.
-    void close(bool keepVoice);
-    using MenuBase::close;
-    void update(float dt) { elapsed += dt; }
-    void stopVoice() { voicePlaying = false; }
-
-    bool voicePlaying = false;
-    float elapsed = 0.0f;
-
-    // A release the story frame passes on (counted until the menu plugs in;
-    // a back release asks the backlog to close); a press clears the guard
-    // time and the touch byte.
-    void onInput(bool back)
-    {
-        ++inputs;
-        closeOnBack(back);
-    }
-    std::int32_t inputs = 0;
-    float guardTime = 0.0f;
-    bool touched = false;
-};
 
 class MenuControl : public MenuBase {
 public:

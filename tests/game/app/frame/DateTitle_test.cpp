@@ -16,7 +16,7 @@
 #include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuApi.h"
 
 namespace date_title_test {
 namespace {

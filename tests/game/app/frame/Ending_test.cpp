@@ -30,7 +30,7 @@
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/input/GameKeyMap.h"
 #include "game/app/krkrz/standin/KagDebugStandIn.h"
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuApi.h"
 #include "game/app/sysmessage/SysMessageManager.h"
 #include "game/app/vfx/VfxFrameRead.h"
 #include "game/app/vfx/VfxManager.h"

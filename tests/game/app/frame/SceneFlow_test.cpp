@@ -26,7 +26,7 @@
 #include "game/app/input/GameKeyMap.h"
 #include "game/app/input/KeyActionTable.h"
 #include "game/app/krkrz/standin/KagDebugStandIn.h"
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuApi.h"
 #include "FrameSaveDatabase.h"
 #include "game/app/sysmessage/SysMessageManager.h"
 

@@ -33,7 +33,7 @@
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagJumpRequests.h"
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuObject.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagSound.h"
@@ -300,16 +300,15 @@ TEST_F(StoryInput, PressAndReleaseRouting)
     story_->menuStoryMain().closeRequest = false;
     story_->menuStoryMain().setOpen(false);
 
-    // The backlog: the press clears its guard and touch byte, the release goes to it.
+    // The history: the press starts its guard again, the quick back release
+    // goes to it and closes it.
     story_->gesture().clearFlags();
     story_->menuHistory().open();
-    story_->menuHistory().guardTime = 1.0f;
-    story_->menuHistory().touched = true;
+    story_->menuHistory().advanceInputTimer(1.0f);
     press(10, 10);
-    EXPECT_FLOAT_EQ(story_->menuHistory().guardTime, 0.0f);
-    EXPECT_FALSE(story_->menuHistory().touched);
+    EXPECT_FLOAT_EQ(story_->menuHistory().inputTimer(), 0.0f);
     release(10, 10, 8);
-    EXPECT_EQ(story_->menuHistory().inputs, 1);
+    EXPECT_TRUE(story_->menuHistory().closeRequest);
     EXPECT_FALSE(requestPosted(2)) << "the backlog takes the back input";
     story_->menuHistory().close(false);
 

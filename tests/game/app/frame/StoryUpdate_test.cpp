@@ -19,6 +19,7 @@
 #include "FakeStorySound.h"
 #include "dravel/fw/debug/EventTrace.h"
 #include "dravel/fw/media/SoundObject.h"
+#include "game/app/fw/backlog/BacklogManager.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/frame/story/ControlPanelGeometry.h"
 #include "game/app/frame/story/StoryPlayController.h"
@@ -32,7 +33,7 @@
 #include "game/app/krkrz/standin/KagDebugStandIn.h"
 #include "game/app/krkrz/module/KagJumpRequests.h"
 #include "game/app/krkrz/module/KagPlay.h"
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuObject.h"
 #include "game/app/krkrz/module/KagSound.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
@@ -323,13 +324,18 @@ TEST_F(StoryUpdate, LanguageReloadReturnsToTheLineOfTheOpenedMenu)
     story_->onUpdate(kFrame);
     EXPECT_EQ(story_->menuStep(), 4);
 
-    // Without a line to return to, the backlog pages are only rebuilt.
-    const std::int32_t rebuilds = menu::BacklogManager::instance().pageRebuilds();
+    // Without a line to return to, the backlog pages are only rebuilt: the
+    // entries stay.
+    auto* backlog = mirel::app::fw::backlog::BacklogManager::instance();
+    ASSERT_NE(backlog, nullptr) << "the story's history keeps one";
+    backlog->addText("a.ks", "kept", "", 1);
+    sink.clear();
     story_->setMenuStep(18);
     for (int i = 0; i < 3; ++i) {
         story_->onUpdate(kFrame);
     }
-    EXPECT_EQ(menu::BacklogManager::instance().pageRebuilds(), rebuilds + 1);
+    EXPECT_EQ(backlog->entryCount(), 1u);
+    EXPECT_FALSE(sink.contains("Backlog(0) log clear."));
     EXPECT_EQ(story_->menuStep(), 4);
     EXPECT_EQ(Kag::jumpRequest(), nullptr);
 }

@@ -36,7 +36,7 @@
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/input/GameKeyMap.h"
 #include "game/app/krkrz/base/KagGameStatics.h"
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuDialogUtil.h"
 #include "game/app/saveload/SaveloadManager.h"
 #include "game/app/vfx/VfxManager.h"

@@ -10,7 +10,7 @@
 #include "game/app/frame/MainFrame.h"
 #include "game/app/frame/SceneFlowData.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/sysmessage/SysMessageManager.h"
 #include "game/app/vfx/VfxManager.h"

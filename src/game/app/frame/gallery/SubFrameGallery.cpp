@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "game/app/frame/gallery/ExtraSceneServices.h"
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuApi.h"
 
 namespace mirel::app::frame::gallery {
 namespace {

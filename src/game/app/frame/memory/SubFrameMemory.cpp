@@ -4,7 +4,7 @@
 
 #include "game/app/debug/GameLog.h"
 #include "game/app/frame/gallery/ExtraSceneServices.h"
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "tvn/gui/GuiMenu.h"
 

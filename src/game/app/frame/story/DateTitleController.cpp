@@ -8,7 +8,7 @@
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuApi.h"
 #include "game/app/menu/StoryOverlay.h"
 
 namespace mirel::app::frame::story {

@@ -4,13 +4,14 @@
 // returns to the line that was current when the menu opened.
 #include <string>
 
+#include "game/app/fw/backlog/BacklogManager.h"
 #include "game/app/frame/story/SubFrameStory.h"
 #include "game/app/frame/story/SubFrameStory_local.h"
 #include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/saveload/SaveloadAccess.h"
 #include "tvn/gui/GuiManager.h"
@@ -172,12 +173,16 @@ std::int32_t SubFrameStory::updateTextReload()
             layer->resetToDefaultStyle();
         }
         if (reloadLine_ < 0) {
-            menu::BacklogManager::instance().rebuildPages();
+            if (auto* backlog = fw::backlog::BacklogManager::instance()) {
+                backlog->rebuildPages();
+            }
             reloadStep_ = kReloadRequest;
             return 1;
         }
         // The backlog is rebuilt by replaying the scenario from its top.
-        menu::BacklogManager::instance().logClear();
+        if (auto* backlog = fw::backlog::BacklogManager::instance()) {
+            backlog->clear(true);
+        }
         krkrz::Kag::requestJumpToLine(0, {});
         reloadStep_ = kReloadJumpToLine;
         return 0;

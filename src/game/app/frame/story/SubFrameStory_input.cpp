@@ -98,8 +98,7 @@ bool SubFrameStory::onTouchBegin(const std::int32_t* x, const std::int32_t* y, s
             menuConfig_.onInputBegin();
         } else {
             if (menuHistory_.isOpen()) {
-                menuHistory_.guardTime = 0.0f;
-                menuHistory_.touched = false;
+                menuHistory_.onInputBegin();
             }
             recordPress(px, py, kind);
         }
@@ -159,7 +158,7 @@ void SubFrameStory::routeTouchEnd(std::int32_t, std::int32_t, bool back)
         }
     }
     if (menuHistory_.isOpen()) {
-        menuHistory_.onInput(back);
+        menuHistory_.onInput(1, back ? menu::MenuBase::kInputBack : menu::MenuBase::kInputAny);
         if (!back) {
             gesture_.onTouchEnd();
         }

@@ -21,7 +21,7 @@
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagJumpRequests.h"
 #include "game/app/krkrz/compile/KAGParser.h"
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuObject.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagSound.h"

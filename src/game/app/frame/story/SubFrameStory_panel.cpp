@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "game/app/fw/backlog/BacklogManager.h"
 #include "game/app/debug/GameLog.h"
 #include "game/app/frame/story/ControlPanelGeometry.h"
 #include "game/app/frame/story/StoryPlayController.h"
@@ -16,7 +17,7 @@
 #include "game/app/krkrz/text/KAGTextCursor.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/module/KagModuleState.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
@@ -247,7 +248,9 @@ std::int32_t SubFrameStory::updateDayJump(float dt)
         if (autosaving || jumpPending()) {
             return 0;
         }
-        menu::BacklogManager::instance().logClear();
+        if (auto* backlog = fw::backlog::BacklogManager::instance()) {
+            backlog->clear();
+        }
         const auto day = menuControl_.timeline.getTodayData(menuControl_.chosenDay, false);
         if (day != nullptr && !day->ksfile.empty() && krkrz::Kag::setNextScenario(day->ksfile + ".ks")) {
             krkrz::Kag::requestJumpToLine(0, {});

@@ -7,7 +7,7 @@
 #include "game/app/frame/story/SubFrameStory_local.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/base/KagGameStatics.h"
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/module/KagModuleState.h"
 #include "game/app/menu/MenuDialogUtil.h"
 #include "game/app/saveload/SaveloadAccess.h"

@@ -8,7 +8,7 @@
 #include "game/app/frame/story/SubFrameStory_local.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/loader/Loader.h"
 #include "game/app/media/MediaManager.h"

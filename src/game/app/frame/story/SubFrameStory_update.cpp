@@ -13,6 +13,7 @@
 #include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/frame/story/StoryResidentSounds.h"
 #include "game/app/frame/story/StoryRootValues.h"
+#include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/frame/story/SubFrameStory.h"
 #include "game/app/frame/story/SubFrameStory_local.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
@@ -21,7 +22,7 @@
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/standin/KagDebugStandIn.h"
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/module/KagModuleState.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/saveload/SaveloadAccess.h"
@@ -344,6 +345,12 @@ std::int32_t SubFrameStory::updateBacklog(float dt)
     }
     menuHistory_.close(false);
     returnToStoryView();
+    krkrz::StoryFrameState& frame = krkrz::StoryFrameState::instance();
+    if (frame.backlogJump) {
+        // The history's jump back: play waits for it, then fades in.
+        frame.backlogJump = false;
+        rootvalues::jumpInProgress() = 1;
+    }
     return kStatePlay;
 }
 

@@ -7,7 +7,7 @@
 #include "game/app/frame/story/StoryRootValues.h"
 #include "game/app/frame/story/SubFrameStory.h"
 #include "game/app/frame/story/SubFrameStory_local.h"
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuObject.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/saveload/SaveloadAccess.h"

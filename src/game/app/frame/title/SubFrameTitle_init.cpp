@@ -4,7 +4,7 @@
 #include "game/app/frame/title/SubFrameTitle.h"
 #include "game/app/frame/title/SubFrameTitle_local.h"
 #include "game/app/input/GameKeyMap.h"
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/base/ScopeTimer.h"
 #include "game/app/loader/Loader.h"
 #include "game/app/media/MediaManager.h"

@@ -7,7 +7,7 @@
 #include "game/app/debug/GameLog.h"
 #include "game/app/frame/title/SubFrameTitle.h"
 #include "game/app/frame/title/SubFrameTitle_local.h"
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuDialogUtil.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/saveload/SaveloadAccess.h"

@@ -44,6 +44,8 @@ struct StoryFrameState {
     std::uint8_t storyInput = 1;
     bool textShowingLock = false;
     bool storyExitRequest = false;
+    // The history asked for a jump back: the story carries it out and fades in.
+    bool backlogJump = false;
     // The game-data root's scene request pair: the `Kag` update writes
     // (-1, 1) when it ends the story on an exit request.
     std::array<std::int32_t, 2> sceneRequest{-1, -1};

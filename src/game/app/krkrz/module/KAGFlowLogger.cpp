@@ -37,6 +37,20 @@ std::shared_ptr<KAGFlowEntry> KAGFlowLogger::findPrevious(std::string_view name)
     return nullptr;
 }
 
+std::shared_ptr<KAGFlowEntry> KAGFlowLogger::findEntry(std::string_view name, std::string_view before) const
+{
+    std::shared_ptr<KAGFlowEntry> found;
+    for (const std::shared_ptr<KAGFlowEntry>& entry : entries_) {
+        if (entry->name == before) {
+            return found;
+        }
+        if (found == nullptr && entry->name == name) {
+            found = entry;
+        }
+    }
+    return nullptr;
+}
+
 std::list<std::shared_ptr<KAGFlowEntry>>::iterator KAGFlowLogger::find(std::string_view name)
 {
     // Byte strings: a name with an embedded NUL is not cut short.

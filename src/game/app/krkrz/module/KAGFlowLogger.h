@@ -30,6 +30,9 @@ public:
     // The entry just before the first one named `name`; none when the log is
     // empty, the name is absent or it is the first entry.
     std::shared_ptr<KAGFlowEntry> findPrevious(std::string_view name) const;
+    // The entry named `name` when it comes before the first one named
+    // `before`; none otherwise (`before` absent included).
+    std::shared_ptr<KAGFlowEntry> findEntry(std::string_view name, std::string_view before) const;
 
     const std::list<std::shared_ptr<KAGFlowEntry>>& entries() const { return entries_; }
 

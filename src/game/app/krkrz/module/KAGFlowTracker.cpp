@@ -1,6 +1,7 @@
 // The flow tracker's chapters: which flow files are loaded, how scenarios
 // are created with their chapter's flow file, and how the next scenario is
 // built within a chapter or across a chapter jump.
+#include "game/app/fw/backlog/BacklogManager.h"
 #include "game/app/krkrz/module/KAGFlowTracker.h"
 
 #include <cstdio>
@@ -19,7 +20,7 @@
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/base/KAGResource.h"
 #include "game/app/krkrz/base/KagHost.h"
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
@@ -303,13 +304,14 @@ std::shared_ptr<KagScenario> KAGFlowTracker::nextScenario(LoadedCallback onloade
     case KAGFcf::kOption:
         return nullptr;
     default: {
-        menu::BacklogManager& backlog = menu::BacklogManager::instance();
-        if (const std::shared_ptr<KagScenario> running = Kag::runningScenario()) {
-            for (const ScenarioSpan* span = running->currentSpan(); span != nullptr; span = span->nextSpan()) {
-                backlog.addFromSpan(span);
+        if (auto* backlog = app::fw::backlog::BacklogManager::instance()) {
+            if (const std::shared_ptr<KagScenario> running = Kag::runningScenario()) {
+                for (const ScenarioSpan* span = running->currentSpan(); span != nullptr; span = span->nextSpan()) {
+                    backlog->addFromSpan(span);
+                }
             }
+            backlog->forgetSpans();
         }
-        backlog.clearLastPosition();
         auto scenario =
             std::make_shared<KagScenario>(scenario_.c_str(), KagScenario::kNoStartLine, std::move(onloaded));
         scenario->load(nullptr, KagScenario::kNoStartLine);

@@ -1,5 +1,6 @@
 // The script position document, the thumbnail record of a save, the save
 // itself and the restore of a loaded position.
+#include "game/app/fw/backlog/BacklogManager.h"
 #include "game/app/krkrz/module/KAGSaveLoad.h"
 
 #include <jansson.h>
@@ -24,7 +25,7 @@
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/base/KagGameStatics.h"
 #include "game/app/krkrz/base/KagHost.h"
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/module/KagModuleState.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
@@ -337,7 +338,9 @@ void loadScript(const json_t* document)
     const std::int32_t page = readPositionNumber(document, "page", -1);
     const std::int32_t line = readPositionNumber(document, "line", -1);
     kagLogV(kSaveLoadInfo, kSaveLoadLogSource, __LINE__, "Load Script(%s, %d, %d)", file.c_str(), page, line);
-    menu::BacklogManager::instance().logClear();
+    if (auto* backlog = app::fw::backlog::BacklogManager::instance()) {
+        backlog->clear();
+    }
     setNextScenario(file);
     if (const json_t* stack = json_object_get(document, "callstack")) {
         KagScenario::restoreCallStack(boundedCallStack(stack).get());

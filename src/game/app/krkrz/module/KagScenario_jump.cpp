@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "dravel/fw/util/StringUtil.h"
+#include "game/app/fw/backlog/BacklogManager.h"
 #include "game/app/krkrz/base/KAGAttributes.h"
 #include "game/app/krkrz/module/KAGFlowTracker.h"
 #include "game/app/krkrz/compile/KAGJumpInfo.h"
@@ -18,7 +19,7 @@
 #include "game/app/krkrz/compile/KAGTagRegistry.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/stage/KagLayers.h"
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
@@ -75,11 +76,10 @@ KagScenario::JumpCursor KagScenario::makeJumpCursor(ScenarioSpan* target)
             }
         }
     }
-    menu::BacklogManager& backlog = menu::BacklogManager::instance();
-    if (backlog.inReset()) {
-        backlog.collectLabels(cursor.span());
-    } else {
-        backlog.addSpanContainer(cursor.span());
+    // The backlog follows the running scenario's track only.
+    auto* backlog = app::fw::backlog::BacklogManager::instance();
+    if (backlog != nullptr && Kag::runningScenario().get() == this) {
+        backlog->trimToSpan(cursor.span());
     }
     return cursor;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "game/app/fw/backlog/BacklogManager.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
@@ -19,7 +20,7 @@
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/base/KagHost.h"
 #include "game/app/krkrz/standin/KagDebugStandIn.h"
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
@@ -116,7 +117,9 @@ void KagScenario::load(const char* name, std::int32_t startLine)
             resident->requestScriptText(scriptTextName(ksname_));
         }
     }
-    menu::BacklogManager::instance().forgetPositions();
+    if (auto* backlog = app::fw::backlog::BacklogManager::instance()) {
+        backlog->forgetSpans();
+    }
 }
 
 bool KagScenario::poll()
@@ -153,7 +156,9 @@ bool KagScenario::poll()
     onLoaded(text.c_str());
     loader->release(loadid_);
     loadid_ = 0;
-    menu::BacklogManager::instance().updateFromTimeline();
+    if (auto* backlog = app::fw::backlog::BacklogManager::instance()) {
+        backlog->updateFromTimeline();
+    }
     Kag::raiseSaveAfterLoad();
     return false;
 }
@@ -579,7 +584,9 @@ std::int32_t KagScenario::jumpToEnd()
         const auto* last = static_cast<const ScenarioSpan*>(scenario.track_->tail());
         Kag::setJumpRequest(std::make_shared<ToLineRequest>(last->line()));
     }
-    menu::BacklogManager::instance().logClear();
+    if (auto* backlog = app::fw::backlog::BacklogManager::instance()) {
+        backlog->clear();
+    }
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "orlet/OlSaturatingCast.h"
+#include "game/app/fw/backlog/BacklogManager.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/base/KagHost.h"
@@ -12,7 +13,7 @@
 #include "game/app/krkrz/tags/KAGStoryTags_local.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagSound.h"
 #include "game/app/krkrz/standin/KagTextTagStandIn.h"
@@ -97,7 +98,9 @@ int KagScenario::waitPage(KagExecContext* context, ScenarioData* data, int elaps
             layer->pageCursor().setVisible(true);
         }
         if (!replaying) {
-            menu::BacklogManager::instance().updateFromTimeline();
+            if (auto* backlog = app::fw::backlog::BacklogManager::instance()) {
+                backlog->updateFromTimeline();
+            }
         }
         setDemoMark(kPageWaitMark, Kag::now());
         setDemoMark(kLineWaitMark, 0);
@@ -223,7 +226,9 @@ int KagScenario::tag_lr(KagExecContext* context, ScenarioData* data, int elapsed
             layer->lineCursor().setVisible(true);
         }
         if (playstate_ != kReplayingLastPage) {
-            menu::BacklogManager::instance().updateFromTimeline();
+            if (auto* backlog = app::fw::backlog::BacklogManager::instance()) {
+                backlog->updateFromTimeline();
+            }
         }
         setDemoMark(kLineWaitMark, Kag::now());
         setDemoMark(kPageWaitMark, 0);

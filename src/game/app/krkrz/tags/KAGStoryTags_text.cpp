@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/app/fw/backlog/BacklogManager.h"
 #include "game/app/krkrz/base/KAGLog.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/tags/KAGSayHelpers.h"
@@ -20,7 +21,7 @@
 #include "game/app/krkrz/compile/KAGTagRegistry.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/standin/KagTextTagStandIn.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
@@ -235,7 +236,9 @@ int KagScenario::tag_doublecolumn(KagExecContext* context, ScenarioData* data, i
         logTag(*data);
         Kag::saveTextLayerState();
         if (playstate_ != kReplayingLastPage) {
-            menu::BacklogManager::instance().updateFromTimeline();
+            if (auto* backlog = app::fw::backlog::BacklogManager::instance()) {
+                backlog->updateFromTimeline();
+            }
         }
         const char* upper = findAttribute(data->attributes(), "upper");
         const char* lower = findAttribute(data->attributes(), "lower");

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "game/app/fw/backlog/BacklogManager.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/base/KAGConfig.h"
 #include "game/app/krkrz/base/KAGLog.h"
@@ -17,7 +18,7 @@
 #include "game/app/krkrz/tags/KAGSoundTagRules.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/standin/KagDebugStandIn.h"
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/standin/KagShrineStandIn.h"
 #include "game/app/krkrz/module/KagSound.h"
@@ -79,7 +80,7 @@ VoiceSetting speakerSetting(KagHost& host, const std::string& key, const std::st
             continue;
         }
         named = true;
-        const std::int32_t character = menu::BacklogManager::speakerIndex(entry);
+        const std::int32_t character = app::fw::backlog::BacklogManager::speakerIndex(entry);
         if (character < GameDataSystem::kFirstCharacter || character > GameDataSystem::kLastCharacter) {
             continue;
         }

@@ -1,3 +1,4 @@
+#include "game/app/fw/backlog/BacklogManager.h"
 #include "game/app/debug/GameLog.h"
 #include "game/app/krkrz/text/GlyphAtlas.h"
 #include "game/app/krkrz/compile/KAGScenarioData.h"
@@ -5,7 +6,7 @@
 #include "game/app/krkrz/compile/KAGSubSchedule.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/text/KagTextWindow.h"
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuApi.h"
 #include "game/app/text/TextUtil.h"
 
 namespace mirel::app::krkrz {
@@ -100,7 +101,9 @@ void KAGTextLayer::addText(const text::TextHost& host, const std::string& text, 
             }
         }
         if (!wasAtLineHead && pen.atLineHead) {
-            menu::BacklogManager::instance().updateFromTimeline();
+            if (auto* backlog = app::fw::backlog::BacklogManager::instance()) {
+                backlog->updateFromTimeline();
+            }
         }
         if (pen.hyphenCountdown > 0) {
             --pen.hyphenCountdown;

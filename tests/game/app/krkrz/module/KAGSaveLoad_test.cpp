@@ -14,6 +14,7 @@
 #include "CapturingSink.h"
 #include "Fixtures.h"
 #include "../NavScenarioFixture.h"
+#include "game/app/fw/backlog/BacklogManager.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/krkrz/base/KAGConfig.h"
@@ -23,7 +24,7 @@
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/base/KagGameStatics.h"
 #include "game/app/krkrz/module/KagJumpRequests.h"
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
@@ -31,6 +32,7 @@
 namespace dravel::test::kagsave {
 
 namespace menu = mirel::app::menu;
+using mirel::app::fw::backlog::BacklogManager;
 namespace krkrz = mirel::app::krkrz;
 namespace Kag = mirel::app::krkrz::Kag;
 namespace KAGSaveLoad = mirel::app::krkrz::KAGSaveLoad;
@@ -43,12 +45,14 @@ protected:
     void SetUp() override
     {
         NavScenarioFixture::SetUp();
+        BacklogManager::create();
         saves_.open();
     }
     void TearDown() override
     {
         Kag::setSaveOptions(false, false);
         saves_.close();
+        BacklogManager::destroy();
         NavScenarioFixture::TearDown();
     }
 
@@ -198,7 +202,7 @@ TEST_F(ScriptPosition, SaveKindsAndIgnoredSave)
 TEST_F(ScriptPosition, LoadRestoresInOrder)
 {
     common_.context.kagsavedata = "{\"file\": \"nav.ks\", \"line\": 40}";
-    menu::BacklogManager::instance().addEntry({"old.ks", "old text"});
+    BacklogManager::instance()->addText("old.ks", "old text", "", 0);
     Kag::pushReturnPoint({nullptr, "old.ks", 1});
     CapturingSink log;
     ASSERT_TRUE(KAGSaveLoad::load());
@@ -213,7 +217,7 @@ TEST_F(ScriptPosition, LoadRestoresInOrder)
     };
     ASSERT_GE(at("Load Script(nav.ks, -1, 40)"), 0);
     EXPECT_LT(at("Load Script(nav.ks, -1, 40)"), at("Backlog(0) log clear."));
-    EXPECT_EQ(menu::BacklogManager::instance().entryCount(), 0u);
+    EXPECT_EQ(BacklogManager::instance()->entryCount(), 0u);
     ASSERT_NE(Kag::runningScenario(), nullptr);
     EXPECT_EQ(Kag::runningScenario()->ksname(), "nav.ks");
     EXPECT_TRUE(Kag::pendingScenarios().empty());
@@ -238,7 +242,7 @@ TEST_F(ScriptPosition, LoadRestoresInOrder)
 TEST_F(ScriptPosition, LoadRefusesPositionsWithoutScript)
 {
     const auto running = startAt(3);
-    menu::BacklogManager::instance().addEntry({"nav.ks", "kept"});
+    BacklogManager::instance()->addText("nav.ks", "kept", "", 0);
     const char* refused[] = {
         "",
         "not json",
@@ -257,7 +261,7 @@ TEST_F(ScriptPosition, LoadRefusesPositionsWithoutScript)
         EXPECT_FALSE(KAGSaveLoad::load());
         EXPECT_EQ(Kag::runningScenario(), running);
         EXPECT_EQ(Kag::jumpRequest(), nullptr);
-        EXPECT_EQ(menu::BacklogManager::instance().entryCount(), 1u);
+        EXPECT_EQ(BacklogManager::instance()->entryCount(), 1u);
     }
 
     // A stack deeper than any real one is cut, with a warning.

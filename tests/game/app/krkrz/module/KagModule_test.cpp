@@ -19,6 +19,7 @@
 #include "../KagScriptedScenario.h"
 #include "../TextLayerFixture.h"
 #include "dravel/fw/debug/EventTrace.h"
+#include "game/app/fw/backlog/BacklogManager.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/module/KAGFlowTracker.h"
 #include "game/app/krkrz/compile/KAGJumpInfo.h"
@@ -34,7 +35,7 @@
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/base/KagGameStatics.h"
 #include "game/app/krkrz/stage/KagLayers.h"
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
@@ -45,6 +46,7 @@ namespace dravel::test::kagmodule {
 
 namespace cmn = mirel::app::gamedata::cmn;
 namespace menu = mirel::app::menu;
+using mirel::app::fw::backlog::BacklogManager;
 namespace Kag = mirel::app::krkrz::Kag;
 using mirel::app::krkrz::GameStatics;
 using mirel::app::krkrz::KAGResource;
@@ -85,10 +87,11 @@ protected:
         ASSERT_FALSE(HasFatalFailure());
         GameStatics::instance().reset();
         saves_.open();
-        menu::BacklogManager::instance().logClear();
+        BacklogManager::create().clear();
     }
     void TearDown() override
     {
+        BacklogManager::destroy();
         KagStageFixture::TearDown();
         saves_.close();
         KAGResource::clearPending();
@@ -476,12 +479,12 @@ TEST_F(KagUpdate, ThumbnailFallsBackToBacklogAndDefaults)
     Kag::setRunningScenario(std::make_shared<kag::ScriptedScenario>());
     EXPECT_TRUE(Kag::getThumbnailRouteInfo().scenarioName.empty()) << "an empty backlog gives empty texts";
     for (int i = 0; i < 105; ++i) {
-        menu::BacklogManager::instance().addEntry({"backlog.ks", "line " + std::to_string(i)});
+        BacklogManager::instance()->addText("backlog.ks", "line " + std::to_string(i), "", i);
     }
     info = Kag::getThumbnailRouteInfo();
     EXPECT_EQ(info.scenarioName, "backlog.ks");
     EXPECT_EQ(info.currentText, "line 104");
-    EXPECT_EQ(menu::BacklogManager::instance().entryCount(), 100u);
+    EXPECT_EQ(BacklogManager::instance()->entryCount(), 100u);
 
     const Kag::SavePosition position = Kag::getSavePosition();
     EXPECT_EQ(position.file, kSceneFile);

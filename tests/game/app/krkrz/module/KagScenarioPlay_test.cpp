@@ -14,6 +14,7 @@
 #include "CapturingSink.h"
 #include "Fixtures.h"
 #include "../KagResourceFolder.h"
+#include "game/app/fw/backlog/BacklogManager.h"
 #include "game/app/gamedata/GameDataJson.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
@@ -21,7 +22,7 @@
 #include "game/app/krkrz/module/KAGFlowTracker.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/KagModuleState.h"
 #include "game/app/krkrz/module/KagPlay.h"
@@ -68,6 +69,7 @@ protected:
         menu::MenuApi::initialize();
         Kag::resetPlayState();
         Kag::createFlowTracker();
+        mirel::app::fw::backlog::BacklogManager::create();
         // A scene that is neither the prologue nor the first scene of the
         // first day: the save offer may be made.
         Kag::flowTracker()->setScenario("ケストルルート二日目-01.ks");
@@ -79,6 +81,7 @@ protected:
     void TearDown() override
     {
         Kag::setRunningScenario(nullptr);
+        mirel::app::fw::backlog::BacklogManager::destroy();
         Kag::releaseFlowTracker();
         Kag::resetPlayState();
         Kag::clearPendingScenarios();

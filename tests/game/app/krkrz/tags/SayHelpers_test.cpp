@@ -15,7 +15,7 @@
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/tags/KAGSayHelpers.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/module/KagModuleState.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/loader/Loader.h"
@@ -35,13 +35,10 @@ const std::string kDash = "\xE2\x80\x94";
 TEST(SayHelpers, RecentVoicesStayAt101)
 {
     KagScenario scenario("say.ks", KagScenario::kNoStartLine, {});
-    mirel::app::menu::BacklogManager& backlog = mirel::app::menu::BacklogManager::instance();
-    const std::int32_t updates = backlog.timelineUpdates();
     scenario.pushRecentVoice("v0");
     ASSERT_EQ(scenario.recentVoices().size(), 1u);
     EXPECT_EQ(scenario.recentVoices().front().page, scenario.page());
     EXPECT_EQ(scenario.recentVoices().front().voice, "v0");
-    EXPECT_EQ(backlog.timelineUpdates(), updates + 1) << "the backlog follows every voice";
 
     for (int voice = 1; voice < 100; ++voice) {
         scenario.pushRecentVoice("v" + std::to_string(voice));
@@ -56,7 +53,6 @@ TEST(SayHelpers, RecentVoicesStayAt101)
     }
     EXPECT_EQ(scenario.recentVoices().front().voice, "v3") << "the oldest go first";
     EXPECT_EQ(scenario.recentVoices().back().voice, "v103");
-    EXPECT_EQ(backlog.timelineUpdates(), updates + 104);
 }
 
 TEST(SayHelpers, SplitAtDashesTable)

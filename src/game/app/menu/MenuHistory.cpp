@@ -1,0 +1,282 @@
+// The history's life cycle, its input and the jump back to a row.
+#include "game/app/menu/MenuHistory.h"
+
+#include "dravel/fw/input/Input.h"
+#include "game/app/fw/backlog/BacklogManager.h"
+#include "game/app/frame/MainFrame.h"
+#include "game/app/krkrz/base/KagStoryFrame.h"
+#include "game/app/krkrz/module/KAGFlowTracker.h"
+#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/module/KagPlay.h"
+#include "game/app/krkrz/module/KagScenarioSwitch.h"
+#include "game/app/krkrz/module/KagSound.h"
+#include "game/app/menu/MenuApi.h"
+#include "game/app/menu/MenuSoundPlayer.h"
+#include "game/app/vfx/VfxManager.h"
+#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiMenu.h"
+#include "tvn/gui/GuiTransitionManager.h"
+#include "tvn/gui/IGuiTextNode.h"
+
+namespace mirel::app::menu {
+namespace {
+
+using fw::backlog::BacklogManager;
+
+constexpr std::int32_t kHistoryDecideSe = 0;
+constexpr std::int32_t kHistoryCancelSe = 1;
+constexpr std::int32_t kHistoryAnswerYes = 0;
+// The transition's flags for a layout the frame keeps loaded.
+constexpr std::int32_t kHistoryCloseFlags = 1;
+
+bool actionTriggered(int action)
+{
+    const dravel::fw::input::Input* input = dravel::fw::input::Input::getInstance();
+    return input != nullptr && static_cast<std::size_t>(action) < input->actionTable().size() &&
+           input->isActionTrigger(action) != 0;
+}
+
+void lockGameInput(bool locked)
+{
+    if (frame::MainFrame* game = frame::MainFrame::instance) {
+        game->setInputLocked(locked);
+    }
+}
+
+} // namespace
+
+MenuHistory::MenuHistory() : MenuBase("history")
+{
+    BacklogManager::create();
+}
+
+MenuHistory::~MenuHistory()
+{
+    stopVoice();
+    BacklogManager::destroy();
+}
+
+void MenuHistory::onSetup()
+{
+    MenuSoundPlayer::instance().beginSeMute();
+    auto* text = dynamic_cast<tvn::gui::IGuiTextNode*>(findChild("txt_log"));
+    if (BacklogManager* backlog = BacklogManager::instance(); backlog != nullptr && text != nullptr) {
+        // The row's text metrics become the wrap's: a blank gives the
+        // measures of an empty line.
+        text->setText(" ");
+        float blankWidth = 0.0f;
+        float lineHeight = 0.0f;
+        text->getTextSize(blankWidth, lineHeight, false);
+        backlog->setWrapFont(text, lineHeight, blankWidth);
+    }
+    setSignalNode(findChild("menu_signal"));
+    arrangeSignals();
+    setNodesVisible("menu_signal", false);
+    closeRequest = false;
+    decideInput_ = false;
+    if (layout() != nullptr) {
+        layout()->setInputEnabled(false);
+    }
+    MenuSoundPlayer::instance().endSeMute();
+}
+
+void MenuHistory::onTerm()
+{
+    if (BacklogManager* backlog = BacklogManager::instance()) {
+        backlog->setWrapFont(nullptr, 0.0f, 0.0f);
+    }
+    stopVoice();
+    closeRequest = false;
+    decideInput_ = false;
+}
+
+void MenuHistory::open()
+{
+    MenuSoundPlayer& sounds = MenuSoundPlayer::instance();
+    sounds.playSe(kHistoryDecideSe);
+    sounds.beginSeMute();
+    MenuApi::setSelectEnabled(false);
+    if (layout() != nullptr) {
+        layout()->setInputEnabled(true);
+    }
+    setNodesVisible("menu_signal", true);
+    markVoiceRows();
+    const BacklogManager* backlog = BacklogManager::instance();
+    selectedRow_ = backlog != nullptr ? static_cast<std::int32_t>(backlog->pageCount()) - 1 : -1;
+    setOpen(true);
+    ready_ = true;
+    closeRequest = false;
+    decideInput_ = false;
+    sounds.endSeMute();
+}
+
+void MenuHistory::markVoiceRows()
+{
+    BacklogManager* backlog = BacklogManager::instance();
+    if (backlog == nullptr) {
+        return;
+    }
+    for (std::size_t row = 0; row < backlog->pageCount(); ++row) {
+        const BacklogManager::Entry& entry = backlog->pageEntry(row);
+        const bool replayable = !entry.voices.empty() && !isVoiceMuted(entry.voices.front());
+        backlog->page(row).voiceRow = replayable ? static_cast<std::int32_t>(row) : -1;
+    }
+}
+
+void MenuHistory::close(bool immediate)
+{
+    const bool jumping = jumpStep_ != kJumpIdle;
+    MenuApi::setSelectEnabled(!jumping);
+    if (layout() != nullptr) {
+        if (tvn::gui::GuiManager* manager = layout()->getManager()) {
+            manager->getTransitionManager()->addClose(getLayoutName(), kHistoryCloseFlags,
+                                                      immediate || jumping ? 0.0f : kOpenSeconds);
+        }
+    }
+    stopVoice();
+    if (layout() != nullptr) {
+        layout()->setInputEnabled(false);
+    }
+    setOpen(false);
+    ready_ = false;
+    closeRequest = false;
+    decideInput_ = false;
+}
+
+bool MenuHistory::onInput(std::int32_t count, std::int32_t kind)
+{
+    if (count <= 0) {
+        return false;
+    }
+    if (kind == kInputBack && isQuickRelease()) {
+        closeRequest = true;
+        MenuSoundPlayer::instance().playSe(kHistoryCancelSe);
+        return true;
+    }
+    if (kind == kInputDecide) {
+        decideInput_ = true;
+    }
+    return false;
+}
+
+void MenuHistory::onItemDecided(std::int32_t row)
+{
+    const bool done = decideInput_ ? requestJump(row) : playVoice(row);
+    if (done) {
+        MenuSoundPlayer::instance().playSe(kHistoryDecideSe);
+    }
+    decideInput_ = false;
+}
+
+void MenuHistory::onVoiceButton(std::int32_t row)
+{
+    decideInput_ = false;
+    playVoice(row);
+    MenuSoundPlayer::instance().playSe(kHistoryDecideSe);
+}
+
+bool MenuHistory::requestJump(std::int32_t row)
+{
+    const BacklogManager* backlog = BacklogManager::instance();
+    if (backlog == nullptr || row < 0 || static_cast<std::size_t>(row) >= backlog->pageCount()) {
+        return false;
+    }
+    if (layout() != nullptr) {
+        layout()->setInputEnabled(false);
+    }
+    lockGameInput(true);
+    dialogId_ = MenuApi::openYesNoDialog("string_qjump_warn");
+    jumpPage_ = row;
+    jumpStep_ = kJumpConfirm;
+    return true;
+}
+
+void MenuHistory::stepJump()
+{
+    switch (jumpStep_) {
+    case kJumpConfirm: {
+        const std::int32_t answer = MenuApi::getResult(dialogId_);
+        if (answer == -1) {
+            return;
+        }
+        if (answer != kHistoryAnswerYes) {
+            jumpStep_ = kJumpRefused;
+            return;
+        }
+        if (vfx::VfxManager* vfx = vfx::VfxManager::instance()) {
+            vfx->fadeToBlack(kJumpFadeSeconds);
+        }
+        jumpStep_ = kJumpFade;
+        return;
+    }
+    case kJumpFade:
+        if (const vfx::VfxManager* vfx = vfx::VfxManager::instance(); vfx != nullptr && !vfx->isFadeFinished()) {
+            return;
+        }
+        krkrz::KagSound::stopAllVoices();
+        krkrz::KagSound::stopAllSe();
+        jumpStep_ = kJumpStart;
+        return;
+    case kJumpStart: {
+        const BacklogManager* backlog = BacklogManager::instance();
+        if (backlog != nullptr && static_cast<std::size_t>(jumpPage_) < backlog->pageCount()) {
+            const BacklogManager::Entry& entry = backlog->pageEntry(static_cast<std::size_t>(jumpPage_));
+            const krkrz::KAGFlowTracker* flow = krkrz::Kag::flowTracker();
+            if (krkrz::Kag::runningScenario() == nullptr || flow == nullptr || flow->scenario() != entry.scenario) {
+                krkrz::Kag::setNextScenario(entry.scenario);
+            }
+            krkrz::Kag::requestJumpToLine(entry.line, {});
+        }
+        krkrz::StoryFrameState::instance().backlogJump = true;
+        closeRequest = true;
+        jumpStep_ = kJumpFinish;
+        return;
+    }
+    case kJumpFinish:
+    case kJumpRefused:
+        MenuApi::requestClose(dialogId_);
+        dialogId_ = 0;
+        if (layout() != nullptr) {
+            layout()->setInputEnabled(true);
+        }
+        lockGameInput(false);
+        jumpStep_ = kJumpIdle;
+        return;
+    default:
+        return;
+    }
+}
+
+bool MenuHistory::readKeys()
+{
+    if (!ready_ || jumpStep_ != kJumpIdle) {
+        return false;
+    }
+    if (actionTriggered(kActionJump)) {
+        if (requestJump(selectedRow_)) {
+            MenuSoundPlayer::instance().playSe(kHistoryDecideSe);
+        }
+        return false;
+    }
+    if (actionTriggered(kActionClose)) {
+        closeRequest = true;
+        MenuSoundPlayer::instance().playSe(kHistoryCancelSe);
+        return true;
+    }
+    return false;
+}
+
+void MenuHistory::update(float dt)
+{
+    arrangeSignals();
+    advanceInputTimer(dt);
+    stepJump();
+    if (readKeys()) {
+        return;
+    }
+    if (voice_ != nullptr && !voice_->isPlaying() && !playNextVoice()) {
+        stopVoice();
+    }
+}
+
+} // namespace mirel::app::menu

@@ -1,0 +1,96 @@
+#pragma once
+// The history over the story ("history"): the backlog's display pages, the
+// newest last, a voice button on each row whose voice can be replayed. The
+// reader replays a row's voices in order, or jumps the story back to a row
+// after a yes/no confirmation and a fade toward black; the story sub-frame
+// opens and closes it, forwards its input and steps it every frame. The menu
+// owns the story's backlog: its constructor makes it, its destructor ends it.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "game/app/menu/MenuBase.h"
+
+namespace mirel::app::krkrz::KagSound {
+class StorySound;
+}
+
+namespace mirel::app::menu {
+
+class MenuHistory : public MenuBase {
+public:
+    static constexpr std::int32_t kHistoryListMax = 100;
+    static constexpr float kOpenSeconds = 0.5f;
+    static constexpr float kJumpFadeSeconds = 1.0f;
+    // Replayed voices play at half their speaker's volume.
+    static constexpr float kReplayVolumeScale = 0.5f;
+    // Jump steps: idle, confirm, fade, jump, finish; a refused jump.
+    static constexpr std::int32_t kJumpIdle = 0;
+    static constexpr std::int32_t kJumpConfirm = 1;
+    static constexpr std::int32_t kJumpFade = 2;
+    static constexpr std::int32_t kJumpStart = 3;
+    static constexpr std::int32_t kJumpFinish = 4;
+    static constexpr std::int32_t kJumpRefused = 10;
+    // The key actions the history reads: jump to the selected row, close.
+    static constexpr int kActionJump = 7;
+    static constexpr int kActionClose = 4;
+
+    MenuHistory();
+    ~MenuHistory() override;
+
+    // Hands the backlog the first row's text node as its wrap font.
+    void onSetup() override;
+    void onTerm() override;
+
+    // Shows the backlog's pages with their voice buttons, the last row
+    // selected; UI sounds stay muted while it opens.
+    void open();
+    // `immediate` (or a jump under way) closes at once, else with the out
+    // animation; the replay stops.
+    void close(bool immediate);
+    using MenuBase::close;
+    void update(float dt);
+    // The story sub-frame's release: back within the input guard closes
+    // (true); a decide marks the next row decision as a jump.
+    bool onInput(std::int32_t count, std::int32_t kind);
+    // A row decided: a jump after a decide input, else its voice replayed.
+    void onItemDecided(std::int32_t row);
+    // The row's voice button: its voices replayed, the decide sound played
+    // whether or not one starts.
+    void onVoiceButton(std::int32_t row);
+
+    // False for a row without a page; otherwise the confirmation opens.
+    bool requestJump(std::int32_t row);
+    // False for a row without a page or a replayable voice.
+    bool playVoice(std::int32_t row);
+    void stopVoice();
+
+    // The voice's speakers by "voicekey": muted unless one has its voice
+    // switched on ("others" when nobody matches).
+    static bool isVoiceMuted(const std::string& file);
+    static float voiceVolume(const std::string& file);
+
+    std::int32_t jumpStep() const { return jumpStep_; }
+    std::int32_t replayRow() const { return replayRow_; }
+    std::int32_t selectedRow() const { return selectedRow_; }
+    void selectRow(std::int32_t row) { selectedRow_ = row; }
+    bool isReady() const { return ready_; }
+
+private:
+    bool playNextVoice();
+    void stepJump();
+    bool readKeys();
+    void markVoiceRows();
+
+    std::shared_ptr<krkrz::KagSound::StorySound> voice_;
+    std::int32_t replayRow_ = -1;
+    std::size_t nextVoice_ = 0;
+    std::int32_t jumpStep_ = kJumpIdle;
+    std::int32_t dialogId_ = 0;
+    std::int32_t jumpPage_ = -1;
+    std::int32_t selectedRow_ = -1;
+    bool ready_ = false;
+    bool decideInput_ = false;
+};
+
+} // namespace mirel::app::menu

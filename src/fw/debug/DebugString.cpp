@@ -212,15 +212,13 @@ void DebugString::onDraw()
 {
     EngineText& engine = text();
     orlet::dw::OlDwQueue& drawQueue = orlet::dw::OlDwQueue::getInstance();
-    engine.lineRecord.clear();
-    engine.lineEnds.clear();
     if (engine.buffer.count() == 0) {
         setDrawState(drawQueue, false);
         checkGl(__LINE__);
         drawQueue.flushExplicit();
         checkGl(__LINE__);
         // Empty lines move the counter without queuing anything.
-        engine.lineCounter = 0;
+        endFrame();
         return;
     }
     const orlet::dw::ScopedGlDebugGroup group("DebugString::onDraw");
@@ -236,7 +234,15 @@ void DebugString::onDraw()
     drawQueue.flushExplicit();
     checkGl(__LINE__);
     engine.buffer.clear();
+    endFrame();
+}
+
+void DebugString::endFrame()
+{
+    EngineText& engine = text();
     engine.lineCounter = 0;
+    engine.lineRecord.clear();
+    engine.lineEnds.clear();
 }
 
 std::vector<std::string> DebugString::takeFrameLines()

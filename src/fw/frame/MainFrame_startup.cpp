@@ -214,8 +214,9 @@ void MainFrameLocal::stepInput()
 
 void MainFrameLocal::stepDebugText()
 {
-    // A headless run draws nothing, so its debug text stays off.
-    if (!headless_ && !debug::DebugString::setUp()) {
+    // The null host counts as headless yet draws offscreen; without a GL
+    // context no font texture is made and the text stays off.
+    if (!debug::DebugString::setUp()) {
         debugPrint("the debug font texture could not be made; no on-screen debug text\n");
     }
     initState_ = 11;

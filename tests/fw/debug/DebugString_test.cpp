@@ -78,6 +78,12 @@ TEST(DebugString, LinesGoDownFromTheTopWithAShadowEach)
     DebugString::resetLineCounter();
     DebugString::printf("c");
     EXPECT_EQ(ScopedDebugText::takePlaced().back().y, DebugString::kFirstLineY) << "after a reset, the top again";
+
+    // A frame that ends without a draw starts the record and the lines again.
+    DebugString::printf("d");
+    DebugString::endFrame();
+    EXPECT_TRUE(DebugString::takeFrameLines().empty());
+    EXPECT_EQ(DebugString::lineCounter(), 0);
 }
 
 TEST(DebugString, LabelsAndPlacedTexts)

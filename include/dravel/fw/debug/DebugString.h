@@ -69,9 +69,12 @@ public:
     static int drawLabel(std::int16_t x, std::int16_t y, const char* text, std::int16_t margin,
                          std::uint32_t textColour, std::uint32_t boxColour);
 
-    // Draws and empties the queue over the viewport; the line counter goes
-    // back to 0. GL thread.
+    // Draws and empties the queue over the viewport, then ends the frame.
+    // GL thread.
     static void onDraw();
+    // What a frame's end does without a draw (a headless run): the line
+    // record and counter start again.
+    static void endFrame();
 
     // The lines printed since the last draw, for checks from outside; the
     // record is emptied, the drawing is not touched.

@@ -212,6 +212,8 @@ void DebugString::onDraw()
 {
     EngineText& engine = text();
     orlet::dw::OlDwQueue& drawQueue = orlet::dw::OlDwQueue::getInstance();
+    // The drawers after this one find the queue as they left it.
+    const DebugDrawStateKeeper keeper(drawQueue);
     if (engine.buffer.count() == 0) {
         setDrawState(drawQueue, false);
         checkGl(__LINE__);

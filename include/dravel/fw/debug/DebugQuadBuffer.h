@@ -25,6 +25,20 @@ static_assert(sizeof(DebugQuad) == 112, "a quad is four 28-byte vertices");
 // colour keeps alpha and shifts red, green and blue right by `shift`.
 std::uint32_t shadeDebugColour(std::uint32_t colour, int shift);
 
+// Puts the draw queue's state back when a debug string's draw is over, so
+// the drawers after it find the queue as they left it.
+class DebugDrawStateKeeper {
+public:
+    explicit DebugDrawStateKeeper(orlet::dw::OlDwQueue& queue) : queue_(queue), saved_(queue.getState()) {}
+    ~DebugDrawStateKeeper() { queue_.setState(saved_); }
+    DebugDrawStateKeeper(const DebugDrawStateKeeper&) = delete;
+    DebugDrawStateKeeper& operator=(const DebugDrawStateKeeper&) = delete;
+
+private:
+    orlet::dw::OlDwQueue& queue_;
+    const orlet::dw::OlDwRenderState saved_;
+};
+
 class DebugQuadBuffer {
 public:
     static constexpr int kCapacity = 8192;

@@ -116,9 +116,10 @@ void DebugString::onDraw()
     if (game.buffer.count() == 0) {
         return;
     }
+    orlet::dw::OlDwQueue& queue = orlet::dw::OlDwQueue::getInstance();
+    const dravel::fw::debug::DebugDrawStateKeeper keeper(queue);
     const orlet::dw::ScopedGlDebugGroup group("DebugString::onDraw");
     checkGl(__LINE__);
-    orlet::dw::OlDwQueue& queue = orlet::dw::OlDwQueue::getInstance();
     queue.setColorMatrix(orlet::dw::Matrix44::identity());
     checkGl(__LINE__);
     queue.setCullMode(0);

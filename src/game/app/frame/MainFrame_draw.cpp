@@ -114,6 +114,9 @@ std::int32_t MainFrame::onEndFrame()
             gl.clear(kGlClearAll);
         }
         checkGlErrors(__LINE__);
+        // The debug text queued during a blank frame is drawn too, so the
+        // queue never outlives its frame.
+        debug::DebugString::onDraw();
         return 1;
     }
     if (mediaManager_ && mediaManager_->isMoviePlaying()) {

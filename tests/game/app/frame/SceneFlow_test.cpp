@@ -325,7 +325,11 @@ TEST_F(SceneFlow, DebugTopButtonsChooseTheNextScene)
     const struct {
         std::int32_t button;
         std::int32_t next;
-    } cases[] = {{1, SCENE_TITLE_PREPARE}, {2, SCENE_DEBUG_STORY}, {3, SCENE_SHRINE}};
+    } cases[] = {{1, SCENE_TITLE_PREPARE},
+                 {2, SCENE_DEBUG_STORY},
+                 {3, SCENE_SHRINE},
+                 {4, SCENE_MINIGAME_A},
+                 {5, SCENE_MINIGAME_B}};
     for (const auto& c : cases) {
         frame_->setSceneState(SCENE_DEBUG_TOP);
         frame_->onUpdate(kStep);

@@ -171,13 +171,11 @@ void ProbeApplication::runStepsOnRoot()
 
 void ProbeApplication::captureDebugText()
 {
-    // Taking the lines empties the frame's text; they are printed again so
-    // that the picture still shows them.
+    // Taking the lines empties only their record; the picture still shows them.
     const std::vector<std::string> lines = dravel::fw::debug::DebugString::takeFrameLines();
     const long long age = windowAgeFrames();
     for (const std::string& line : lines) {
         std::fprintf(capture_, "%lld %s\n", age, line.c_str());
-        dravel::fw::debug::DebugString::printf("%s", line.c_str());
     }
     std::fflush(capture_);
 }

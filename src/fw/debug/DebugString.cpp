@@ -1,157 +1,121 @@
 #include "dravel/fw/debug/DebugString.h"
 
+#include <GL/glew.h>
+
 #include <algorithm>
-#include <atomic>
 #include <cstdarg>
 #include <cstdio>
-#include <mutex>
-#include <utility>
+#include <cstring>
 
-#include "dravel/fw/debug/DebugFontLayout.h"
 #include "dravel/fw/util/EngineSwitches.h"
 #include "orlet/OlDwApi.h"
+#include "orlet/OlDwMatrix44.h"
 #include "orlet/OlDwQueue.h"
-#include "orlet/OlDwScreenState.h"
 #include "orlet/OlLogger.h"
 #include "orlet/OlTexture.h"
 
 namespace dravel::fw::debug {
 namespace {
 
-using orlet::dw::OlDwQueue;
-using orlet::dw::OlDwVertex;
+constexpr const char* kBufferFullWarning = "デバッグフォントのバッファが足りない";
+constexpr int kAlphaBlend = 5;
 
-struct Line {
-    int row = 0;
-    std::string text;
+// The one set of data; the line record keeps what printf printed since the
+// last draw for takeFrameLines, one text after the other.
+struct EngineText {
+    DebugFontTable table{};
+    int lineCounter = 0;
+    DebugQuadBuffer buffer;
+    std::string lineRecord;
+    std::vector<std::size_t> lineEnds;
+    orlet::dw::OlRefPtr<orlet::dw::OlTexture> font;
+    bool enabled = false;
 };
 
-// What the current frame printed and placed; printf may come from any thread.
-struct FrameText {
-    std::mutex mutex;
-    std::vector<Line> lines;
-    std::vector<DebugString::Placed> placed;
-    int row = 0;
-    int glyphCount = 0;
-};
-
-FrameText& frameText()
+EngineText& text()
 {
-    static FrameText frame;
-    return frame;
+    static EngineText instance;
+    return instance;
 }
 
-std::atomic<bool>& enabledFlag()
+void checkGl(int line)
 {
-    static std::atomic<bool> enabled{false};
-    return enabled;
-}
-
-// The font; touched on the GL thread only.
-orlet::dw::OlRefPtr<orlet::dw::OlTexture>& fontTexture()
-{
-    static orlet::dw::OlRefPtr<orlet::dw::OlTexture> texture;
-    return texture;
-}
-
-// The queue packs red in the low byte; the texts' colours are ARGB.
-void setColour(OlDwVertex& vertex, std::uint32_t argb)
-{
-    vertex.r = static_cast<std::uint8_t>(argb >> 16);
-    vertex.g = static_cast<std::uint8_t>(argb >> 8);
-    vertex.b = static_cast<std::uint8_t>(argb);
-    vertex.a = static_cast<std::uint8_t>(argb >> 24);
-}
-
-void addBox(OlDwQueue& queue, const DebugString::Placed& box)
-{
-    const auto x0 = static_cast<float>(box.x);
-    const auto y0 = static_cast<float>(box.y);
-    const float xs[] = {x0, x0 + static_cast<float>(box.width), x0, x0 + static_cast<float>(box.width)};
-    const float ys[] = {y0, y0, y0 + static_cast<float>(box.height), y0 + static_cast<float>(box.height)};
-    OlDwVertex vertices[4];
-    for (int i = 0; i < 4; ++i) {
-        vertices[i].x = xs[i];
-        vertices[i].y = ys[i];
-        setColour(vertices[i], box.colour);
-    }
-    queue.addTriangleStrip(vertices, 4, nullptr);
-}
-
-void addGlyph(OlDwQueue& queue, orlet::dw::OlTexture* font, unsigned char byte, float x, float y,
-              std::uint32_t argb = 0xffffffff)
-{
-    constexpr float kTexel = 1.0f / kDebugFontSide;
-    const float u0 = static_cast<float>(byte % 16 * kDebugFontCellSide) * kTexel;
-    const float v0 = static_cast<float>(byte / 16 * kDebugFontCellSide) * kTexel;
-    const float u1 = u0 + kDebugFontGlyphWidth * kTexel;
-    const float v1 = v0 + kDebugFontGlyphHeight * kTexel;
-    const float x1 = x + DebugString::kGlyphAdvance;
-    const float y1 = y + DebugString::kLineSpacing;
-    OlDwVertex vertices[4];
-    const float xs[] = {x, x1, x, x1};
-    const float ys[] = {y, y, y1, y1};
-    const float us[] = {u0, u1, u0, u1};
-    const float vs[] = {v0, v0, v1, v1};
-    for (int i = 0; i < 4; ++i) {
-        vertices[i].x = xs[i];
-        vertices[i].y = ys[i];
-        vertices[i].u = us[i];
-        vertices[i].v = vs[i];
-        setColour(vertices[i], argb);
-    }
-    queue.addTriangleStrip(vertices, 4, font);
-}
-
-// Keeps as many glyphs of `glyphs` as the frame has room for; the count of
-// those dropped is returned for the warnings, given outside the lock.
-int reserveGlyphs(FrameText& frame, int glyphs, int& kept)
-{
-    kept = std::min(glyphs, DebugString::kMaxFrameGlyphs - frame.glyphCount);
-    frame.glyphCount += kept;
-    return glyphs - kept;
-}
-
-void warnDropped(int dropped)
-{
-    for (int i = 0; i < dropped; ++i) {
-        orlet::OlLogger::warn("DebugString: glyph dropped, the frame's %d glyphs are used up",
-                              DebugString::kMaxFrameGlyphs);
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        orlet::OlLogger::info("GL(%s,%d) error %d", __FILE__, line, static_cast<int>(error));
     }
 }
 
-void place(int x, int y, std::uint32_t colour, const char* text, int length)
+void queue(unsigned char byte, int x, int y, int size, std::uint32_t colour, std::uint32_t bottomColour)
 {
-    if (length <= 0) {
-        return;
+    EngineText& engine = text();
+    if (!engine.buffer.add(engine.table[byte], x, y, size, size, colour, bottomColour)) {
+        orlet::OlLogger::warn("%s", kBufferFullWarning);
     }
-    int dropped = 0;
-    {
-        FrameText& frame = frameText();
-        std::lock_guard lock(frame.mutex);
-        int kept = 0;
-        dropped = reserveGlyphs(frame, length, kept);
-        frame.placed.push_back({x, y, 0, 0, colour, std::string(text, static_cast<std::size_t>(kept))});
-    }
-    warnDropped(dropped);
 }
 
-void placeBox(int x, int y, int width, int height, std::uint32_t colour)
+// The text's length as a buffer of `size` bytes keeps it; 0 when the format
+// fails.
+int formatInto(char* out, std::size_t size, const char* format, va_list args)
 {
-    FrameText& frame = frameText();
-    std::lock_guard lock(frame.mutex);
-    frame.placed.push_back({x, y, width, height, colour, {}});
+    const int length = std::vsnprintf(out, size, format, args);
+    if (length < 0) {
+        out[0] = '\0';
+        return 0;
+    }
+    return std::min(length, static_cast<int>(size) - 1);
 }
 
-// The formatted text's length as `size` - 1 bytes keep it; -1 when the
-// format fails.
-int formatInto(char* text, std::size_t size, const char* format, va_list args)
+void setDrawState(orlet::dw::OlDwQueue& drawQueue, bool withColourMatrix)
 {
-    const int length = std::vsnprintf(text, size, format, args);
-    return length < 0 ? -1 : std::min(length, static_cast<int>(size) - 1);
+    drawQueue.setScissor(false, 0, 0, 0, 0);
+    if (withColourMatrix) {
+        drawQueue.setColorMatrix(orlet::dw::Matrix44::identity());
+    }
+    drawQueue.setCullMode(0);
+    drawQueue.setDepthState(false, false);
+    drawQueue.setBlendMode(kAlphaBlend);
 }
 
 } // namespace
+
+bool DebugString::setUp()
+{
+    const std::vector<std::uint32_t> pixels = buildDebugFontPixels(kDebugFontBitmap);
+    EngineText& engine = text();
+    engine.font.release();
+    orlet::dw::OlTexture::createNearest(engine.font, orlet::dw::kTextureRgba8888, kDebugFontSide, kDebugFontSide,
+                                        pixels.data());
+    if (!engine.font) {
+        orlet::OlLogger::warn("%s: the font texture could not be created", kDebugFontTextureName);
+        engine.enabled = false;
+        return false;
+    }
+    buildFontTable();
+    engine.enabled = true;
+    return true;
+}
+
+void DebugString::tearDown()
+{
+    EngineText& engine = text();
+    engine.font.release();
+    engine.enabled = false;
+}
+
+void DebugString::buildFontTable()
+{
+    buildDebugFontTable(text().table);
+    text().buffer.clear();
+}
+
+void DebugString::addGlyph(unsigned char byte, int x, int y, int w, int h, std::uint32_t colour, int shadeShift)
+{
+    EngineText& engine = text();
+    if (!engine.buffer.add(engine.table[byte], x, y, w, h, colour, shadeDebugColour(colour, shadeShift))) {
+        orlet::OlLogger::warn("%s", kBufferFullWarning);
+    }
+}
 
 void DebugString::printf(const char* format, ...)
 {
@@ -161,155 +125,175 @@ void DebugString::printf(const char* format, ...)
     char line[kMaxLineLength + 1];
     va_list args;
     va_start(args, format);
-    const int glyphs = formatInto(line, sizeof line, format, args);
+    const int length = formatInto(line, sizeof line, format, args);
     va_end(args);
-    if (glyphs < 0) {
-        return;
-    }
-    int dropped = 0;
-    {
-        FrameText& frame = frameText();
-        std::lock_guard lock(frame.mutex);
-        int kept = 0;
-        dropped = reserveGlyphs(frame, glyphs, kept);
-        // A line none of whose glyphs fit is not kept either.
-        if (kept > 0 || glyphs == 0) {
-            frame.lines.push_back({frame.row++, std::string(line, static_cast<std::size_t>(kept))});
-        }
-    }
-    warnDropped(dropped);
+    EngineText& engine = text();
+    engine.lineRecord.append(line, static_cast<std::size_t>(length));
+    engine.lineEnds.push_back(engine.lineRecord.size());
+    printLine(line);
 }
 
-void DebugString::printfAt(int x, int y, std::uint32_t colour, int offset, const char* format, ...)
+void DebugString::printLine(const char* line)
+{
+    EngineText& engine = text();
+    if (!engine.enabled) {
+        return;
+    }
+    const int y = kFirstLineY + kLineSpacing * engine.lineCounter;
+    int x = kLineX;
+    for (const char* p = line; *p != '\0'; ++p) {
+        const auto byte = static_cast<unsigned char>(*p);
+        queue(byte, x + 1, y + 1, kGlyphSize, kShadowColour, kShadowColour);
+        queue(byte, x, y, kGlyphSize, kLineColour, kLineColour);
+        x += kGlyphSize;
+    }
+    ++engine.lineCounter;
+}
+
+void DebugString::resetLineCounter()
+{
+    text().lineCounter = 0;
+}
+
+void DebugString::printfAt(std::int16_t x, std::int16_t y, std::uint32_t colour, std::int16_t offset,
+                           const char* format, ...)
 {
     if (!isEnabled()) {
         return;
     }
-    char text[kMaxPlacedLength + 1];
+    char placed[kMaxPlacedLength + 1];
     va_list args;
     va_start(args, format);
-    const int length = formatInto(text, sizeof text, format, args);
+    formatInto(placed, sizeof placed, format, args);
     va_end(args);
-    place(x + offset, y, colour != 0 ? colour : kDefaultTextColour, text, length);
+    drawText(x, y, placed, offset, colour);
 }
 
-int DebugString::printfLabel(int x, int y, std::uint32_t textColour, std::uint32_t boxColour, int margin,
-                             const char* format, ...)
+void DebugString::drawText(std::int16_t x, std::int16_t y, const char* placed, std::int16_t offset,
+                           std::uint32_t colour)
+{
+    if (!isEnabled()) {
+        return;
+    }
+    const std::uint32_t shown = colour != 0 ? colour : kDefaultTextColour;
+    int left = x + offset;
+    for (const char* p = placed; *p != '\0'; ++p) {
+        queue(static_cast<unsigned char>(*p), left, y, kGlyphSize, shown, shown);
+        left += kGlyphSize;
+    }
+}
+
+int DebugString::printfLabel(std::int16_t x, std::int16_t y, std::uint32_t textColour, std::uint32_t boxColour,
+                             std::int16_t margin, const char* format, ...)
+{
+    char label[kMaxLineLength + 1];
+    va_list args;
+    va_start(args, format);
+    formatInto(label, sizeof label, format, args);
+    va_end(args);
+    return drawLabel(x, y, label, margin, textColour, boxColour);
+}
+
+int DebugString::drawLabel(std::int16_t x, std::int16_t y, const char* label, std::int16_t margin,
+                           std::uint32_t textColour, std::uint32_t boxColour)
 {
     if (!isEnabled()) {
         return 0;
     }
-    char text[kMaxLineLength + 1];
-    va_list args;
-    va_start(args, format);
-    const int length = std::max(formatInto(text, sizeof text, format, args), 0);
-    va_end(args);
     const std::uint32_t box = boxColour != 0 ? boxColour : kDefaultBoxColour;
-    const int textWidth = kGlyphAdvance * length;
-    placeBox(x - 20, y - 20, 2 * margin + textWidth + 40, 56, box - 0x101010u);
-    placeBox(x - 16, y - 16, 2 * margin + textWidth + 32, 48, box);
-    place(x + margin, y, textColour != 0 ? textColour : kDefaultTextColour, text, length);
+    const int textWidth = kGlyphSize * static_cast<int>(std::strlen(label));
+    addGlyph(kDebugFontBlock, x - 20, y - 20, 2 * margin + textWidth + 40, 56, box - 0x101010u, 2);
+    addGlyph(kDebugFontBlock, x - 16, y - 16, 2 * margin + textWidth + 32, 48, box, 2);
+    drawText(x, y, label, margin, textColour);
     return x + textWidth + 2 * margin + 20;
-}
-
-void DebugString::resetLineCounters()
-{
-    FrameText& frame = frameText();
-    std::lock_guard lock(frame.mutex);
-    frame.row = 0;
 }
 
 void DebugString::onDraw()
 {
-    std::vector<Line> lines;
-    std::vector<Placed> placed;
-    {
-        FrameText& frame = frameText();
-        std::lock_guard lock(frame.mutex);
-        lines = std::exchange(frame.lines, {});
-        placed = std::exchange(frame.placed, {});
-        frame.row = 0;
-        frame.glyphCount = 0;
-    }
-    orlet::dw::OlTexture* font = fontTexture().get();
-    if (font == nullptr || (lines.empty() && placed.empty())) {
+    EngineText& engine = text();
+    orlet::dw::OlDwQueue& drawQueue = orlet::dw::OlDwQueue::getInstance();
+    // The drawers after this one find the queue as they left it.
+    const DebugDrawStateKeeper keeper(drawQueue);
+    if (engine.buffer.count() == 0) {
+        setDrawState(drawQueue, false);
+        checkGl(__LINE__);
+        drawQueue.flushExplicit();
+        checkGl(__LINE__);
+        // Empty lines move the counter without queuing anything.
+        endFrame();
         return;
     }
-    OlDwQueue& queue = OlDwQueue::getInstance();
-    // Alpha blending leaves the picture untouched under clear font pixels.
-    const orlet::dw::OlDwScreenState state(queue);
-    // Placed texts and boxes first, in their order (a label's box under its
-    // text), the frame's lines over them.
-    for (const Placed& item : placed) {
-        if (item.text.empty()) {
-            addBox(queue, item);
-            continue;
-        }
-        auto x = static_cast<float>(item.x);
-        for (const char c : item.text) {
-            addGlyph(queue, font, static_cast<unsigned char>(c), x, static_cast<float>(item.y), item.colour);
-            x += kGlyphAdvance;
-        }
-    }
-    for (const Line& line : lines) {
-        float x = 0.0f;
-        const auto y = static_cast<float>(line.row * kLineSpacing);
-        for (const char c : line.text) {
-            addGlyph(queue, font, static_cast<unsigned char>(c), x, y);
-            x += kGlyphAdvance;
-        }
-    }
-    queue.flushExplicit();
+    const orlet::dw::ScopedGlDebugGroup group("DebugString::onDraw");
+    checkGl(__LINE__);
+    setDrawState(drawQueue, true);
+    checkGl(__LINE__);
+    const orlet::dw::OlGlBox screen = orlet::dw::OlDwApi::getViewport();
+    drawQueue.setTransform(orlet::dw::Matrix44::makeOrtho(0.0f, static_cast<float>(screen.width),
+                                                          static_cast<float>(screen.height), 0.0f, 1.0f, -1.0f));
+    checkGl(__LINE__);
+    engine.buffer.addTo(drawQueue, engine.font.get());
+    checkGl(__LINE__);
+    drawQueue.flushExplicit();
+    checkGl(__LINE__);
+    engine.buffer.clear();
+    endFrame();
+}
+
+void DebugString::endFrame()
+{
+    EngineText& engine = text();
+    engine.lineCounter = 0;
+    engine.lineRecord.clear();
+    engine.lineEnds.clear();
 }
 
 std::vector<std::string> DebugString::takeFrameLines()
 {
-    FrameText& frame = frameText();
-    std::lock_guard lock(frame.mutex);
-    std::vector<std::string> texts;
-    texts.reserve(frame.lines.size());
-    for (Line& line : frame.lines) {
-        texts.push_back(std::move(line.text));
+    EngineText& engine = text();
+    std::vector<std::string> lines;
+    lines.reserve(engine.lineEnds.size());
+    std::size_t start = 0;
+    for (const std::size_t end : engine.lineEnds) {
+        lines.push_back(engine.lineRecord.substr(start, end - start));
+        start = end;
     }
-    frame.lines.clear();
-    frame.row = 0;
-    // The placed texts stay for the draw, and so do their glyphs' share.
-    frame.glyphCount = 0;
-    for (const Placed& item : frame.placed) {
-        frame.glyphCount += static_cast<int>(item.text.size());
-    }
-    return texts;
+    engine.lineRecord.clear();
+    engine.lineEnds.clear();
+    return lines;
 }
 
-std::vector<DebugString::Placed> DebugString::takeFramePlaced()
+int DebugString::quadCount()
 {
-    FrameText& frame = frameText();
-    std::lock_guard lock(frame.mutex);
-    for (const Placed& item : frame.placed) {
-        frame.glyphCount -= static_cast<int>(item.text.size());
-    }
-    return std::exchange(frame.placed, {});
+    return text().buffer.count();
 }
 
-void DebugString::setFontTexture(orlet::dw::OlTexture* texture)
+const DebugQuad* DebugString::quads()
 {
-    fontTexture().reset(texture);
-    setEnabled(texture != nullptr);
+    return text().buffer.quads();
+}
+
+int DebugString::lineCounter()
+{
+    return text().lineCounter;
 }
 
 bool DebugString::isReady()
 {
-    return static_cast<bool>(fontTexture());
+    return static_cast<bool>(text().font);
 }
 
 void DebugString::setEnabled(bool on)
 {
-    enabledFlag().store(on);
+    EngineText& engine = text();
+    if (on && !engine.enabled) {
+        buildFontTable();
+    }
+    engine.enabled = on;
 }
 
 bool DebugString::isEnabled()
 {
-    return enabledFlag().load();
+    return text().enabled;
 }
 
 } // namespace dravel::fw::debug

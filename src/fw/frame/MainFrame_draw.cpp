@@ -145,6 +145,8 @@ int MainFrameLocal::onEndFrame()
     checkGlError(3621);
     if (debug::DebugString::isReady()) {
         debug::DebugString::onDraw();
+    } else {
+        debug::DebugString::endFrame();
     }
     checkGlError(3624);
     if (gui != nullptr) {

@@ -9,7 +9,7 @@
 
 #include "dravel/fw/db/Database.h"
 #include "dravel/fw/db/DatabasePackUpdateMonitor.h"
-#include "dravel/fw/debug/DebugFont.h"
+#include "dravel/fw/debug/DebugString.h"
 #include "dravel/fw/debug/R2velManager.h"
 #include "dravel/fw/thread/MainFrameJobs.h"
 #include "dravel/fw/gui/TextInputState.h"
@@ -39,7 +39,7 @@ double millisecondsSince(Clock::time_point start)
 
 void releaseInputAndDebugText()
 {
-    debug::releaseDebugFontTexture();
+    debug::DebugString::tearDown();
     input::Input::destroyInstance();
     io::hid::HidSys::destroyInstance();
 }

@@ -8,7 +8,7 @@
 #include "dravel/fw/config/DravelConfig.h"
 #include "dravel/fw/db/Database.h"
 #include "dravel/fw/db/DatabasePackUpdateMonitor.h"
-#include "dravel/fw/debug/DebugFont.h"
+#include "dravel/fw/debug/DebugString.h"
 #include "dravel/fw/debug/R2velManager.h"
 #include "dravel/fw/frame/BuildMarkerConstants.h"
 #include "dravel/fw/thread/MainFrameJobs.h"
@@ -214,7 +214,9 @@ void MainFrameLocal::stepInput()
 
 void MainFrameLocal::stepDebugText()
 {
-    if (!debug::publishDebugFontTexture()) {
+    // The null host counts as headless yet draws offscreen; without a GL
+    // context no font texture is made and the text stays off.
+    if (!debug::DebugString::setUp()) {
         debugPrint("the debug font texture could not be made; no on-screen debug text\n");
     }
     initState_ = 11;

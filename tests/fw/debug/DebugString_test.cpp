@@ -1,5 +1,6 @@
-// On-screen debug text: the per-frame glyph budget, the display switch, and
-// the drawn text read back from a real framebuffer.
+// The engine's debug text: where lines, placed texts and labels queue their
+// quads, the full buffer's warning, the line record the probe reads, and
+// one real draw read back from a framebuffer.
 #include "dravel/fw/debug/DebugString.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +9,8 @@
 #include <vector>
 
 #include "CapturingSink.h"
+#include "DebugQuadText.h"
 #include "GlTestFixture.h"
-#include "dravel/fw/debug/DebugFont.h"
 #include "dravel/fw/util/EngineSwitches.h"
 #include "orlet/OlDwApi.h"
 #include "orlet/OlDwQueue.h"
@@ -17,119 +18,137 @@
 namespace dravel::fw::debug {
 namespace {
 
-// Switches the debug text on or off for one test, with an empty frame.
+using test::DebugPlaced;
+
+// The debug text switched on (or off) and enabled for one test, with an
+// empty queue and record.
 class ScopedDebugText {
 public:
-    explicit ScopedDebugText(bool on) : previous_(isDispDebugString())
+    explicit ScopedDebugText(bool display = true, bool enabled = true)
+        : display_(isDispDebugString()), enabled_(DebugString::isEnabled())
     {
-        setDispDebugString(on);
-        DebugString::takeFrameLines();
+        setDispDebugString(display);
+        DebugString::setEnabled(enabled);
+        clear();
     }
     ~ScopedDebugText()
     {
-        setDispDebugString(previous_);
+        clear();
+        setDispDebugString(display_);
+        DebugString::setEnabled(enabled_);
+    }
+    ScopedDebugText(const ScopedDebugText&) = delete;
+    ScopedDebugText& operator=(const ScopedDebugText&) = delete;
+
+    static std::vector<DebugPlaced> takePlaced()
+    {
+        std::vector<DebugPlaced> placed = test::readDebugQuads(DebugString::quads(), DebugString::quadCount());
+        // Building the table empties the queue, as a draw would.
+        DebugString::buildFontTable();
+        return placed;
+    }
+
+private:
+    static void clear()
+    {
+        DebugString::buildFontTable();
+        DebugString::resetLineCounter();
         DebugString::takeFrameLines();
     }
 
-private:
-    bool previous_;
+    bool display_;
+    bool enabled_;
 };
 
-int warningCount(const test::CapturingSink& sink)
+TEST(DebugString, LinesGoDownFromTheTopWithAShadowEach)
 {
-    int count = 0;
-    for (const auto& entry : sink.entries()) {
-        if (entry.level == orlet::OlLogLevel::Warn &&
-            entry.text.find("DebugString: glyph dropped") != std::string::npos) {
-            ++count;
-        }
-    }
-    return count;
-}
+    const ScopedDebugText text;
+    DebugString::printf("A%d", 1);
+    DebugString::printf("%s", "");
+    DebugString::printf("b");
+    EXPECT_EQ(DebugString::lineCounter(), 3) << "the empty line moves the next one down too";
+    const std::vector<DebugPlaced> expected = {
+        {25, 25, 0, 0, 0xff000000, "A"}, {24, 24, 0, 0, 0xffd0d0d0, "A"}, {41, 25, 0, 0, 0xff000000, "1"},
+        {40, 24, 0, 0, 0xffd0d0d0, "1"}, {25, 61, 0, 0, 0xff000000, "B"}, {24, 60, 0, 0, 0xffd0d0d0, "B"},
+    };
+    EXPECT_EQ(ScopedDebugText::takePlaced(), expected);
+    EXPECT_EQ(DebugString::takeFrameLines(), (std::vector<std::string>{"A1", "", "b"}));
+    EXPECT_TRUE(DebugString::takeFrameLines().empty()) << "taking empties the record";
 
-TEST(DebugString, GlyphsBeyondTheFramesBudgetAreDroppedWithAWarningEach)
-{
-    const ScopedDebugText text(true);
-    const test::ScopedLogThreshold threshold(orlet::OlLogLevel::Debug);
-    test::CapturingSink sink;
-    const std::string full(DebugString::kMaxLineLength, 'a');
-    for (int i = 0; i < 8; ++i) {
-        DebugString::printf("%s", full.c_str()); // 8,184 glyphs
-    }
-    DebugString::printf("0123456789"); // 8 fit
-    DebugString::printf("x");          // none fit: the line goes as well
-    DebugString::printf("%s", "");     // an empty line needs no glyph
-    EXPECT_EQ(warningCount(sink), 3);
+    DebugString::resetLineCounter();
+    DebugString::printf("c");
+    EXPECT_EQ(ScopedDebugText::takePlaced().back().y, DebugString::kFirstLineY) << "after a reset, the top again";
 
-    const std::vector<std::string> lines = DebugString::takeFrameLines();
-    ASSERT_EQ(lines.size(), 10u);
-    EXPECT_EQ(lines[7], full);
-    EXPECT_EQ(lines[8], "01234567");
-    EXPECT_EQ(lines[9], "");
-
-    DebugString::printf("%s", full.c_str());
-    EXPECT_EQ(DebugString::takeFrameLines(), std::vector<std::string>{full}) << "a new frame, a new budget";
-    EXPECT_EQ(warningCount(sink), 3);
-}
-
-TEST(DebugString, NothingWhileSwitchedOff)
-{
-    const ScopedDebugText text(false);
-    DebugString::printf("hidden %d", 1);
+    // A frame that ends without a draw starts the record and the lines again.
+    DebugString::printf("d");
+    DebugString::endFrame();
     EXPECT_TRUE(DebugString::takeFrameLines().empty());
+    EXPECT_EQ(DebugString::lineCounter(), 0);
 }
 
-// Enables the placed text (as the font's publication does) with an empty
-// frame, for one test.
-class ScopedPlacedText {
-public:
-    ScopedPlacedText() : previous_(DebugString::isEnabled())
-    {
-        DebugString::setEnabled(true);
-        DebugString::takeFramePlaced();
-    }
-    ~ScopedPlacedText()
-    {
-        DebugString::takeFramePlaced();
-        DebugString::setEnabled(previous_);
-    }
-
-private:
-    bool previous_;
-};
-
-TEST(DebugString, LabelsFrameTheirTextAndAnswerTheXPastTheFrame)
+TEST(DebugString, LabelsAndPlacedTexts)
 {
-    const ScopedPlacedText placed;
-    using Placed = DebugString::Placed;
-    EXPECT_EQ(DebugString::printfLabel(100, 100, 0, 0, 0, "%s", ""), 120);
-    EXPECT_EQ(DebugString::takeFramePlaced(),
-              (std::vector<Placed>{{80, 80, 40, 56, 0xff303060, ""}, {84, 84, 32, 48, 0xff404070, ""}}))
-        << "the empty text: the two boxes alone, in the default box colour";
+    const ScopedDebugText text;
+    EXPECT_EQ(DebugString::drawLabel(100, 100, "", 0, 0, 0), 120);
+    EXPECT_EQ(ScopedDebugText::takePlaced(),
+              (std::vector<DebugPlaced>{{80, 80, 40, 56, 0xff303060, ""}, {84, 84, 32, 48, 0xff404070, ""}}));
+    // The frame's colour borrows across bytes: red 0x05 less 0x10.
+    EXPECT_EQ(DebugString::printfLabel(10, 20, 0xff112233, 0xff445505, 8, "a%dc", 2), 10 + 48 + 16 + 20);
+    EXPECT_EQ(ScopedDebugText::takePlaced(), (std::vector<DebugPlaced>{{-10, 0, 104, 56, 0xff3444f5, ""},
+                                                                       {-6, 4, 96, 48, 0xff445505, ""},
+                                                                       {18, 20, 0, 0, 0xff112233, "A2C"}}));
 
-    // n = 3, margin 8: 2 x 8 + 48 + 40 wide; the text from x + margin.
-    EXPECT_EQ(DebugString::printfLabel(10, 20, 0xff112233, 0xff445566, 8, "a%dc", 2), 10 + 48 + 16 + 20);
-    EXPECT_EQ(DebugString::takeFramePlaced(), (std::vector<Placed>{{-10, 0, 104, 56, 0xff344556, ""},
-                                                                   {-6, 4, 96, 48, 0xff445566, ""},
-                                                                   {18, 20, 0, 0, 0xff112233, "a2c"}}));
-}
-
-TEST(DebugString, PlacedTextIsCutAt1022AndTakesTheDefaultColour)
-{
-    const ScopedPlacedText placed;
-    const std::string long1030(1030, 'x');
+    const std::string long1030(1030, '7');
     DebugString::printfAt(5, 6, 0, 30, "%s", long1030.c_str());
-    const std::vector<DebugString::Placed> texts = DebugString::takeFramePlaced();
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].x, 35) << "the offset moves the text";
-    EXPECT_EQ(texts[0].y, 6);
-    EXPECT_EQ(texts[0].colour, DebugString::kDefaultTextColour);
-    EXPECT_EQ(texts[0].text.size(), 1022u);
+    const std::vector<DebugPlaced> placed = ScopedDebugText::takePlaced();
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed[0], (DebugPlaced{35, 6, 0, 0, DebugString::kDefaultTextColour,
+                                      std::string(DebugString::kMaxPlacedLength, '7')}));
+    DebugString::printf("%s", long1030.c_str());
+    EXPECT_EQ(DebugString::takeFrameLines(), std::vector<std::string>{std::string(1023, '7')});
+}
 
-    DebugString::setEnabled(false);
+TEST(DebugString, BoxesDarkenToAQuarterAtTheBottom)
+{
+    const ScopedDebugText text;
+    DebugString::drawLabel(0, 0, "", 0, 0, 0xff8080fc);
+    ASSERT_EQ(DebugString::quadCount(), 2);
+    const orlet::dw::OlDwVertex* inner = DebugString::quads()[1].vertices;
+    EXPECT_EQ(test::debugVertexColour(inner[0]), 0xff8080fcu);
+    EXPECT_EQ(test::debugVertexColour(inner[1]), 0xff20203fu);
+    EXPECT_EQ(test::debugVertexColour(inner[3]), 0xff20203fu);
+}
+
+TEST(DebugString, NothingWhileNotEnabled)
+{
+    const ScopedDebugText text(true, false);
+    DebugString::printf("hidden %d", 1);
     DebugString::printfAt(5, 6, 0, 0, "hidden");
     EXPECT_EQ(DebugString::printfLabel(5, 6, 0, 0, 0, "hidden"), 0);
-    EXPECT_TRUE(DebugString::takeFramePlaced().empty()) << "nothing while not enabled";
+    EXPECT_EQ(DebugString::quadCount(), 0);
+    EXPECT_EQ(DebugString::lineCounter(), 0);
+    EXPECT_EQ(DebugString::takeFrameLines(), std::vector<std::string>{"hidden 1"}) << "the record still keeps it";
+}
+
+TEST(DebugString, AFullBufferDropsEachQuadWithAWarning)
+{
+    const ScopedDebugText text;
+    const test::ScopedLogThreshold threshold(orlet::OlLogLevel::Debug);
+    test::CapturingSink sink;
+    // Two quads a character: five full lines want 10230.
+    const std::string line(1023, 'x');
+    for (int i = 0; i < 5; ++i) {
+        DebugString::printf("%s", line.c_str());
+    }
+    EXPECT_EQ(DebugString::quadCount(), DebugQuadBuffer::kCapacity);
+    int warnings = 0;
+    for (const auto& entry : sink.entries()) {
+        if (entry.level == orlet::OlLogLevel::Warn) {
+            EXPECT_EQ(entry.text, "デバッグフォントのバッファが足りない\n") << "no game log prefix";
+            ++warnings;
+        }
+    }
+    EXPECT_EQ(warnings, 2 * 5 * 1023 - DebugQuadBuffer::kCapacity) << "the shadow and the glyph are warned apart";
 }
 
 class DebugStringDraw : public test::GlTestFixture {
@@ -147,80 +166,45 @@ protected:
     void TearDown() override
     {
         if (initialized_) {
-            releaseDebugFontTexture();
+            DebugString::tearDown();
             orlet::dw::OlDwApi::finalize();
         }
         GlTestFixture::TearDown();
-    }
-
-    // Whether the font lights screen pixel (x, y) for these lines: glyphs are
-    // 16 x 18 screen pixels showing their cell's 8 x 9 font pixels doubled.
-    static bool expectLit(const std::vector<std::uint32_t>& font, const std::vector<std::string>& lines, int x, int y)
-    {
-        const std::size_t line = static_cast<std::size_t>(y / DebugString::kLineSpacing);
-        const std::size_t column = static_cast<std::size_t>(x / DebugString::kGlyphAdvance);
-        if (line >= lines.size() || column >= lines[line].size()) {
-            return false;
-        }
-        const auto byte = static_cast<unsigned char>(lines[line][column]);
-        const int fx = byte % 16 * kDebugFontCellSide + x % DebugString::kGlyphAdvance / 2;
-        const int fy = byte / 16 * kDebugFontCellSide + y % DebugString::kLineSpacing / 2;
-        return font[static_cast<std::size_t>(fy) * kDebugFontSide + fx] != 0;
     }
 
     int userContext_ = 0;
     bool initialized_ = false;
 };
 
-TEST_F(DebugStringDraw, LitPixelsWhereTheGlyphsAre)
+TEST_F(DebugStringDraw, OneFlushDrawsTheQueuedGlyphs)
 {
-    const ScopedDebugText text(true);
-    ASSERT_TRUE(publishDebugFontTexture());
-    ASSERT_TRUE(DebugString::isReady());
+    const ScopedDebugText text;
+    ASSERT_TRUE(DebugString::setUp());
+    ASSERT_TRUE(DebugString::isReady() && DebugString::isEnabled());
     orlet::dw::OlDwQueue& queue = orlet::dw::OlDwQueue::getInstance();
-    queue.setBlendMode(0);
 
-    const std::vector<std::string> lines = {"A#", "|g"};
-    for (const std::string& line : lines) {
-        DebugString::printf("%s", line.c_str());
-    }
+    // A block from (0, 0) and an "I" right of it, in the 32 x 32 framebuffer.
     orlet::dw::OlDwApi::clear(0xFF000000u);
+    DebugString::addGlyph(0, 0, 0, 8, 8, 0xff0000ff, 0);
+    DebugString::drawText(16, 0, "I", 0, 0xffffffff);
+    queue.flushExplicit();
+    queue.resetFlushCount();
     DebugString::onDraw();
-
-    const std::vector<std::uint32_t> font = buildDebugFontPixels(kDebugFontBitmap);
+    EXPECT_EQ(queue.getFlushCount(), 1);
+    EXPECT_EQ(DebugString::quadCount(), 0);
     const test::RgbaImage image = readPixels();
+    EXPECT_EQ(image.at(3, 3)[0], 255) << "the block is red";
+    EXPECT_EQ(image.at(3, 3)[2], 0);
+    EXPECT_EQ(image.at(12, 3)[0], 0) << "nothing beside the block";
     int lit = 0;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const bool expected = expectLit(font, lines, x, y);
-            lit += expected ? 1 : 0;
-            ASSERT_EQ(image.at(x, y)[0], expected ? 255 : 0) << "pixel " << x << "," << y;
-            ASSERT_EQ(image.at(x, y)[2], expected ? 255 : 0) << "pixel " << x << "," << y;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 16; x < 32; ++x) {
+            lit += image.at(x, y)[2] == 255 ? 1 : 0;
         }
     }
-    EXPECT_GT(lit, 100) << "both lines show glyphs";
-    EXPECT_EQ(queue.getState().blendMode, 0) << "the caller's queue state comes back";
-    EXPECT_TRUE(DebugString::takeFrameLines().empty()) << "drawing starts a new frame";
+    // The "I": three rows of three texels and five of one, doubled.
+    EXPECT_EQ(lit, 4 * (3 + 3 + 5));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-}
-
-TEST_F(DebugStringDraw, WithoutTheFontNothingIsDrawnButTheFrameEnds)
-{
-    const ScopedDebugText text(true);
-    ASSERT_TRUE(publishDebugFontTexture());
-    releaseDebugFontTexture();
-    EXPECT_FALSE(DebugString::isReady());
-
-    DebugString::printf("AAAA");
-    orlet::dw::OlDwApi::clear(0xFF000000u);
-    DebugString::onDraw();
-    const test::RgbaImage image = readPixels();
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            ASSERT_EQ(image.at(x, y)[0], 0) << "pixel " << x << "," << y;
-        }
-    }
-    EXPECT_TRUE(DebugString::takeFrameLines().empty());
 }
 
 } // namespace

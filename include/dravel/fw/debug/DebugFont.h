@@ -1,31 +1,42 @@
 #pragma once
-// The font of the on-screen debug text: a 1-bit bitmap, generated once by
-// tools/debug_font/generate.py, made into the 256 x 256 texture
-// "dravel.DebugString" at start-up.
+// The debug text's font, shared by the engine's and the game's debug
+// strings: a 1-bit bitmap generated once by tools/debug_font/generate.py,
+// the character-to-cell map and the 256-entry table of texture corners.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "dravel/fw/debug/DebugFontLayout.h"
-
 namespace dravel::fw::debug {
 
+inline constexpr int kDebugFontSide = 256;
 inline constexpr std::size_t kDebugFontBitmapBytes = kDebugFontSide * kDebugFontSide / 8;
 inline constexpr const char* kDebugFontTextureName = "dravel.DebugString";
+// Byte 0 draws the solid block the labels' boxes are made of.
+inline constexpr unsigned char kDebugFontBlock = 0;
 
 extern const std::uint8_t kDebugFontBitmap[kDebugFontBitmapBytes];
 
-// The 256 x 256 pixels of a kDebugFontBitmapBytes bitmap, top row first:
-// pixel x of row y takes bit 8 - (x % 8) of byte (256 * y + x) / 8 (bit 0 is
-// the least significant, so the first pixel of every eight has no bit and is
-// clear). Set: 0xFFFFFFFF (opaque white), clear: 0.
+// The texels of a bitmap in upload order (bitmap row 0 first, which becomes
+// the texture's bottom row): texel x of row r takes bit 8 - (x % 8) of byte
+// 32 r + x / 8, so the first texel of every eight is always clear. Set:
+// 0xFFFFFFFF (opaque white), clear: 0.
 std::vector<std::uint32_t> buildDebugFontPixels(const std::uint8_t* bitmap);
 
-// Creates the font texture from kDebugFontBitmap and hands it to DebugString,
-// which is then ready to draw. False, and not ready, when the texture cannot
-// be created. GL thread.
-bool publishDebugFontTexture();
-// Drops the font texture; the debug text is no longer ready. GL thread.
-void releaseDebugFontTexture();
+// The cell a byte draws from, -1 for a byte without one (drawn blank).
+int debugFontCell(unsigned char byte);
+
+struct DebugFontUv {
+    float u = 0.0f;
+    float v = 0.0f;
+    bool operator==(const DebugFontUv&) const = default;
+};
+// Top-left, bottom-left, bottom-right, top-right.
+using DebugGlyphCorners = std::array<DebugFontUv, 4>;
+using DebugFontTable = std::array<DebugGlyphCorners, 256>;
+
+// Every byte's corners; a byte without a cell keeps all zeros, which samples
+// the always clear texel (0, 0).
+void buildDebugFontTable(DebugFontTable& table);
 
 } // namespace dravel::fw::debug

@@ -36,7 +36,7 @@ void DebugWindowPartsBase::widen(std::int32_t characters)
 
 std::int32_t DebugWindowPartsBase::drawLabel(std::uint32_t textColour, std::uint32_t boxColour) const
 {
-    DebugString::printfLabel(x_, y_, textColour, boxColour, textoffset_, "%s", text_.c_str());
+    DebugString::drawLabel(x_, y_, text_.c_str(), textoffset_, textColour, boxColour);
     return 0;
 }
 

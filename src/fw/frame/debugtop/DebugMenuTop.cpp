@@ -109,7 +109,7 @@ void DebugMenuTop::collectAddresses()
 
 std::int32_t DebugMenuTop::update()
 {
-    DebugString::resetLineCounters();
+    DebugString::resetLineCounter();
     for (DebugWindowBase* window = list_; window != nullptr; window = window->nextNode()) {
         window->update();
     }

@@ -4,8 +4,6 @@
 // traps into an attached debugger, and throws std::runtime_error
 // ("assertion failure!!") when the engine's `debug_mode` is on; otherwise the
 // caller goes on after its check.
-//
-// Stand-in: the debug tools subsystem owns this handler; it plugs in here.
 #include <cstdint>
 
 namespace mirel::app::debug {

@@ -7,7 +7,8 @@
 #include "dravel/fw/view/Service.h"
 #include "dravel/fw/view/System.h"
 #include "dravel/fw/input/Input.h"
-#include "game/app/debug/GameDebugMenuManager.h"
+#include "game/app/debug/DebugMenuManager.h"
+#include "game/app/debug/DebugString.h"
 #include "game/app/debug/GameLog.h"
 #include "game/app/loader/LoaderEnvironment.h"
 #include "game/app/media/MediaManager.h"
@@ -80,6 +81,7 @@ MainFrame::MainFrame(std::int32_t width, std::int32_t height)
     pendingRect_ = contentRect_;
     screenWidth_ = width;
     screenHeight_ = height;
+    debug::DebugString::setDrawingSize(width, height);
 }
 
 MainFrame::~MainFrame()
@@ -165,7 +167,7 @@ void MainFrame::onHidTouchBegin(const int* xs, const int* ys, int count, int mou
     if (touchLocked_) {
         return;
     }
-    if (debug::GameDebugMenuManager* menu = debug::GameDebugMenuManager::instance();
+    if (debug::DebugMenuManager* menu = debug::DebugMenuManager::instance();
         menu != nullptr && menu->onTouchBegin(xs, ys, count, contentRect_.x, contentRect_.y)) {
         return;
     }
@@ -177,7 +179,7 @@ void MainFrame::onHidTouchEnd(const int* xs, const int* ys, int count, int mouse
     if (touchLocked_) {
         return;
     }
-    if (debug::GameDebugMenuManager* menu = debug::GameDebugMenuManager::instance();
+    if (debug::DebugMenuManager* menu = debug::DebugMenuManager::instance();
         menu != nullptr && menu->onTouchEnd(xs, ys, count, contentRect_.x, contentRect_.y)) {
         return;
     }
@@ -189,7 +191,7 @@ void MainFrame::onHidTouchCancel(const int* xs, const int* ys, int count)
     if (touchLocked_) {
         return;
     }
-    if (debug::GameDebugMenuManager* menu = debug::GameDebugMenuManager::instance();
+    if (debug::DebugMenuManager* menu = debug::DebugMenuManager::instance();
         menu != nullptr && menu->onTouchCancel(xs, ys, count, contentRect_.x, contentRect_.y)) {
         return;
     }
@@ -201,7 +203,7 @@ void MainFrame::onHidTouchMove(const int* xs, const int* ys, int count)
     if (touchLocked_) {
         return;
     }
-    if (debug::GameDebugMenuManager* menu = debug::GameDebugMenuManager::instance();
+    if (debug::DebugMenuManager* menu = debug::DebugMenuManager::instance();
         menu != nullptr && menu->onTouchMove(xs, ys, count, contentRect_.x, contentRect_.y)) {
         return;
     }

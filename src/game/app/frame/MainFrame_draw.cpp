@@ -1,5 +1,6 @@
 // The game main frame's content fit, GUI aspect fix and draw passes.
 #include "dravel/fw/config/DravelConfig.h"
+#include "game/app/debug/DebugString.h"
 #include "game/app/debug/GameLog.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/krkrz/Renderer/GlBackend.h"
@@ -49,6 +50,7 @@ void MainFrame::applyResize(std::int32_t width, std::int32_t height, std::int32_
     contentRect_ = {width, height, x, y};
     screenWidth_ = width;
     screenHeight_ = height;
+    debug::DebugString::setDrawingSize(width, height);
     krkrz::Renderer::setWindowSize(width, height);
     if (mediaManager_) {
         // The media manager letterboxes its movie into the whole window.
@@ -112,6 +114,9 @@ std::int32_t MainFrame::onEndFrame()
             gl.clear(kGlClearAll);
         }
         checkGlErrors(__LINE__);
+        // The debug text queued during a blank frame is drawn too, so the
+        // queue never outlives its frame.
+        debug::DebugString::onDraw();
         return 1;
     }
     if (mediaManager_ && mediaManager_->isMoviePlaying()) {
@@ -121,6 +126,8 @@ std::int32_t MainFrame::onEndFrame()
         vfx->drawFade();
     }
     checkGlErrors(__LINE__);
+    // Over everything the frame drew, the fade included.
+    debug::DebugString::onDraw();
     return 1;
 }
 

@@ -13,7 +13,8 @@
 #include "dravel/fw/util/FileUtil.h"
 #include "dravel/fw/media/SoundManager.h"
 #include "dravel/fw/view/Service.h"
-#include "game/app/debug/GameDebugMenuManager.h"
+#include "game/app/debug/DebugMenuManager.h"
+#include "game/app/debug/DebugString.h"
 #include "game/app/debug/GameLog.h"
 #include "game/app/debug/StoredDebugLog.h"
 #include "game/app/frame/DebugConfig.h"
@@ -227,7 +228,7 @@ std::int32_t MainFrame::initManagers()
     if (DravelConfig::getAppBool("use_stored_debug_log", false) && !debug::StoredDebugLog::exists()) {
         debug::StoredDebugLog::create();
     }
-    debug::GameDebugMenuManager::create();
+    debug::DebugMenuManager::create();
     if (saveload::SaveloadManager::instance() == nullptr) {
         saveload::SaveloadManager::create();
     }
@@ -381,6 +382,8 @@ void MainFrame::buildDebugFont()
     if (!debugFontTexture_) {
         MIREL_LOG_WARN("<MainFrame::onInitialize::INIT_DEBUG_STR> the debug font texture could not be made");
     }
+    debug::DebugString::setFontTexture(debugFontTexture_.get());
+    debug::DebugString::buildFontTable();
 }
 
 std::int32_t MainFrame::waitOrFail(const char* name)

@@ -4,7 +4,8 @@
 
 #include "dravel/fw/io/hid/HidSys.h"
 #include "dravel/fw/media/SoundManager.h"
-#include "game/app/debug/GameDebugMenuManager.h"
+#include "game/app/debug/DebugMenuManager.h"
+#include "game/app/debug/DebugString.h"
 #include "game/app/debug/GameLog.h"
 #include "game/app/debug/StoredDebugLog.h"
 #include "game/app/frame/MainFrame.h"
@@ -70,6 +71,7 @@ std::int32_t MainFrame::onTerminate()
         }
         break;
     case 5:
+        debug::DebugString::setFontTexture(nullptr);
         debugFontTexture_.release();
         break;
     case 9:
@@ -121,7 +123,7 @@ void MainFrame::deleteManagers()
     }
     loader::Loader::setInstance(nullptr);
     saveload::SaveloadManager::destroy();
-    debug::GameDebugMenuManager::destroy();
+    debug::DebugMenuManager::destroy();
     vfx::VfxManager::destroy();
     delete gamedata::cmn::GameDataRoot::instance();
     gamedata::cmn::GameDataRoot::setInstance(nullptr);

@@ -3,6 +3,7 @@
 // an empty frame, and the screen the windows centre on.
 #include <vector>
 
+#include "DebugQuadText.h"
 #include "dravel/fw/debug/DebugMenuManager.h"
 #include "dravel/fw/debug/DebugString.h"
 
@@ -14,23 +15,33 @@ public:
         : wasEnabled_(fw::debug::DebugString::isEnabled()), screen_(fw::debug::DebugMenuManager::screen())
     {
         fw::debug::DebugString::setEnabled(true);
-        fw::debug::DebugString::takeFramePlaced();
+        takePlaced();
         fw::debug::DebugMenuManager::setScreen({0, 0, width, height, 1.0f});
     }
     ~DebugWindowScope()
     {
-        fw::debug::DebugString::takeFramePlaced();
+        takePlaced();
         fw::debug::DebugString::setEnabled(wasEnabled_);
         fw::debug::DebugMenuManager::setScreen(screen_);
     }
     DebugWindowScope(const DebugWindowScope&) = delete;
     DebugWindowScope& operator=(const DebugWindowScope&) = delete;
 
-    // The texts the frame placed so far (boxes left out), and forgets all.
-    static std::vector<fw::debug::DebugString::Placed> takeTexts()
+    // What the frame queued so far, read back; the queue is emptied.
+    static std::vector<DebugPlaced> takePlaced()
     {
-        std::vector<fw::debug::DebugString::Placed> texts;
-        for (auto& placed : fw::debug::DebugString::takeFramePlaced()) {
+        std::vector<DebugPlaced> placed =
+            readDebugQuads(fw::debug::DebugString::quads(), fw::debug::DebugString::quadCount());
+        // Building the table empties the queue, as a draw would.
+        fw::debug::DebugString::buildFontTable();
+        fw::debug::DebugString::resetLineCounter();
+        return placed;
+    }
+    // The texts the frame queued so far (boxes left out), and forgets all.
+    static std::vector<DebugPlaced> takeTexts()
+    {
+        std::vector<DebugPlaced> texts;
+        for (auto& placed : takePlaced()) {
             if (!placed.text.empty()) {
                 texts.push_back(std::move(placed));
             }

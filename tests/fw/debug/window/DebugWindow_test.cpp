@@ -24,7 +24,7 @@ bool touch(DebugTouchEvent& target, bool (DebugTouchEvent::*operation)(const int
     return (target.*operation)(xs, ys, count);
 }
 
-TEST(DebugWindow, PressNeedsEndInside)
+TEST(EngineDebugWindow, PressNeedsEndInside)
 {
     const DebugWindowScope scope;
     DebugWindowList list(100, 100, "menu");
@@ -58,7 +58,7 @@ TEST(DebugWindow, PressNeedsEndInside)
     EXPECT_FALSE(touch(list, &DebugTouchEvent::onTouchEnded, insideX, insideY, 0)) << "no points, not taken";
 }
 
-TEST(DebugWindow, HitBoxReachesTwentyPixelsBeyondTheLabel)
+TEST(EngineDebugWindow, HitBoxReachesTwentyPixelsBeyondTheLabel)
 {
     // A 4-character button at (200, 300): x in [180, 284), y in [280, 336).
     DebugWindowPartsButton button(200, 300, "abcd");
@@ -75,7 +75,7 @@ TEST(DebugWindow, HitBoxReachesTwentyPixelsBeyondTheLabel)
     }
 }
 
-TEST(DebugWindow, SeventeenthItemIgnored)
+TEST(EngineDebugWindow, SeventeenthItemIgnored)
 {
     DebugWindowList list(10, 20, "title");
     for (int i = 0; i < 17; ++i) {
@@ -92,7 +92,7 @@ TEST(DebugWindow, SeventeenthItemIgnored)
     }
 }
 
-TEST(DebugWindow, LayoutWidensNarrowerLabelsAndPlaceCentresTheWindow)
+TEST(EngineDebugWindow, LayoutWidensNarrowerLabelsAndPlaceCentresTheWindow)
 {
     const DebugWindowScope scope(1280, 720);
     DebugWindowList list(0, 0, "dravel boot menu"); // 16 characters
@@ -119,7 +119,7 @@ TEST(DebugWindow, LayoutWidensNarrowerLabelsAndPlaceCentresTheWindow)
     EXPECT_EQ(list.item(1)->y(), 304 + 112) << "placing again moves nothing";
 }
 
-TEST(DebugWindow, PlaceWorksInSixteenBits)
+TEST(EngineDebugWindow, PlaceWorksInSixteenBits)
 {
     // 40000 / 2 = 20000 - 156 = 19844 fits; the height's 60000 / 2 - 28
     // wraps past 32767.
@@ -131,7 +131,7 @@ TEST(DebugWindow, PlaceWorksInSixteenBits)
     EXPECT_EQ(list.y(), static_cast<std::int16_t>(35000 - 28));
 }
 
-TEST(DebugWindow, PartsDrawWithTheirColours)
+TEST(EngineDebugWindow, PartsDrawWithTheirColours)
 {
     const DebugWindowScope scope;
     DebugWindowList list(100, 50, "title");
@@ -139,7 +139,7 @@ TEST(DebugWindow, PartsDrawWithTheirColours)
     list.addItem("lit");
     touch(list, &DebugTouchEvent::onTouchBegan, list.item(1)->x(), list.item(1)->y());
     list.update();
-    const std::vector<DebugString::Placed> placed = DebugString::takeFramePlaced();
+    const std::vector<test::DebugPlaced> placed = DebugWindowScope::takePlaced();
     // Each label: its frame, its box, its text.
     ASSERT_EQ(placed.size(), 9u);
     const struct {
@@ -147,9 +147,9 @@ TEST(DebugWindow, PartsDrawWithTheirColours)
         std::uint32_t text;
         const char* label;
     } expected[] = {
-        {DebugString::kDefaultBoxColour, 0xFF70FFFF, "title"},
-        {DebugString::kDefaultBoxColour, 0xFFC0C0C0, "plain"},
-        {0xFF101030, 0xFFFFFFFF, "lit"},
+        {DebugString::kDefaultBoxColour, 0xFF70FFFF, "TITLE"},
+        {DebugString::kDefaultBoxColour, 0xFFC0C0C0, "PLAIN"},
+        {0xFF101030, 0xFFFFFFFF, "LIT"},
     };
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(placed[3 * i].colour, expected[i].box - 0x101010u) << expected[i].label;
@@ -172,7 +172,7 @@ private:
     int& deleted_;
 };
 
-TEST(DebugWindow, DeletingAListDeletesItsChild)
+TEST(EngineDebugWindow, DeletingAListDeletesItsChild)
 {
     int deleted = 0;
     auto* list = new DebugWindowList(0, 0, "title");

@@ -120,7 +120,7 @@ TEST_F(DebugTop, WideScreenPlacesIpv4BesideList)
         const test::DebugWindowScope scope(screen.width, screen.height);
         DebugMenuTop menu(0, 0, port5000);
         menu.update();
-        std::vector<DebugString::Placed> block;
+        std::vector<test::DebugPlaced> block;
         for (auto& text : test::DebugWindowScope::takeTexts()) {
             if (text.colour == 0xFFC0C0A0) {
                 block.push_back(std::move(text));
@@ -132,13 +132,13 @@ TEST_F(DebugTop, WideScreenPlacesIpv4BesideList)
         const int topX = screen.wide ? list.x() + 16 * 16 + 80 : belowX;
         const int topY = screen.wide ? list.y() : belowY;
         const int ipv6Y = screen.wide ? belowY : belowY + 4 * 26;
-        const std::vector<DebugString::Placed> expected = {
+        const std::vector<test::DebugPlaced> expected = {
             {topX + 30, topY, 0, 0, 0xFFC0C0A0, "= DBT DIRECT ="},
             {topX, topY + 26, 0, 0, 0xFFC0C0A0, "PORT 5000"},
             {topX, topY + 52, 0, 0, 0xFFC0C0A0, "IP 192.168.1.5"},
             {topX, topY + 78, 0, 0, 0xFFC0C0A0, "IP 10.0.0.9"},
-            {belowX, ipv6Y, 0, 0, 0xFFC0C0A0, "IPv6 2001:db8::5"},
-            {belowX, ipv6Y + 26, 0, 0, 0xFFC0C0A0, "IPv6 2001:db8::6"},
+            {belowX, ipv6Y, 0, 0, 0xFFC0C0A0, "IPV6 2001:DB8::5"},
+            {belowX, ipv6Y + 26, 0, 0, 0xFFC0C0A0, "IPV6 2001:DB8::6"},
         };
         EXPECT_EQ(block, expected) << screen.width << "x" << screen.height;
     }

@@ -15,7 +15,8 @@
 #include "dravel/fw/util/EngineSwitches.h"
 #include "dravel/fw/config/DravelConfig.h"
 #include "dravel/fw/input/Input.h"
-#include "game/app/debug/GameDebugMenuManager.h"
+#include "game/app/debug/DebugMenuManager.h"
+#include "game/app/debug/DebugWindowList.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/menu/MenuClock.h"
 #include "game/app/frame/SceneFlowData.h"
@@ -298,7 +299,18 @@ TEST_F(SceneFlow, StoryEndShowsOneNoticeAndQuitsWhenAsked)
     EXPECT_EQ(frame_->onUpdate(kStep), 1);
 }
 
-TEST_F(SceneFlow, DebugTopEntriesOnlyThroughTheSeam)
+// Clicks button `number` of the newest debug window through the game frame.
+void clickDebugButton(MainFrame& frame, std::int32_t number)
+{
+    const auto* list =
+        static_cast<const debug::DebugWindowList*>(debug::DebugMenuManager::instance()->windows().head()->child());
+    const debug::DebugWindowPartsBase* button = list->item(number);
+    const std::int32_t xs[] = {button->x() + frame.contentRect().x + 4};
+    const std::int32_t ys[] = {button->y() + 4};
+    frame.onHidTouchEnd(xs, ys, 1, 0);
+}
+
+TEST_F(SceneFlow, DebugTopButtonsChooseTheNextScene)
 {
     // The title makes no frame here, so the debug top's runner stays free.
     frame_->sceneFrames().setFactory(SCENE_TITLE, [] { return static_cast<FrameBase*>(nullptr); });
@@ -307,20 +319,31 @@ TEST_F(SceneFlow, DebugTopEntriesOnlyThroughTheSeam)
     frame_->onUpdate(kStep);
     EXPECT_EQ(frame_->sceneTrail(), (std::vector<std::int32_t>{1, 3, 4}));
 
+    // The boot menu's buttons, clicked as a developer would.
     frame_->setDebugTopEnabledForTests(true);
+    debug::DebugMenuManager::create();
     const struct {
-        std::int32_t entry;
+        std::int32_t button;
         std::int32_t next;
-    } cases[] = {{1, SCENE_TITLE_PREPARE}, {2, SCENE_DEBUG_STORY}, {3, SCENE_SHRINE},   {6, SCENE_ENDING},
-                 {7, SCENE_MOVIE_TEST},    {8, SCENE_SOUND_TEST},  {9, SCENE_DEBUG_TOP}};
+    } cases[] = {{1, SCENE_TITLE_PREPARE},
+                 {2, SCENE_DEBUG_STORY},
+                 {3, SCENE_SHRINE},
+                 {4, SCENE_MINIGAME_A},
+                 {5, SCENE_MINIGAME_B}};
     for (const auto& c : cases) {
-        debugtop::SubFrameDebugTop::setScriptedEntry(c.entry);
         frame_->setSceneState(SCENE_DEBUG_TOP);
         frame_->onUpdate(kStep);
+        ASSERT_EQ(debug::DebugMenuManager::instance()->windows().size(), 1u) << "the boot menu is open";
         frame_->onUpdate(kStep);
-        EXPECT_EQ(frame_->sceneState(), c.next) << c.entry;
+        EXPECT_EQ(frame_->sceneState(), SCENE_DEBUG_TOP) << "no button yet";
+        clickDebugButton(*frame_, c.button);
+        for (int i = 0; i < 4 && frame_->sceneState() == SCENE_DEBUG_TOP; ++i) {
+            frame_->onUpdate(kStep);
+        }
+        EXPECT_EQ(frame_->sceneState(), c.next) << c.button;
+        EXPECT_TRUE(debug::DebugMenuManager::instance()->windows().empty()) << "the menu went with its scene";
     }
-    debugtop::SubFrameDebugTop::setScriptedEntry(0);
+    debug::DebugMenuManager::destroy();
 }
 
 TEST_F(SceneFlow, DebugToolsSendTheTitleToTheStory)
@@ -467,15 +490,17 @@ TEST_F(SceneFlow, InputLockAndTouchRouting)
         frame_->onUpdate(kStep);
     }
     ASSERT_EQ(frame_->contentRect().x, 320);
-    debug::GameDebugMenuManager* menu = debug::GameDebugMenuManager::create();
-    menu->setConsumesTouches(true);
+    debug::DebugMenuManager* menus = debug::DebugMenuManager::create();
+    debug::DebugMenuSelector* selector = menus->createRouteSelector();
+    clickDebugButton(*frame_, 2);
+    EXPECT_EQ(outer.touches, 3) << "the button took it";
+    EXPECT_EQ(selector->update(), 2) << "button 2 in drawing-area pixels";
     frame_->onHidTouchEnd(xs, ys, 1, 0);
-    frame_->onHidTouchCancel(xs, ys, 1);
-    EXPECT_EQ(outer.touches, 3);
-    EXPECT_EQ(menu->lastOffsetX(), 320);
+    EXPECT_EQ(outer.touches, 4) << "outside every button";
     frame_->onHidCursorMove(1, 2, 0);
     EXPECT_EQ(outer.pointerMoves, 1);
-    debug::GameDebugMenuManager::destroy();
+    menus->remove(selector);
+    debug::DebugMenuManager::destroy();
     frame_->onHidCursorMove(1, 2, 0);
 
     // Each operation answers to its own flag: touches to the touch lock,
@@ -483,13 +508,13 @@ TEST_F(SceneFlow, InputLockAndTouchRouting)
     frame_->touchLocked_ = true;
     frame_->onHidTouchEnd(xs, ys, 1, 0);
     frame_->onHidCursorMove(1, 2, 0);
-    EXPECT_EQ(outer.touches, 3);
+    EXPECT_EQ(outer.touches, 4);
     EXPECT_EQ(outer.pointerMoves, 3);
     frame_->touchLocked_ = false;
     frame_->inputLocked_ = true;
     frame_->onHidTouchEnd(xs, ys, 1, 0);
     frame_->onHidCursorMove(1, 2, 0);
-    EXPECT_EQ(outer.touches, 4);
+    EXPECT_EQ(outer.touches, 5);
     EXPECT_EQ(outer.pointerMoves, 3);
 }
 

@@ -1,31 +1,36 @@
 #pragma once
-// The debug boot menu's scene (scene state 1), reached only while the debug
-// top is enabled.
-//
-// Stand-in: the debug tools' boot menu plugs in here. Until it exists no
-// menu is shown; the entry a developer would pick is scripted with
-// `setScriptedEntry` and returned by the first update (0, the default, keeps
-// the scene waiting).
+// The debug boot menu's scene (scene 1): shows the "mirel boot menu" and
+// ends with the chosen button's number, which picks the next scene (1 boot
+// game, 2 story test, 3 jinja, 4 tovra, 5 hanafuda).
 #include <cstdint>
 
 #include "game/app/frame/FrameBase.h"
+
+namespace mirel::app::debug {
+class DebugMenuTop;
+}
 
 namespace mirel::app::frame::debugtop {
 
 class SubFrameDebugTop final : public FrameBase {
 public:
-    static void setScriptedEntry(std::int32_t entry) { scriptedEntry() = entry; }
+    SubFrameDebugTop() = default;
+    // Removes a menu still shown.
+    ~SubFrameDebugTop() override;
 
-    std::int32_t onInitialize() override { return 1; }
-    std::int32_t onUpdate(float) override { return scriptedEntry(); }
-    std::int32_t onTerminate() override { return 1; }
+    // Clears the screen fade and the pending special-scenario start and
+    // opens the menu; done at once.
+    std::int32_t onInitialize() override;
+    // Draws the menu; the chosen button's number once, then 1.
+    std::int32_t onUpdate(float dt) override;
+    // Removes the menu and leaves the screen black for the next scene.
+    std::int32_t onTerminate() override;
 
 private:
-    static std::int32_t& scriptedEntry()
-    {
-        static std::int32_t entry = 0;
-        return entry;
-    }
+    void removeMenu();
+
+    debug::DebugMenuTop* dbgmenutop_ = nullptr;
+    std::int32_t exitState_ = 0;
 };
 
 } // namespace mirel::app::frame::debugtop

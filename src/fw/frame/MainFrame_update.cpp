@@ -91,8 +91,12 @@ int MainFrameLocal::onUpdate(float dt)
 
     if (auto* bridge = debug::R2velManager::getInstance()) {
         bridge->update(step);
-        if (const int request = bridge->takeExitRequest(); request != 0) {
-            endInnermostSubFrame(request);
+        // A request between two sub-frames (the storage mount) waits for the
+        // next one, so a shutdown answered "ok" is never dropped.
+        if (child_ != nullptr) {
+            if (const int request = bridge->takeExitRequest(); request != 0) {
+                endInnermostSubFrame(request);
+            }
         }
     }
     frameStatistics_[kStatisticsUpdateTime].add(step, updateTime_);

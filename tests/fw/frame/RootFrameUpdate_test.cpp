@@ -152,6 +152,20 @@ TEST_F(RootUpdate, BridgeExitRequestEndsTheRunningSubFrame)
     }
 }
 
+TEST_F(RootUpdate, BridgeExitRequestWaitsForTheNextSubFrame)
+{
+    debug::R2velManager& bridge = debug::R2velManager::createInstance(true);
+    // Before the first update no sub-frame runs: the standby starts in it.
+    bridge.setExitRequest(-1);
+    int result = 0;
+    for (int frame = 0; frame < 10 && result == 0; ++frame) {
+        result = frame_->onUpdate(0.016f);
+    }
+    EXPECT_EQ(result, -1) << "the shutdown ends the standby that started after it";
+    EXPECT_EQ(bridge.takeExitRequest(), 0);
+    debug::R2velManager::releaseInstance();
+}
+
 TEST_F(RootUpdate, EveryUpdateFeedsTheFiveFrameStatistics)
 {
     using Root = MainFrameLocal;

@@ -36,7 +36,7 @@ constexpr std::int32_t kDefaultFlickerHalf = 100;
 // A "flicker" inserts one command per count; a script count beyond this
 // would flood the span with commands (and overflow the sum of the counts).
 constexpr std::int32_t kMaxFlickerCount = 1000;
-constexpr std::int32_t kWarnLevel = 300;
+constexpr std::int32_t kFlickerWarnLevel = 300;
 
 LayerRef findFlashLayer(KAGService& service)
 {
@@ -80,7 +80,7 @@ void insertFlushCombos(KagExecContext& context, const KAGAttributeMap& attribute
         return;
     }
     if (count > kMaxFlickerCount) {
-        kagLogV(kWarnLevel, __FILE__, __LINE__, "flicker: count %d above %d; %d pulses", count, kMaxFlickerCount,
+        kagLogV(kFlickerWarnLevel, __FILE__, __LINE__, "flicker: count %d above %d; %d pulses", count, kMaxFlickerCount,
                 kMaxFlickerCount);
         count = kMaxFlickerCount;
     }

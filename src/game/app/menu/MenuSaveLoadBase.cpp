@@ -353,7 +353,9 @@ void MenuSaveLoadBase::updateRefresh()
         step_ = 4;
         break;
     case 4:
-        if (!pictureRequestInFlight()) {
+        // The machines rest in these steps: the list's own request is
+        // finished here, or the wait would never end.
+        if (!updateThumbnailLoad()) {
             step_ = 5;
         }
         break;

@@ -65,7 +65,8 @@ bool MenuSaveLoadBase::updateDeletion()
         return false;
     }
     case 3:
-        if (pictureRequestInFlight() || (saves != nullptr && saves->isBusy())) {
+        // As in the refresh: the list's own request is finished here.
+        if (updateThumbnailLoad() || (saves != nullptr && saves->isBusy())) {
             return false;
         }
         if (saves != nullptr) {

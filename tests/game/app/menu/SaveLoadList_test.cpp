@@ -13,16 +13,21 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <chrono>
+#include <thread>
 
 #include "../../../../tvngui/src/component/ListItemComponentNode.h"
 #include "../../../tvngui/manager/GuiManagerTestSeam.h"
+#include "../frame/FrameSaveDatabase.h"
 #include "CapturingSink.h"
 #include "FileBytes.h"
 #include "Fixtures.h"
+#include "MenuWindowsProbe.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuLoad.h"
+#include "game/app/menu/MenuObject.h"
 #include "game/app/menu/MenuSave.h"
 #include "game/app/saveload/SaveloadManager.h"
 #include "tvn/gui/GuiNode.h"
@@ -312,6 +317,101 @@ TEST_F(SaveLoadList, BackOnlyWithinTheGuard)
         EXPECT_EQ(save.closeRequest, c.second) << c.first;
     }
     EXPECT_FALSE(save.onInputEnd(0, menu::MenuBase::kInputBack)) << "no presses";
+}
+
+// Over a save database in a scratch folder, whose list the manager reads
+// again after a save or a removal.
+class SaveLoadListOnDisk : public SaveLoadList {
+protected:
+    void SetUp() override
+    {
+        SaveLoadList::SetUp();
+        menu::MenuApi::initialize();
+        database_.open();
+        saveTo(3, 100);
+        saveTo(5, 200);
+        saveTo(101, 300);
+        SaveloadManager::instance()->initGameDataList();
+        ASSERT_TRUE(FrameSaveDatabase::settle());
+        product_.autosave.enableautosaveall = true;
+    }
+    void TearDown() override
+    {
+        SaveLoadList::TearDown();
+        menu::MenuApi::initialize();
+        database_.close();
+    }
+    static void saveTo(std::int32_t context, std::int64_t time)
+    {
+        SaveloadManager& saves = FrameSaveDatabase::manager();
+        context >= 100 ? saves.saveGameDataAsyncToExSlot(context - 101, record(time), true)
+                       : saves.saveGameDataAsync(context, record(time), true);
+        ASSERT_TRUE(FrameSaveDatabase::settle());
+    }
+    // Frames until `done` holds; false after 600.
+    template <class Done>
+    bool framesUntil(MenuSaveLoadBase& list, Done done)
+    {
+        for (std::int32_t i = 0; i < 600; ++i) {
+            if (done()) {
+                return true;
+            }
+            frame({&list});
+            menu::MenuApi::update(kFrame);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    static menu::MenuObject* dialogWith(const char* key)
+    {
+        for (menu::MenuObject* window : heldWindows()) {
+            if (window->messageKey == key) {
+                return window;
+            }
+        }
+        return nullptr;
+    }
+
+    FrameSaveDatabase database_;
+};
+
+TEST_F(SaveLoadListOnDisk, RefreshShowsTheNewSaveFirst)
+{
+    menu::MenuSave& save = open<menu::MenuSave>("savegame.gut");
+    ASSERT_TRUE(framesUntil(save, [&] { return save.step() == 2; }));
+    EXPECT_EQ(order(save.items()), "new 5 3");
+    saveTo(8, 400);
+    save.refreshRequest = true;
+    save.holdOpen = true;
+    EXPECT_TRUE(save.isOpen());
+    ASSERT_TRUE(framesUntil(save, [&] { return save.refreshed() && save.step() == 2; })) << "step " << save.step();
+    EXPECT_EQ(order(save.items()), "new 8 5 3");
+    EXPECT_EQ(save.items()[1].info->stage, MenuSaveLoadBase::SavedataInfo::kRebuilt)
+        << "the rebuilt item keeps the picture its node shows";
+    EXPECT_TRUE(save.layout()->isInputEnabled());
+}
+
+TEST_F(SaveLoadListOnDisk, DeletionAsksThenRebuilds)
+{
+    menu::MenuLoad& load = open<menu::MenuLoad>("loadgame.gut");
+    ASSERT_TRUE(framesUntil(load, [&] { return load.step() == 2; }));
+    EXPECT_EQ(order(load.items()), "auto 5 3");
+    for (const std::int32_t answer : {1, 0}) {
+        SCOPED_TRACE(answer);
+        load.deletionTarget = 5;
+        ASSERT_TRUE(framesUntil(load, [&] { return dialogWith("string_save_delete_warn") != nullptr; }));
+        EXPECT_FALSE(load.layout()->isInputEnabled());
+        EXPECT_EQ(dialogWith("string_save_delete_warn")->confirmSound, 13) << "the title's decide sound";
+        menu::MenuApi::answer(dialogWith("string_save_delete_warn")->id(), answer);
+        if (answer == 0) {
+            ASSERT_TRUE(framesUntil(load, [&] { return dialogWith("string_msg_deletedata") != nullptr; }));
+            EXPECT_EQ(order(load.items()), "auto 3") << "rebuilt from the manager's new list";
+            menu::MenuApi::answer(dialogWith("string_msg_deletedata")->id(), 0);
+        }
+        ASSERT_TRUE(framesUntil(load, [&] { return load.deletionTarget < 0 && load.step() == 2; }));
+        EXPECT_EQ(order(load.items()), answer == 0 ? "auto 3" : "auto 5 3");
+        EXPECT_TRUE(load.layout()->isInputEnabled());
+    }
 }
 
 class SaveMenu : public SaveLoadList {};

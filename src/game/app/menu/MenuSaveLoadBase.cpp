@@ -422,7 +422,14 @@ void MenuSaveLoadBase::openList(const ListSetup& setup)
 {
     tvn::gui::IGuiListComponent* list = MenuApi::findListNode(findChild("menu_root"), nullptr);
     if (list != nullptr) {
+        // Listening first: each new item is enabled as it is made.
+        list->addBehavior(this);
         list->createItemsByCount(setup.itemNodes);
+        // Items made after the layout's own relayout take their hit areas
+        // only from one of their own.
+        if (GuiNode* node = list->getNode()) {
+            node->relayoutRecursive();
+        }
     }
     MenuSaveLoadBase::onSetup();
     setNodesVisible("menu_title", setup.titleShown);

@@ -237,6 +237,7 @@ TEST_F(SaveLoadList, FillsFiveThenOnePerFrame)
     saves(slots);
     menu::MenuLoad& load = open<menu::MenuLoad>("loadgame.gut");
     ASSERT_EQ(list(load, "lst_load")->getItemCount(), 101);
+    EXPECT_TRUE(list(load, "lst_load")->getItem(100)->isItemEnabled()) << "each item enabled as it is made";
     EXPECT_EQ(load.itemsFilled(), 0) << "nothing before the first update";
     EXPECT_EQ(imageOf(itemNode(load, "lst_load", 0)), "");
 

@@ -29,6 +29,7 @@
 #include "game/app/menu/MenuLoad.h"
 #include "game/app/menu/MenuObject.h"
 #include "game/app/menu/MenuSave.h"
+#include "dravel/fw/input/Input.h"
 #include "game/app/saveload/SaveloadManager.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiImageNode.h"
@@ -413,6 +414,60 @@ TEST_F(SaveLoadListOnDisk, DeletionAsksThenRebuilds)
         EXPECT_EQ(order(load.items()), answer == 0 ? "auto 3" : "auto 5 3");
         EXPECT_TRUE(load.layout()->isInputEnabled());
     }
+}
+
+// The lists with the focus on them, as their view gives it.
+template <class Menu>
+class FocusedList : public Menu {
+public:
+    FocusedList() { this->listHasFocus_ = true; }
+};
+
+TEST_F(SaveLoadList, DeleteKeyRefusesTheNewEntryAndTakesTheAutosave)
+{
+    dravel::fw::input::Input* input = dravel::fw::input::Input::createInstance();
+    ASSERT_TRUE(input->initialize());
+    // Only the delete action (4) is bound: to X.
+    std::vector<dravel::fw::input::KeyAction> table(5);
+    table[MenuSaveLoadBase::kDeleteAction].codes = {55};
+    table[MenuSaveLoadBase::kDeleteAction].value = 1;
+    input->setActionTable(table);
+    const auto pressDelete = [&](MenuSaveLoadBase& list) {
+        input->endFrame();
+        input->keyboard().queueKey(55, true);
+        input->update(kFrame);
+        frame({&list});
+        input->endFrame();
+        input->keyboard().queueKey(55, false);
+        input->update(kFrame);
+    };
+    saves({{3, 100}, {101, 200}});
+    product_.autosave.enableautosaveall = true;
+    product_.frameText2 = "last autosave";
+    product_.frameValue14 = 7;
+    auto& save = open<FocusedList<menu::MenuSave>>("savegame.gut");
+    auto& load = open<FocusedList<menu::MenuLoad>>("loadgame.gut");
+    for (std::int32_t i = 0; i < 3; ++i) {
+        frame({&save, &load});
+    }
+    ASSERT_EQ(save.step(), 2);
+    ASSERT_EQ(load.step(), 2);
+
+    CapturingSink log;
+    pressDelete(save);
+    EXPECT_TRUE(log.contains("SaveでAuto,Quickを削除しようとしました")) << "the new-save entry is no save";
+    EXPECT_EQ(save.deletionTarget, -1);
+    EXPECT_EQ(save.choice, menu::MenuSave::kChoiceNone) << "nor is the key a pick";
+
+    pressDelete(load);
+    EXPECT_EQ(load.deletionTarget, menu::MenuLoad::kAutosaveContext);
+    EXPECT_FALSE(load.pickMade);
+    EXPECT_TRUE(product_.frameText2.empty()) << "the last auto-save's record goes with it";
+    EXPECT_EQ(product_.frameValue14, -1);
+    frame({&load});
+    EXPECT_EQ(load.step(), 12) << "the deletion runs";
+    EXPECT_FALSE(load.layout()->isInputEnabled());
+    dravel::fw::input::Input::destroyInstance();
 }
 
 class SaveMenu : public SaveLoadList {};

@@ -147,6 +147,7 @@ void MenuSaveLoadBase::onTerm()
     list_ = nullptr;
     deleteKeyIndex_ = -1;
     step_ = kStepFirst;
+    abandonDeletion();
     detachView();
 }
 
@@ -174,6 +175,13 @@ bool MenuSaveLoadBase::onInputEnd(std::int32_t count, std::int32_t type)
     onButtonClicked(orlet::OlQID(kBackAction));
     MenuSoundPlayer::instance().playSe(kSeCancel);
     return true;
+}
+
+void MenuSaveLoadBase::closeOnCancel()
+{
+    if (deletionTarget < 0 && step_ <= kStepIdle) {
+        MenuBase::closeOnCancel();
+    }
 }
 
 void MenuSaveLoadBase::onButtonClicked(tvn::gui::IGuiButtonComponent*, const orlet::OlQID& param, std::int32_t,

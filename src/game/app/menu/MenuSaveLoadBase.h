@@ -104,6 +104,9 @@ public:
     // menu's own "to_back" (or, with "debug_test_delete_savedata", marks the
     // pick as a deletion).
     bool onInputEnd(std::int32_t count, std::int32_t type) override;
+    // The frames' cancel key closes the list only while it is idle: a
+    // deletion's question takes the key itself.
+    void closeOnCancel() override;
 
     void onButtonClicked(tvn::gui::IGuiButtonComponent* button, const orlet::OlQID& param, std::int32_t x,
                          std::int32_t y) override;
@@ -215,6 +218,9 @@ private:
     void rebuildList();
     // The deletion steps; true once done.
     bool updateDeletion();
+    // A list closed mid-deletion forgets it and gives back the input it
+    // locked, so the next opening starts clean.
+    void abandonDeletion();
     virtual bool inputFiltered() const = 0;
 
     std::vector<SlotPicture> pictures_;

@@ -28,6 +28,15 @@ void lockGameInput(bool locked)
 
 } // namespace
 
+void MenuSaveLoadBase::abandonDeletion()
+{
+    if (deletionStep_ >= 3 && deletionStep_ <= 6) {
+        lockGameInput(false);
+    }
+    deletionTarget = -1;
+    deletionStep_ = 0;
+}
+
 bool MenuSaveLoadBase::updateDeletion()
 {
     SaveloadManager* saves = SaveloadManager::instance();

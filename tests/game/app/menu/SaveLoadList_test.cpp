@@ -427,20 +427,27 @@ TEST_F(SaveLoadList, DeleteKeyRefusesTheNewEntryAndTakesTheAutosave)
 {
     dravel::fw::input::Input* input = dravel::fw::input::Input::createInstance();
     ASSERT_TRUE(input->initialize());
-    // Only the delete action (4) is bound: to X.
-    std::vector<dravel::fw::input::KeyAction> table(5);
-    table[MenuSaveLoadBase::kDeleteAction].codes = {55};
+    // Only the delete action (4) and the cancel action (5, without a key
+    // map) are bound: to X and Escape.
+    constexpr std::int32_t kX = 55;
+    constexpr std::int32_t kEscape = 9;
+    std::vector<dravel::fw::input::KeyAction> table(6);
+    table[MenuSaveLoadBase::kDeleteAction].codes = {kX};
     table[MenuSaveLoadBase::kDeleteAction].value = 1;
+    table[5].codes = {kEscape};
+    table[5].value = 1;
     input->setActionTable(table);
-    const auto pressDelete = [&](MenuSaveLoadBase& list) {
+    // The key down in one frame (`during` then runs), up in the next.
+    const auto press = [&](std::int32_t code, auto during) {
         input->endFrame();
-        input->keyboard().queueKey(55, true);
+        input->keyboard().queueKey(code, true);
         input->update(kFrame);
-        frame({&list});
+        during();
         input->endFrame();
-        input->keyboard().queueKey(55, false);
+        input->keyboard().queueKey(code, false);
         input->update(kFrame);
     };
+    const auto pressDelete = [&](MenuSaveLoadBase& list) { press(kX, [&] { frame({&list}); }); };
     saves({{3, 100}, {101, 200}});
     product_.autosave.enableautosaveall = true;
     product_.frameText2 = "last autosave";
@@ -467,6 +474,12 @@ TEST_F(SaveLoadList, DeleteKeyRefusesTheNewEntryAndTakesTheAutosave)
     frame({&load});
     EXPECT_EQ(load.step(), 12) << "the deletion runs";
     EXPECT_FALSE(load.layout()->isInputEnabled());
+    press(kEscape, [&] {
+        load.closeOnCancel();
+        save.closeOnCancel();
+    });
+    EXPECT_FALSE(load.closeRequest) << "the deletion's question takes the cancel key";
+    EXPECT_TRUE(save.closeRequest) << "an idle list closes on it";
     dravel::fw::input::Input::destroyInstance();
 }
 

@@ -84,9 +84,9 @@ std::int32_t stepTitle(SubFrameTitle& title, const TitleScript& script, bool& de
         if (chosen) {
             return -1;
         }
-        title.menuLoad().decided = true;
-        title.menuLoad().slot = script.slot;
-        title.menuLoad().kind = script.kind;
+        title.menuLoad().pickMade = true;
+        title.menuLoad().chosenSlot = script.slot;
+        title.menuLoad().chosenType = script.kind;
         chosen = true;
     }
     if (const std::int32_t question = openLoadQuestion(); question != 0) {

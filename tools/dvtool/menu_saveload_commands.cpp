@@ -6,6 +6,9 @@
 //   list                 one line per listed save, "N route=R time=T pic=P"
 //                        (numbered slots, then 101 and 102)
 //   remove-all           every listed save, one request at a time
+//   items save           the save menu's list items in order: "new" for the
+//                        new-save entry, then the slots
+//   items load --autosave on|off   the load menu's: "auto", then the slots
 // A save's record takes the texts as given (each cut to 127 bytes); --time
 // defaults to 1.
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Command.h"
 #include "NumberArgs.h"
@@ -24,6 +28,8 @@
 #include "dravel/fw/util/EnginePaths.h"
 #include "game/app/saveload/SaveDatabaseStandIn.h"
 #include "game/app/saveload/SaveloadAccess.h"
+#include "game/app/menu/MenuLoad.h"
+#include "game/app/menu/MenuSave.h"
 #include "game/app/saveload/SaveloadManager.h"
 
 namespace dvtool {
@@ -35,10 +41,10 @@ int runMenuSaveload(const Arguments& args);
 
 const Command kMenuSaveload{"menu saveload",
                             "--dir T save N|save-ex TYPE [--time S] [--title TEXT] [--text TEXT] [--route TEXT] | "
-                            "list | remove-all",
+                            "list | remove-all | items save | items load --autosave on|off",
                             "runs the save manager over the save database of data folder T: saves a record into "
-                            "slot N or extra slot TYPE, lists the saves (\"N route=R time=T pic=P\") or removes "
-                            "them all",
+                            "slot N or extra slot TYPE, lists the saves (\"N route=R time=T pic=P\"), removes "
+                            "them all or prints the save or load menu's items in order",
                             runMenuSaveload};
 const RegisterCommand kRegisterMenuSaveload(kMenuSaveload);
 
@@ -89,9 +95,34 @@ void printEntry(const SaveloadManager& manager, std::int32_t context, const mire
                 manager.thumbnailFileName(context, type).c_str());
 }
 
+// One line: "new" or "auto" for the entries without a slot, else the slot.
+int printItems(const SaveloadManager& manager, const Arguments& args)
+{
+    using mirel::app::menu::MenuSaveLoadBase;
+    std::vector<MenuSaveLoadBase::SlotItem> items;
+    if (args.size() == 4 && args[3] == "save") {
+        items = mirel::app::menu::MenuSave::listItems(manager, false);
+    } else if (args.size() == 6 && args[3] == "load" && args[4] == "--autosave" &&
+               (args[5] == "on" || args[5] == "off")) {
+        items = mirel::app::menu::MenuLoad::listItems(manager, args[5] == "on", false);
+    } else {
+        return usageError(kMenuSaveload);
+    }
+    std::string line;
+    for (const MenuSaveLoadBase::SlotItem& item : items) {
+        line += line.empty() ? "" : " ";
+        line += item.type == MenuSaveLoadBase::kTypeSlot ? std::to_string(item.slot) : item.hasData ? "auto" : "new";
+    }
+    std::printf("%s\n", line.c_str());
+    return kExitOk;
+}
+
 int runAction(SaveloadManager& manager, const Arguments& args)
 {
     const std::string& action = args[2];
+    if (action == "items") {
+        return printItems(manager, args);
+    }
     if (action == "list" && args.size() == 3) {
         for (const auto& [slot, info] : manager.gameDataList()) {
             printEntry(manager, slot, info);

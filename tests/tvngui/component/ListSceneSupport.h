@@ -17,7 +17,7 @@
 #include "../../../tvngui/src/collision/CollisionNode.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiTouchManager.h"
-#include "../../../tvngui/src/component/IGuiListBehavior.h"
+#include "tvn/gui/IGuiListComponent.h"
 #include "tvn/gui/IGuiMonitor.h"
 #include "../../../tvngui/src/component/ListComponentNode.h"
 #include "../../../tvngui/src/component/IGuiScrollviewBehavior.h"

@@ -18,7 +18,6 @@
 #include "tvn/gui/GuiLabelTable.h"
 #include "../base/GuiListenerList.h"
 #include "tvn/gui/GuiNodeKind.h"
-#include "IGuiListBehavior.h"
 #include "tvn/gui/IGuiListComponent.h"
 #include "IGuiListItemBehavior.h"
 

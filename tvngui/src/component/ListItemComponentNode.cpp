@@ -273,3 +273,12 @@ bool ListItemComponentNode::isIdle() const
 }
 
 } // namespace tvn::gui
+
+namespace tvn::gui {
+
+IGuiListItemComponent* listItemFace(ListItemComponentNode* item)
+{
+    return item;
+}
+
+} // namespace tvn::gui

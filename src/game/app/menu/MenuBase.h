@@ -88,7 +88,7 @@ public:
     bool closeRequest = false;
     // Asks the menu to close when the key map's cancel action was pressed
     // in this update (for the menus whose own keys are not built yet).
-    void closeOnCancel();
+    virtual void closeOnCancel();
 
     // 0 while the task the menu posted to the GUI's task queue 0 is queued,
     // then (the worker joined and gone) 1.

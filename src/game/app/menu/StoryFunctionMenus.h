@@ -3,65 +3,22 @@
 // flowchart, companion encyclopedia, weapons, configuration, key guide); the
 // blurred background behind them is MenuCommonBgH (MenuCommonBg.h).
 //
-// Stand-in: the system menus plug in here. Until they do each menu holds, as
-// plain fields, the outputs the story frame reads (close requests, the
-// configuration's results, the flowchart's choice) and its per-frame
-// operation only advances its clock.
+// The save and load lists and the key guide are their own menus (MenuSave.h,
+// MenuLoad.h, MenuKeyGuide.h). Stand-in: the other system menus plug in
+// here. Until they do each menu holds, as plain fields, the outputs the
+// story frame reads (close requests, the configuration's results, the
+// flowchart's choice) and its per-frame operation only advances its clock.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "game/app/menu/MenuBase.h"
 #include "game/app/menu/MenuCommonBg.h"
+#include "game/app/menu/MenuKeyGuide.h"
+#include "game/app/menu/MenuLoad.h"
+#include "game/app/menu/MenuSave.h"
 
 namespace mirel::app::menu {
-
-// What the save and load menus share: the slot list and its thumbnails.
-class MenuSaveLoadBase : public MenuBase {
-public:
-    using MenuBase::MenuBase;
-    // Serves a refresh request: the save manager lists the slots again and
-    // the refresh ends once the new list is ready.
-    void update(float dt);
-
-    // A slot's thumbnail is still being read.
-    bool thumbnailLoading = false;
-    // The two refresh bytes: asked by the story, and under way.
-    bool refreshRequest = false;
-    bool refreshing = false;
-    bool refreshed() const { return !refreshRequest && !refreshing; }
-    float elapsed = 0.0f;
-};
-
-class MenuSaveH : public MenuSaveLoadBase {
-public:
-    // Modes of the chosen slot.
-    static constexpr std::int32_t kModeEmpty = 0;
-    static constexpr std::int32_t kModeUsed = 1;
-    static constexpr std::int32_t kModeNone = 2;
-
-    MenuSaveH() : MenuSaveLoadBase("f_savegame") {}
-    // Closes the chosen slot's question: the list takes input again (the
-    // layout stays open).
-    void close() { mode = kModeNone; }
-
-    std::int32_t slot = -1;
-    std::int32_t mode = kModeNone;
-};
-
-class MenuLoadH : public MenuSaveLoadBase {
-public:
-    MenuLoadH() : MenuSaveLoadBase("f_loadgame") {}
-    // Closes the chosen slot's question: the list takes input again (the
-    // layout stays open).
-    void close() { decided = false; }
-
-    // The reader picked a save: its slot and kind (0 autosave, 1 quick
-    // save, 2 a numbered slot).
-    bool decided = false;
-    std::int32_t slot = -1;
-    std::int32_t kind = 2;
-};
 
 class MenuConfigH : public MenuBase {
 public:
@@ -117,11 +74,6 @@ public:
 class MenuGalleryWeaponH : public MenuBase {
 public:
     MenuGalleryWeaponH() : MenuBase("f_weapon") {}
-};
-
-class MenuKeyGuide : public MenuBase {
-public:
-    MenuKeyGuide() : MenuBase("f_keyguide") {}
 };
 
 } // namespace mirel::app::menu

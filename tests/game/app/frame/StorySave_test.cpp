@@ -241,8 +241,8 @@ TEST_F(StorySave, OverwriteSecondButtonBackToList)
     const bool pausedBefore = Kag::moduleState().paused != 0;
     story_->setStoryState(kStoryMenu);
     story_->setMenuStep(5);
-    story_->menuSave().mode = menu::MenuSaveH::kModeUsed;
-    story_->menuSave().slot = 3;
+    story_->menuSave().choice = menu::MenuSave::kChoiceExisting;
+    story_->menuSave().chosenSlot = 3;
     story_->onUpdate(kFrame);
     EXPECT_EQ(story_->menuStep(), 6);
     EXPECT_NE(Kag::moduleState().paused != 0, pausedBefore) << "the scenario clock pauses while a slot is saved";
@@ -266,7 +266,7 @@ TEST_F(StorySave, OverwriteSecondButtonBackToList)
     EXPECT_TRUE(dravel::test::heldWindows().empty()) << "the question has closed";
     EXPECT_EQ(story_->selectId(), 0);
     EXPECT_EQ(story_->saveStep(), 0);
-    EXPECT_EQ(story_->menuSave().mode, menu::MenuSaveH::kModeNone);
+    EXPECT_EQ(story_->menuSave().choice, menu::MenuSave::kChoiceNone);
     EXPECT_EQ(Kag::moduleState().paused != 0, pausedBefore);
     EXPECT_FALSE(frame_.inputLocked_);
 }
@@ -281,16 +281,16 @@ TEST_F(StorySave, SlotSaveRunsToItsNoticeWithTheClockPausedThroughout)
         std::int32_t mode;
         const char* notice;
     };
-    for (const Case c : {Case{menu::MenuSaveH::kModeEmpty, "string_msg_newdata"},
-                         Case{menu::MenuSaveH::kModeUsed, "string_msg_overwrite"}}) {
+    for (const Case c : {Case{menu::MenuSave::kChoiceNew, "string_msg_newdata"},
+                         Case{menu::MenuSave::kChoiceExisting, "string_msg_overwrite"}}) {
         SCOPED_TRACE(c.notice);
         story_->setStoryState(kStoryMenu);
         story_->setMenuStep(5);
-        story_->menuSave().mode = c.mode;
-        story_->menuSave().slot = 2;
+        story_->menuSave().choice = c.mode;
+        story_->menuSave().chosenSlot = 2;
         dravel::test::FrameSaveDatabase::takeRequests();
         story_->onUpdate(kFrame);
-        if (c.mode == menu::MenuSaveH::kModeUsed) {
+        if (c.mode == menu::MenuSave::kChoiceExisting) {
             story_->onUpdate(kFrame);
             MenuApi::answer(story_->selectId(), 0);
         }
@@ -298,7 +298,17 @@ TEST_F(StorySave, SlotSaveRunsToItsNoticeWithTheClockPausedThroughout)
             << "the busy dialog shows";
         EXPECT_TRUE(frame_.inputLocked_);
         EXPECT_EQ(Kag::moduleState().paused, 1) << "paused while the module serves the save";
-        ASSERT_TRUE(updateUntil([&] { return dialogWith(c.notice) != nullptr; })) << "save step " << story_->saveStep();
+        // The list is not open here: the refresh it is asked for (its own
+        // steps are the menus tests') is answered by hand.
+        menu::MenuSave& list = story_->menuSave();
+        ASSERT_TRUE(updateUntil([&] {
+            if (list.refreshRequest && list.holdOpen) {
+                list.refreshRequest = false;
+                list.holdOpen = false;
+            }
+            return dialogWith(c.notice) != nullptr;
+        })) << "save step "
+            << story_->saveStep();
         EXPECT_EQ(dialogWith(""), nullptr) << "the busy dialog has closed";
         EXPECT_FALSE(frame_.inputLocked_);
         EXPECT_EQ(systemSaves(), 1);
@@ -317,21 +327,21 @@ TEST_F(StorySave, LoadConfirmWritesTheRequestAndRefusesANegativeSlot)
     story_->setStoryState(kStoryMenu);
     story_->setMenuStep(8);
     menu::MenuLoadH& load = story_->menuLoad();
-    load.decided = true;
-    load.slot = -1;
-    load.kind = 2;
+    load.pickMade = true;
+    load.chosenSlot = -1;
+    load.chosenType = 2;
     story_->onUpdate(kFrame);
     EXPECT_TRUE(sink_.contains("load failed"));
     EXPECT_EQ(story_->menuStep(), 8);
-    EXPECT_FALSE(load.decided);
+    EXPECT_FALSE(load.pickMade);
     EXPECT_TRUE(dravel::test::heldWindows().empty());
 
     // Answering no goes back to the list; yes fades out and leaves with the
     // request in the root.
     for (const std::int32_t answer : {1, 0}) {
         SCOPED_TRACE(answer);
-        load.decided = true;
-        load.slot = 7;
+        load.pickMade = true;
+        load.chosenSlot = 7;
         story_->onUpdate(kFrame);
         ASSERT_EQ(story_->menuStep(), 9);
         story_->onUpdate(kFrame);

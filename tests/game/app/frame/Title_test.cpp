@@ -408,9 +408,9 @@ TEST_F(Title, LoadConfirmation)
         title_->menuTitle().resultBits = MenuTitle::kLoadGame;
         update();
         ASSERT_EQ(title_->step(), Step::LOAD_MENU);
-        title_->menuLoad().decided = true;
-        title_->menuLoad().slot = c.slot;
-        title_->menuLoad().kind = c.kind;
+        title_->menuLoad().pickMade = true;
+        title_->menuLoad().chosenSlot = c.slot;
+        title_->menuLoad().chosenType = c.kind;
         update(2);
         const std::int32_t dialog = dialogWith("string_load_data_warn");
         ASSERT_NE(dialog, 0);
@@ -428,7 +428,7 @@ TEST_F(Title, LoadConfirmation)
                 update();
             }
             EXPECT_EQ(title_->step(), Step::LOAD_MENU);
-            EXPECT_FALSE(title_->menuLoad().decided);
+            EXPECT_FALSE(title_->menuLoad().pickMade);
             EXPECT_EQ(flowdata::continueKind(common_), -1);
             const vfx::VfxManager::Fade& fade = vfx::VfxManager::instance()->fade();
             EXPECT_TRUE(fade.inverted) << "the list is not left black";
@@ -529,6 +529,11 @@ TEST_F(Title, StandInMenusCloseOnCancelKeysAndBackRelease)
     for (const auto& menu : menus) {
         for (const auto& closing : closings) {
             SCOPED_TRACE(testing::Message() << menu.name << ", " << closing.name);
+            if (menu.step == Step::LOAD_MENU && closing.code == 0) {
+                // The real load list takes a back release only on its open
+                // layout (SaveLoadList.BackOnlyWithinTheGuard).
+                continue;
+            }
             title_->menuTitle().resultBits = menu.entry;
             update();
             ASSERT_EQ(title_->step(), menu.step);

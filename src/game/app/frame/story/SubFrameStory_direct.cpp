@@ -87,11 +87,11 @@ std::int32_t SubFrameStory::updateDirectSave(float dt)
         menuSave_.update(dt);
         menuSave_.closeOnCancel();
         if (menuSave_.closeRequest || menuSave_.isClosing() || (menuStoryMain_.buttonBits & ~kButtonSave) != 0) {
-            if (!menuSave_.thumbnailLoading) {
+            if (!menuSave_.updateThumbnailLoad()) {
                 menuSave_.closeRequest = false;
                 leaveList();
             }
-        } else if (menuSave_.mode != menu::MenuSaveH::kModeNone) {
+        } else if (menuSave_.choice != menu::MenuSave::kChoiceNone) {
             saveStep_ = 0;
             krkrz::Kag::switchPause();
             directMenuStep_ = kDirectSlot;
@@ -155,14 +155,14 @@ std::int32_t SubFrameStory::updateDirectLoad(float dt)
         menuLoad_.update(dt);
         menuLoad_.closeOnCancel();
         if (menuLoad_.closeRequest || menuLoad_.isClosing() || (menuStoryMain_.buttonBits & ~kButtonLoad) != 0) {
-            if (!menuLoad_.thumbnailLoading) {
+            if (!menuLoad_.updateThumbnailLoad()) {
                 menuLoad_.closeRequest = false;
                 hideMenuLayout("f_loadgame");
                 hideLayout("f_commenubg", kMenuHideSeconds);
                 changeView("story");
                 directMenuStep_ = kDirectLoadClosing;
             }
-        } else if (menuLoad_.decided && !refuseLoadChoice()) {
+        } else if (menuLoad_.pickMade && !refuseLoadChoice()) {
             loadStep_ = 0;
             directMenuStep_ = kDirectSlot;
         }

@@ -85,10 +85,11 @@ void SubFrameStory::onOpenedMenu(tvn::gui::GuiMenu* menu)
         return;
     }
     MIREL_LOG_INFO("onOpenedMenu : %s", layoutName(menu).c_str());
-    const menu::MenuBase* owner = findMenuByLayout(layoutName(menu));
+    menu::MenuBase* owner = findMenuByLayout(layoutName(menu));
     if (owner == nullptr || owner == &menuStoryMain_) {
         return;
     }
+    owner->onHook();
     bool closesMainMenu = false;
     if (owner == &menuSave_ || owner == &menuLoad_) {
         closesMainMenu = true;

@@ -110,7 +110,7 @@ void SubFrameStory::serveQuickLoad()
 
 bool SubFrameStory::refuseLoadChoice()
 {
-    if (menuLoad_.slot >= 0 || menuLoad_.kind != kNumberedSlotKind) {
+    if (menuLoad_.chosenSlot >= 0 || menuLoad_.chosenType != kNumberedSlotKind) {
         return false;
     }
     menuLoad_.close();
@@ -150,7 +150,7 @@ std::int32_t SubFrameStory::updateLoadFromSlot()
         return 0;
     }
     case kLoadWaitFade:
-        if (!menuLoad_.thumbnailLoading && fadeFinished()) {
+        if (!menuLoad_.updateThumbnailLoad() && fadeFinished()) {
             loadStep_ = kLoadRequest;
         }
         return 0;
@@ -166,8 +166,8 @@ std::int32_t SubFrameStory::updateLoadFromSlot()
             return 2;
         }
         mainFrame().blankForLoad_ = true;
-        rootvalues::loadSlot() = menuLoad_.slot;
-        rootvalues::loadKind() = menuLoad_.kind;
+        rootvalues::loadSlot() = menuLoad_.chosenSlot;
+        rootvalues::loadKind() = menuLoad_.chosenType;
         return 1;
     }
 }
@@ -190,14 +190,14 @@ std::int32_t SubFrameStory::updateLoadMenu(float dt)
     }
     menuLoad_.closeOnCancel();
     if (menuLoad_.closeRequest || menuLoad_.isClosing() || (menuStoryMain_.buttonBits & ~kButtonLoad) != 0) {
-        if (menuLoad_.thumbnailLoading) {
+        if (menuLoad_.updateThumbnailLoad()) {
             return 0;
         }
         menuLoad_.closeRequest = false;
         hideMenuLayout("f_loadgame");
         setMenuKeyMode();
         menuStep_ = kMenuFunctionClosing;
-    } else if (menuLoad_.decided && !refuseLoadChoice()) {
+    } else if (menuLoad_.pickMade && !refuseLoadChoice()) {
         loadStep_ = 0;
         menuStep_ = kMenuLoadFromSlot;
     }

@@ -59,13 +59,13 @@ bool SubFrameStory::quickSave()
 
 std::int32_t SubFrameStory::updateSaveToSlot()
 {
-    if (menuSave_.mode == menu::MenuSaveH::kModeNone) {
+    if (menuSave_.choice == menu::MenuSave::kChoiceNone) {
         return 0;
     }
     krkrz::KagRequests& requests = krkrz::Kag::moduleState().requests;
     switch (saveStep_) {
     case kSaveAsk:
-        if (menuSave_.mode == menu::MenuSaveH::kModeUsed) {
+        if (menuSave_.choice == menu::MenuSave::kChoiceExisting) {
             setSaveLoadKeyMode();
             selectId_ = menu::MenuApi::openYesNoDialog("string_save_overwrit_warn");
             saveStep_ = kSaveAnswer;
@@ -96,7 +96,7 @@ std::int32_t SubFrameStory::updateSaveToSlot()
         return 2;
     case kSaveRequest:
         selectId_ = menu::MenuApi::openSaveBusyDialog();
-        krkrz::Kag::requestSlotSave(menuSave_.slot);
+        krkrz::Kag::requestSlotSave(menuSave_.chosenSlot);
         requests.inPlayMarkers = {0, 0};
         saveStep_ = kSaveWaitRequest;
         return 0;
@@ -117,7 +117,9 @@ std::int32_t SubFrameStory::updateSaveToSlot()
         }
         return 0;
     case kSaveRefreshList:
+        // Held open until the list shows the new save.
         menuSave_.refreshRequest = true;
+        menuSave_.holdOpen = true;
         saveStep_ = kSaveWaitList;
         return 0;
     case kSaveWaitList:
@@ -128,7 +130,7 @@ std::int32_t SubFrameStory::updateSaveToSlot()
         playUiSound(kUiSoundDone);
         mainFrame().setInputLocked(false);
         selectId_ = menu::MenuApi::openOkDialogText(
-            menuSave_.mode == menu::MenuSaveH::kModeUsed ? "string_msg_overwrite" : "string_msg_newdata");
+            menuSave_.choice == menu::MenuSave::kChoiceExisting ? "string_msg_overwrite" : "string_msg_newdata");
         saveStep_ = kSaveWaitNotice;
         return 0;
     case kSaveWaitNotice:
@@ -154,14 +156,14 @@ void SubFrameStory::updateSaveMenu(float dt)
         if (menuSave_.closeRequest || menuSave_.isClosing() || (menuStoryMain_.buttonBits & ~kButtonSave) != 0) {
             // The list's thumbnails are read into the menu: it stays until
             // they are in.
-            if (menuSave_.thumbnailLoading) {
+            if (menuSave_.updateThumbnailLoad()) {
                 return;
             }
             menuSave_.closeRequest = false;
             hideMenuLayout("f_savegame");
             setMenuKeyMode();
             menuStep_ = kMenuFunctionClosing;
-        } else if (menuSave_.mode != menu::MenuSaveH::kModeNone) {
+        } else if (menuSave_.choice != menu::MenuSave::kChoiceNone) {
             saveStep_ = 0;
             krkrz::Kag::switchPause();
             menuStep_ = kMenuSaveToSlot;

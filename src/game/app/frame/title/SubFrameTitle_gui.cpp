@@ -86,6 +86,9 @@ void SubFrameTitle::onOpenedMenu(tvn::gui::GuiMenu* menu)
     }
     const std::string name = titleLayoutName(menu);
     MIREL_LOG_DEBUG("onOpenedMenu : %s", name.c_str());
+    if (name == menuLoad_.layoutName()) {
+        menuLoad_.onHook();
+    }
     if (const PageEntry* page = pageByName(name)) {
         if (page->menu == &menuFlowchart_ && flowchartInputHeld_) {
             releaseEngineInput();

@@ -99,7 +99,7 @@ std::int32_t SubFrameTitle::runStep(float dt)
     case LOAD_MENU:
         menuLoad_.update(dt);
         menuLoad_.closeOnCancel();
-        if (menuLoad_.decided) {
+        if (menuLoad_.pickMade) {
             loadConfirmStep_ = 0;
             step_ = LOAD_CONFIRM;
         } else if (menuLoad_.closeRequest) {
@@ -110,7 +110,7 @@ std::int32_t SubFrameTitle::runStep(float dt)
     case LOAD_CONFIRM:
         switch (updateLoadConfirm()) {
         case 1:
-            if (!menuLoad_.thumbnailLoading) {
+            if (!menuLoad_.updateThumbnailLoad()) {
                 hideMenu("loadgame", kMenuSeconds);
                 step_ = LOAD_CLOSE_WAIT;
             }
@@ -125,7 +125,7 @@ std::int32_t SubFrameTitle::runStep(float dt)
         }
         break;
     case LOAD_MENU_CLOSE:
-        if (!menuLoad_.thumbnailLoading) {
+        if (!menuLoad_.updateThumbnailLoad()) {
             closeMenu("loadgame");
             setMenuKeyMode();
             step_ = MENU_RETURN_WAIT;
@@ -368,8 +368,8 @@ std::int32_t SubFrameTitle::updateLoadConfirm()
     default:
         handoverFlags().loadedFromTitle = true;
         mainFrame().setInputLocked(false);
-        if (menuLoad_.slot >= 0 || menuLoad_.kind != menu::MenuLoad::kKindSlot) {
-            writeLoadRequest(menuLoad_.slot, menuLoad_.kind);
+        if (menuLoad_.chosenSlot >= 0 || menuLoad_.chosenType != menu::MenuLoad::kTypeSlot) {
+            writeLoadRequest(menuLoad_.chosenSlot, menuLoad_.chosenType);
             return 1;
         }
         // A numbered slot needs its number: the choice is refused, and the

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ProbeShot.h"
+#include "ProbeWallClock.h"
 #include "ProbeWindow.h"
 #include "dravel/fw/platform/Host.h"
 #include "dravel/fw/platform/ProcessEntry.h"
@@ -192,6 +193,9 @@ bool ProbeApplication::runStep(const Step& step)
         if (!takeShot(step.file)) {
             shotsWritten_ = false;
         }
+        return true;
+    case Step::Kind::Utc:
+        setSteppedWallClock(step.utcMs);
         return true;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <optional>
@@ -129,6 +130,10 @@ bool checkCombination(ProbeArguments& out, const std::string& shot, std::string&
         error = "--real-time needs --gl";
     } else if (out.host == dravel::fw::platform::HostKind::Window && out.utcStartMs >= 0) {
         error = "--utc follows the stepped clock: not with --real-time";
+    } else if (out.utcStartMs < 0 && std::any_of(options.steps.begin(), options.steps.end(), [](const Step& step) {
+                   return step.kind == Step::Kind::Utc;
+               })) {
+        error = "a utc: step sets the clock of --utc: give --utc";
     }
     if (!error.empty()) {
         return false;

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <utility>
 
+#include "ProbeWallClock.h"
+
 namespace boot_probe {
 namespace {
 
@@ -107,6 +109,11 @@ std::optional<Step> parseStep(std::string_view text)
     } else if (kind == "frames") {
         step.kind = Step::Kind::Frames;
         if (!parseCount(value, step.frames) || step.frames <= 0) {
+            return std::nullopt;
+        }
+    } else if (kind == "utc") {
+        step.kind = Step::Kind::Utc;
+        if (!parseUtcTime(value, step.utcMs)) {
             return std::nullopt;
         }
     } else if (kind == "shot") {

@@ -38,6 +38,7 @@ struct Step {
         Click,  // "click:X,Y" ("rclick:X,Y"): the left (right) button at window point (X, Y), pressed for one frame
         Frames, // "frames:N": N game frames
         Shot,   // "shot:FILE": the frame as a binary PPM
+        Utc,    // "utc:YYYY-MM-DDTHH:MM:SS": the stepped wall clock (--utc) reads that time now
     };
     Kind kind = Kind::Until;
     Condition condition;
@@ -50,6 +51,7 @@ struct Step {
     // bound.
     int within = 0;
     std::string file;
+    std::int64_t utcMs = 0; // Utc: milliseconds since 1970
 };
 
 // "STEP; STEP; ..." (blanks around a step ignored). False with `error`

@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 
@@ -43,13 +44,28 @@ bool parseUtcTime(std::string_view text, std::int64_t& milliseconds)
     return true;
 }
 
-void installSteppedWallClock(std::int64_t startMs)
+namespace {
+
+std::atomic<std::int64_t> steppedClockBaseMs{0};
+
+std::int64_t steppedHostMs()
 {
     // The stepped hosts' clocks start at 0 with the host.
-    dravel::fw::time::Time::setWallClock([startMs] {
-        auto* host = dynamic_cast<dravel::fw::platform::LoopHost*>(dravel::fw::platform::activeHost());
-        return startMs + (host != nullptr ? host->now() / 1'000'000 : 0);
-    });
+    auto* host = dynamic_cast<dravel::fw::platform::LoopHost*>(dravel::fw::platform::activeHost());
+    return host != nullptr ? host->now() / 1'000'000 : 0;
+}
+
+} // namespace
+
+void installSteppedWallClock(std::int64_t startMs)
+{
+    steppedClockBaseMs.store(startMs);
+    dravel::fw::time::Time::setWallClock([] { return steppedClockBaseMs.load() + steppedHostMs(); });
+}
+
+void setSteppedWallClock(std::int64_t nowMs)
+{
+    steppedClockBaseMs.store(nowMs - steppedHostMs());
 }
 
 } // namespace boot_probe

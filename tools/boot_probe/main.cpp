@@ -26,7 +26,10 @@
 // "Return", "Escape", "F6", "a", "period", "space", "Up"...); "click:X,Y"
 // the left button pressed at window point (X, Y) for one game frame and
 // released the next ("rclick:X,Y" the right button); "frames:N" N
-// game frames; "shot:FILE" the frame last shown as a binary PPM. --shot FILE
+// game frames; "shot:FILE" the frame last shown as a binary PPM;
+// "utc:YYYY-MM-DDTHH:MM:SS" sets the clock of --utc to that time now (a
+// save after it shows the same time however long the waits before it
+// took). --shot FILE
 // with --until COND is the steps "until:COND; shot:FILE". --frames with
 // STEPS closes after N frames whatever step runs; a run that closes before
 // its last step ran prints "steps unfinished: K of N ran".

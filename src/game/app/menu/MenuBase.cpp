@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "dravel/fw/input/Input.h"
+#include "game/app/frame/MainFrame.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/input/GameKeyMap.h"
 #include "game/app/menu/LayoutNodes.h"
@@ -277,6 +278,13 @@ void MenuBase::swapLocalizedTextures(bool on, const char* const* names, std::int
     for (std::int32_t i = 0; i < count; ++i) {
         const orlet::OlQID name(names[i]);
         on ? layout->loadImageAsset(name) : layout->unloadImageAsset(name);
+    }
+}
+
+void MenuBase::lockGameInput(bool locked)
+{
+    if (frame::MainFrame* game = frame::MainFrame::instance) {
+        game->setInputLocked(locked);
     }
 }
 

@@ -118,6 +118,9 @@ public:
     void swapLocalizedTextures(bool on, const char* const* names, std::int32_t count);
 
 protected:
+    // Locks (or unlocks) the game's input while a menu waits on a question
+    // or a fade.
+    static void lockGameInput(bool locked);
     void setSignalNode(tvn::gui::GuiNode* node) { signalNode_ = node; }
     tvn::gui::GuiNode* signalNode() const { return signalNode_; }
     // The worker building the menu's data and the key of the task it posted

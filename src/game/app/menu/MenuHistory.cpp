@@ -36,13 +36,6 @@ bool actionTriggered(int action)
            input->isActionTrigger(action) != 0;
 }
 
-void lockGameInput(bool locked)
-{
-    if (frame::MainFrame* game = frame::MainFrame::instance) {
-        game->setInputLocked(locked);
-    }
-}
-
 } // namespace
 
 MenuHistory::MenuHistory() : MenuBase("history")

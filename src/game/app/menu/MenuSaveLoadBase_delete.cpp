@@ -19,13 +19,6 @@ void setKeyMapMenu(bool menu)
     }
 }
 
-void lockGameInput(bool locked)
-{
-    if (frame::MainFrame* game = frame::MainFrame::instance) {
-        game->setInputLocked(locked);
-    }
-}
-
 } // namespace
 
 void MenuSaveLoadBase::abandonDeletion()

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <iterator>
 
-#include "dravel/fw/config/DravelConfig.h"
 #include "dravel/fw/view/View.h"
 #include "game/app/debug/DebugAssert.h"
+#include "game/app/debug/DebugKeys.h"
 #include "game/app/debug/GameLog.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/gamedata/GameDataUtil.h"
@@ -21,6 +21,7 @@
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiButtonComponent.h"
+#include "tvn/gui/IGuiTextNode.h"
 
 namespace mirel::app::menu {
 namespace {
@@ -176,7 +177,7 @@ void MenuTitle::fillAvailableMovies()
     movies_.clear();
     const auto* common = gamedata::cmn::GameDataRoot::instance();
     const std::int32_t opened = common != nullptr ? common->system.movieopen : 0;
-    const bool all = dravel::fw::util::DravelConfig::getAppBool("debug_open_gallery_movie", false);
+    const bool all = debug::debugOpenGalleryMovie();
     for (std::int32_t i = 0; i < kOpeningMovieCount; ++i) {
         if (all || (opened & (1 << i)) != 0) {
             movies_.push_back(i);
@@ -343,11 +344,6 @@ void MenuTitle::acceptPrompt()
         press->playAnimation(orlet::OlQID("press_start"));
     }
     MenuSoundPlayer::instance().playSe(titlemenu::kUiSoundTitleDecide);
-}
-
-void MenuTitle::onInputBegin()
-{
-    MenuBase::onInputBegin();
 }
 
 bool MenuTitle::onInputEnd(std::int32_t count, std::int32_t kind)

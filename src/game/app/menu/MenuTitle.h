@@ -72,7 +72,6 @@ public:
     void onSetup() override;
     void onTerm() override;
     void setLocalizedTextures(bool on) override;
-    void onInputBegin() override;
     // A back (kInputBack) or decide (kInputDecide) release within the
     // input guard sets its flag and is taken; any other release (kInputAny)
     // counts as any key and is not taken.

@@ -5,7 +5,9 @@
 #include "dravel/fw/input/Input.h"
 #include "game/app/debug/GameLog.h"
 #include "game/app/frame/MainFrame.h"
+#include "game/app/input/GameKeyMap.h"
 #include "game/app/media/MediaManager.h"
+#include "game/app/menu/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/menu/MenuTitle.h"
@@ -32,8 +34,6 @@ constexpr int kCodeCharactersLast = 95;
 constexpr int kCodeFunctionFirst = 73;
 constexpr int kCodeFunctionLast = 86;
 constexpr int kCodeGrave = 94;
-// The key map's back action.
-constexpr int kBackAction = 5;
 constexpr std::int32_t kTitleMusic = 0;
 
 bool heldCharacterKey(const Input& input)
@@ -81,7 +81,9 @@ void MenuTitle::update(float dt)
 {
     advanceInputTimer(dt);
     const Input* input = Input::getInstance();
-    const bool backPressed = inputEnabled_ && input != nullptr && input->isActionTrigger(kBackAction) != 0;
+    // The key map's back action: 5, or 6 while the GUI swaps decide and cancel.
+    const bool backPressed =
+        inputEnabled_ && input != nullptr && input->isActionTrigger(input::GameKeyMap::currentCancelAction()) != 0;
     if ((backPressed || backFlag_) && state_ == kMainMenu) {
         backRequested_ = true;
     }
@@ -252,7 +254,7 @@ void MenuTitle::startIdleMovie()
     if (movies_.empty()) {
         return;
     }
-    char name[16];
+    char name[24];
     std::snprintf(name, sizeof name, "op%02d.ogv", static_cast<int>(movies_[movieCounter_] + 1));
     MIREL_LOG_INFO("title idle movie open %s", name);
     if (media::MediaManager* player = movies()) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../../../tvngui/manager/GuiManagerTestSeam.h"
+#include "../frame/FrameSaveDatabase.h"
 #include "CapturingSink.h"
 #include "FileBytes.h"
 #include "Fixtures.h"
@@ -323,6 +324,32 @@ TEST_F(Title, ResultBitsAndTheWayBackToThePrompt)
     ended("menu_0", "in_start");
     frame();
     EXPECT_EQ(menu_.state(), MenuTitle::kPrompt);
+}
+
+TEST_F(Title, SavesEnableLoadAndTheMenuFollowsThemBack)
+{
+    FrameSaveDatabase database;
+    database.open();
+    ASSERT_TRUE(FrameSaveDatabase::settle());
+    fw::db::ThumbnailInfo info;
+    info.time = 1;
+    FrameSaveDatabase::manager().saveGameDataAsync(0, info, false);
+    ASSERT_TRUE(FrameSaveDatabase::settle());
+    open();
+    EXPECT_EQ(menu_.pattern(), 4) << "a save before the prologue was seen";
+    EXPECT_TRUE(loadEnabled("menu_4"));
+    EXPECT_TRUE(loadEnabled("menu_4_1"));
+
+    // The load screen deleted the save: back at the main menu, the pattern
+    // is chosen again and its focus node comes in.
+    FrameSaveDatabase::manager().removeGameData(0);
+    ASSERT_TRUE(FrameSaveDatabase::settle());
+    menu_.enterMainMenu();
+    EXPECT_EQ(menu_.pattern(), 1);
+    EXPECT_TRUE(visible("menu_1_1"));
+    EXPECT_EQ(menu_.resultBits, 0u);
+    menu_.onTerm();
+    database.close();
 }
 
 TEST_F(Title, FocusChangeRemembersTheButton)

@@ -12,7 +12,8 @@
 # mismatch ..."), "exit code N", "error lines N", "gl errors N", "local
 # discovery answers N" (patch environments the OBB step built), "loads
 # after the quick-load dialog N" (scripts loaded from the first quick-load
-# question on), "switchAutoPlay M logged N" (the story's auto play switched
+# question on), "title idle movies opened N" (the title's idle movie
+# opened), "switchAutoPlay M logged N" (the story's auto play switched
 # on, M 1, or off, M 0), and
 # "traced N: LINE" for every distinct line of the output but the golden
 # results, N being how often it came. Fails only when the steps cannot be
@@ -122,6 +123,8 @@ if [ "${1:-}" = run ] && [ $# -ge 6 ]; then
     # What the quick-load question let through: saves loaded after it opened.
     echo "loads after the quick-load dialog $(sed -n '/Execute Service::changeView("dialog_quickload")/,$p' "$out/run.log" |
       grep -cF 'Load Script(' || true)"
+    # The idle movies the title opened.
+    echo "title idle movies opened $(grep -cF 'title idle movie open' "$out/run.log" || true)"
     # The story's auto play switched on and off, as the log has it.
     for mode in 1 0; do
       echo "switchAutoPlay $mode logged $(grep -cF "switchAutoPlay $mode" "$out/run.log" || true)"

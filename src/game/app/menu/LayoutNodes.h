@@ -8,6 +8,7 @@
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/IGuiAnimationBehavior.h"
+#include "tvn/gui/IGuiButtonBehavior.h"
 #include "tvn/gui/NodeTimeLine.h"
 #include "tvn/gui/WidgetNode.h"
 
@@ -85,6 +86,22 @@ inline void setTimeLineListener(tvn::gui::GuiMenu* layout, const orlet::OlQID& n
             }
         }
     });
+}
+
+// A menu answering its layout's buttons and every node's animation ends
+// registers with both at once and leaves both at once.
+inline void setButtonAndAnimationBehavior(tvn::gui::GuiMenu* layout, tvn::gui::IGuiButtonBehavior* buttons,
+                                          tvn::gui::IGuiAnimationBehavior* animations, bool on)
+{
+    if (layout == nullptr) {
+        return;
+    }
+    if (on) {
+        layout->addButtonBehavior(buttons, orlet::OlQID());
+    } else {
+        layout->removeButtonBehavior(buttons, orlet::OlQID());
+    }
+    setTimeLineListener(layout, orlet::OlQID(), animations, on);
 }
 
 } // namespace mirel::app::menu::layoutnodes

@@ -99,9 +99,8 @@ std::uint32_t choiceOf(const orlet::OlQID& action)
 
 MenuStoryMain::~MenuStoryMain()
 {
-    if (layout() != nullptr && behaviorsOn_) {
-        layout()->removeButtonBehavior(this, orlet::OlQID());
-        nodes::setTimeLineListener(layout(), orlet::OlQID(), this, false);
+    if (behaviorsOn_) {
+        nodes::setButtonAndAnimationBehavior(layout(), this, this, false);
     }
 }
 
@@ -151,8 +150,7 @@ void MenuStoryMain::onSetup()
 {
     MenuSoundPlayer::instance().playSe(kUiSoundDecide);
     const MenuSoundPlayer::ScopedSeMute mute;
-    layout()->addButtonBehavior(this, orlet::OlQID());
-    nodes::setTimeLineListener(layout(), orlet::OlQID(), this, true);
+    nodes::setButtonAndAnimationBehavior(layout(), this, this, true);
     behaviorsOn_ = true;
 
     const bool replay = sceneReplay();
@@ -241,9 +239,8 @@ void MenuStoryMain::installViewHandlers()
 
 void MenuStoryMain::onTerm()
 {
-    if (layout() != nullptr && behaviorsOn_) {
-        layout()->removeButtonBehavior(this, orlet::OlQID());
-        nodes::setTimeLineListener(layout(), orlet::OlQID(), this, false);
+    if (behaviorsOn_) {
+        nodes::setButtonAndAnimationBehavior(layout(), this, this, false);
     }
     behaviorsOn_ = false;
     if (auto* view = dynamic_cast<view::ViewBase*>(view_.get())) {

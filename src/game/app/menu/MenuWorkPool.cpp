@@ -8,11 +8,18 @@ StorySharedMap* g_sharedMap = nullptr;
 
 } // namespace
 
+MenuWorkPool::MenuWorkPool()
+{
+    for (std::vector<void*>& list : lists_) {
+        list.reserve(kListCapacity);
+    }
+}
+
 MenuWorkPool* MenuWorkPool::create()
 {
-    if (g_pool == nullptr) {
-        g_pool = new MenuWorkPool();
-    }
+    MenuWorkPool* const fresh = new MenuWorkPool();
+    delete g_pool;
+    g_pool = fresh;
     return g_pool;
 }
 

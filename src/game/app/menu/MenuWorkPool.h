@@ -2,28 +2,41 @@
 // The menus' shared work pool and the story's shared map, made during the
 // game main frame's start-up and deleted at its termination.
 //
-// Stand-in: the system menus plug their pool in here; until then it holds
-// nothing but its existence. The story's shared map is a name → text map
-// the story frames will share.
+// The pool is 21 scratch vectors of pointers the menus fill and empty while
+// they build their rows; each is reserved to kListCapacity up front so that
+// filling them never reallocates during a frame. The history menu, the game
+// windows and the flowchart test its existence. The story's shared map is a
+// name → text map the story frames share.
+#include <array>
+#include <cstddef>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace mirel::app::menu {
 
 class MenuWorkPool {
 public:
-    // Makes the pool when there is none; returns it.
+    static constexpr std::size_t kListCount = 21;
+    static constexpr std::size_t kListCapacity = 1024;
+
+    // Makes a new pool; one made before is deleted. Returns the new pool.
     static MenuWorkPool* create();
     // Null before create and after destroy.
     static MenuWorkPool* instance();
     static void destroy();
 
+    // List `index` (below kListCount).
+    std::vector<void*>& list(std::size_t index) { return lists_.at(index); }
+
     MenuWorkPool(const MenuWorkPool&) = delete;
     MenuWorkPool& operator=(const MenuWorkPool&) = delete;
 
 private:
-    MenuWorkPool() = default;
+    MenuWorkPool();
     ~MenuWorkPool() = default;
+
+    std::array<std::vector<void*>, kListCount> lists_;
 };
 
 class StorySharedMap {

@@ -70,7 +70,7 @@ std::int32_t dialogWith(const std::string& key)
     return 0;
 }
 
-class Title : public ::testing::Test {
+class TitleFrame : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -246,7 +246,7 @@ protected:
     std::unique_ptr<SubFrameTitle> title_;
 };
 
-TEST_F(Title, DispatchOrder)
+TEST_F(TitleFrame, DispatchOrder)
 {
     struct Case {
         const char* what;
@@ -283,7 +283,7 @@ TEST_F(Title, DispatchOrder)
     }
 }
 
-TEST_F(Title, FirstBootWithoutSavesLoadsNothingAndStartsTheStory)
+TEST_F(TitleFrame, FirstBootWithoutSavesLoadsNothingAndStartsTheStory)
 {
     database_.open();
     ASSERT_TRUE(frame_.isFirstBoot());
@@ -295,7 +295,7 @@ TEST_F(Title, FirstBootWithoutSavesLoadsNothingAndStartsTheStory)
     EXPECT_EQ(update(), 1);
 }
 
-TEST_F(Title, FirstBootWithSavesAsksToContinue)
+TEST_F(TitleFrame, FirstBootWithSavesAsksToContinue)
 {
     // The question's second button starts the story (1), the first
     // continues (2).
@@ -317,7 +317,7 @@ TEST_F(Title, FirstBootWithSavesAsksToContinue)
     }
 }
 
-TEST_F(Title, DebugStartPage)
+TEST_F(TitleFrame, DebugStartPage)
 {
     struct Case {
         const char* value;
@@ -338,8 +338,8 @@ TEST_F(Title, DebugStartPage)
         initialize();
         update(2);
         EXPECT_EQ(title_->step(), c.step);
-        EXPECT_EQ(title_->menuTitle().step, MenuTitle::kStepMainMenu);
-        EXPECT_FALSE(title_->menuTitle().inputEnabled);
+        EXPECT_EQ(title_->menuTitle().state(), MenuTitle::kMainMenu);
+        EXPECT_FALSE(title_->menuTitle().isInputEnabled());
     }
     EXPECT_TRUE(sink_.contains("[step_ != DEBUG_GALLERY_JUMP]"));
 
@@ -355,16 +355,16 @@ TEST_F(Title, DebugStartPage)
     EXPECT_EQ(title_->step(), Step::GALLERY_MENU);
 }
 
-TEST_F(Title, MainMenuEntriesReturnTheirCodeAfterTheTitleCloses)
+TEST_F(TitleFrame, MainMenuEntriesReturnTheirCodeAfterTheTitleCloses)
 {
     struct Case {
-        std::int32_t entry;
+        const char* action;
         std::int32_t code;
         std::int32_t playMode;
     };
-    // "to_scenario", "to_continue", "to_lastep".
-    for (const Case c : {Case{0, 1, 0}, Case{1, 2, 0}, Case{5, 1, MenuTitle::kLastEpisodeMode}}) {
-        SCOPED_TRACE(MenuTitle::kEntries[static_cast<std::size_t>(c.entry)]);
+    for (const Case c :
+         {Case{"to_scenario", 1, 0}, Case{"to_continue", 2, 0}, Case{"to_lastep", 1, MenuTitle::kLastEpisodeRoute}}) {
+        SCOPED_TRACE(c.action);
         krkrz::GameStatics::instance().reset();
         title_ = std::make_unique<SubFrameTitle>();
         toMainMenu();
@@ -372,7 +372,7 @@ TEST_F(Title, MainMenuEntriesReturnTheirCodeAfterTheTitleCloses)
         tvn::gui::GuiMenu layout(orlet::OlQID("title"));
         title_->onOpenMenu(&layout, 0);
         ASSERT_TRUE(title_->menuTitle().isOpen());
-        title_->menuTitle().decide(c.entry);
+        title_->menuTitle().onButtonClicked(nullptr, orlet::OlQID(c.action));
         EXPECT_EQ(update(), 0);
         EXPECT_TRUE(title_->menuTitle().isClosing());
         EXPECT_EQ(runToExit(120), 0) << "the close transition still runs";
@@ -384,7 +384,7 @@ TEST_F(Title, MainMenuEntriesReturnTheirCodeAfterTheTitleCloses)
     EXPECT_EQ(krkrz::GameStatics::instance().subIndex, MenuTitle::kLastEpisodeIndex);
 }
 
-TEST_F(Title, LoadConfirmation)
+TEST_F(TitleFrame, LoadConfirmation)
 {
     struct Case {
         const char* what;
@@ -439,7 +439,7 @@ TEST_F(Title, LoadConfirmation)
     EXPECT_TRUE(sink_.contains("load failed"));
 }
 
-TEST_F(Title, ExitConfirmation)
+TEST_F(TitleFrame, ExitConfirmation)
 {
     for (const std::int32_t answer : {1, 0}) {
         SCOPED_TRACE(answer == 0 ? "yes" : "no");
@@ -459,7 +459,7 @@ TEST_F(Title, ExitConfirmation)
     }
 }
 
-TEST_F(Title, LanguageChangeReturnsSeven)
+TEST_F(TitleFrame, LanguageChangeReturnsSeven)
 {
     toMainMenu();
     title_->menuTitle().resultBits = MenuTitle::kConfig;
@@ -476,7 +476,7 @@ TEST_F(Title, LanguageChangeReturnsSeven)
     EXPECT_TRUE(frame_.exitRequested_);
 }
 
-TEST_F(Title, ConfigurationClosesAfterItsSave)
+TEST_F(TitleFrame, ConfigurationClosesAfterItsSave)
 {
     toMainMenu();
     title_->menuTitle().resultBits = MenuTitle::kConfig;
@@ -505,7 +505,7 @@ TEST_F(Title, ConfigurationClosesAfterItsSave)
 // Until the system menus plug in, the menus the title opens close on every
 // cancel key and on a back release (a press and its release), back to the
 // title's main menu.
-TEST_F(Title, StandInMenusCloseOnCancelKeysAndBackRelease)
+TEST_F(TitleFrame, StandInMenusCloseOnCancelKeysAndBackRelease)
 {
     dravel::fw::input::Input* input = dravel::fw::input::Input::createInstance();
     ASSERT_TRUE(input->initialize());
@@ -560,7 +560,7 @@ TEST_F(Title, StandInMenusCloseOnCancelKeysAndBackRelease)
     dravel::fw::input::Input::destroyInstance();
 }
 
-TEST_F(Title, RapidPressSixteenthSwallowed)
+TEST_F(TitleFrame, RapidPressSixteenthSwallowed)
 {
     toMainMenu();
     for (int press = 1; press <= 15; ++press) {
@@ -579,7 +579,7 @@ TEST_F(Title, RapidPressSixteenthSwallowed)
     }
 }
 
-TEST_F(Title, GalleryBackCountsOnlySoonAfterThePress)
+TEST_F(TitleFrame, GalleryBackCountsOnlySoonAfterThePress)
 {
     toMainMenu();
     title_->menuTitle().resultBits = MenuTitle::kGallery;
@@ -599,7 +599,7 @@ TEST_F(Title, GalleryBackCountsOnlySoonAfterThePress)
     EXPECT_FALSE(title_->menuGallery().closeRequest);
 }
 
-TEST_F(Title, GalleryPagesOpenInBitOrder)
+TEST_F(TitleFrame, GalleryPagesOpenInBitOrder)
 {
     struct Case {
         std::uint32_t bits;
@@ -623,7 +623,7 @@ TEST_F(Title, GalleryPagesOpenInBitOrder)
     EXPECT_EQ(title_->step(), Step::MOVIE_PAGE);
 }
 
-TEST_F(Title, EndingListRewardBeforeStamp)
+TEST_F(TitleFrame, EndingListRewardBeforeStamp)
 {
     struct Case {
         std::int32_t reward;
@@ -660,7 +660,7 @@ TEST_F(Title, EndingListRewardBeforeStamp)
     }
 }
 
-TEST_F(Title, BonusCornerFadesItsPictureInBeforeFinishing)
+TEST_F(TitleFrame, BonusCornerFadesItsPictureInBeforeFinishing)
 {
     openGalleryPage(menu::kGalleryRequestEndingList);
     title_->menuEndingList().rewardChoice = 3;
@@ -690,7 +690,7 @@ std::vector<std::string> achievementRange(int first, int last)
     return names;
 }
 
-TEST_F(Title, Achievement30OnceAllHeld)
+TEST_F(TitleFrame, Achievement30OnceAllHeld)
 {
     {
         dravel::test::HiScoreModule module(dravel::test::cacheTextHolding(achievementRange(1, 28)));
@@ -707,7 +707,7 @@ TEST_F(Title, Achievement30OnceAllHeld)
     EXPECT_EQ(module.listener.unlockRequests, std::vector<std::string>{"achievement_0030"});
 }
 
-TEST_F(Title, DownloadDialogs)
+TEST_F(TitleFrame, DownloadDialogs)
 {
     loader::DownloadProgress progress;
     title_->onDownloadStart(true, &progress);
@@ -729,7 +729,7 @@ TEST_F(Title, DownloadDialogs)
     EXPECT_EQ(title_->downloadDialogId(), 0);
 }
 
-TEST_F(Title, EndingListChoicesOutOfRangeCountAsNone)
+TEST_F(TitleFrame, EndingListChoicesOutOfRangeCountAsNone)
 {
     struct Case {
         const char* what;
@@ -769,7 +769,7 @@ TEST_F(Title, EndingListChoicesOutOfRangeCountAsNone)
     }
 }
 
-TEST_F(Title, AnUnlockedAchievementCountsInTheRollUp)
+TEST_F(TitleFrame, AnUnlockedAchievementCountsInTheRollUp)
 {
     dravel::test::HiScoreModule module(dravel::test::cacheTextHolding(achievementRange(1, 28)));
     // An ending unlocks the last one before the title's visit.
@@ -780,7 +780,7 @@ TEST_F(Title, AnUnlockedAchievementCountsInTheRollUp)
     EXPECT_NE(module.listener.cacheText().find("\tachievement_0030:1\n"), std::string::npos);
 }
 
-TEST_F(Title, FlowchartOpeningHoldsTheEngineInputUntilOpened)
+TEST_F(TitleFrame, FlowchartOpeningHoldsTheEngineInputUntilOpened)
 {
     dravel::test::TempDir dir;
     dravel::test::RootFramePtr engine = dravel::test::makeRootFrame(dir.file("exe"), dir.file("home"));
@@ -796,7 +796,7 @@ TEST_F(Title, FlowchartOpeningHoldsTheEngineInputUntilOpened)
     dravel::fw::frame::setMainFrameInstance(previous);
 }
 
-TEST_F(Title, FlowchartReturnRestoresWithoutTransition)
+TEST_F(TitleFrame, FlowchartReturnRestoresWithoutTransition)
 {
     overGuiManager();
     titleframe::setReturnBytes(1, 1);
@@ -835,7 +835,7 @@ TEST_F(Title, FlowchartReturnRestoresWithoutTransition)
     EXPECT_FALSE(title_->menuGallery().inputEnabled);
 }
 
-TEST_F(Title, PageRequestDuringATransitionIsDropped)
+TEST_F(TitleFrame, PageRequestDuringATransitionIsDropped)
 {
     overGuiManager();
     openGalleryPage(menu::kGalleryRequestPicture);
@@ -857,7 +857,7 @@ TEST_F(Title, PageRequestDuringATransitionIsDropped)
     EXPECT_EQ(title_->step(), Step::GALLERY_PAGE_CLOSE_WAIT);
 }
 
-TEST_F(Title, OpeningAPageHidesOnlyTheGalleryPanelsFocus)
+TEST_F(TitleFrame, OpeningAPageHidesOnlyTheGalleryPanelsFocus)
 {
     overGuiManager();
     toMainMenu();

@@ -425,10 +425,7 @@ void SubFrameTitle::applyDebugStartPage()
 
 void SubFrameTitle::setMainMenuAtOnce()
 {
-    menuTitle_.hideNode("menu_0", "");
-    menuTitle_.playRootTimeline("inmenu_start");
-    menuTitle_.inputEnabled = false;
-    menuTitle_.step = menu::MenuTitle::kStepMainMenu;
+    menuTitle_.skipToMainMenu();
 }
 
 void SubFrameTitle::jumpToDebugPage()

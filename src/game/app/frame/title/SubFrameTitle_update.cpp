@@ -92,7 +92,8 @@ std::int32_t SubFrameTitle::runStep(float dt)
         if (!menuLoad_.isOpen() && !menuConfig_.isOpen() && !menuGallery_.isOpen()) {
             holdMenuBgm(kTitleMusic);
             menuTitle_.enterMainMenu();
-            menuTitle_.inputEnabled = true;
+            menuTitle_.setInputEnabled(true);
+            menuTitle_.forceMainMenu();
             step_ = MAIN_MENU;
         }
         break;
@@ -326,7 +327,7 @@ void SubFrameTitle::updateExitConfirm()
         mainFrame().setInputLocked(false);
         menuTitle_.resultBits = 0;
         menuTitle_.exitConfirmed = false;
-        menuTitle_.inputEnabled = true;
+        menuTitle_.setInputEnabled(true);
         step_ = MAIN_MENU;
         break;
     default:
@@ -413,8 +414,7 @@ void SubFrameTitle::updateConfigMenu(float dt)
 
 void SubFrameTitle::openMenu(const char* name)
 {
-    menuTitle_.playRootTimeline("inmenu_start");
-    menuTitle_.hideNode(menuTitle_.makeMenuNodeName(), "out_start");
+    menuTitle_.hideMainMenu();
     menuTitle_.resultBits = 0;
     if (returnToGallery() == 0) {
         showMenu("commenubg", kMenuSeconds);

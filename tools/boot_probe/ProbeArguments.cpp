@@ -130,9 +130,8 @@ bool checkCombination(ProbeArguments& out, const std::string& shot, std::string&
         error = "--real-time needs --gl";
     } else if (out.host == dravel::fw::platform::HostKind::Window && out.utcStartMs >= 0) {
         error = "--utc follows the stepped clock: not with --real-time";
-    } else if (out.utcStartMs < 0 && std::any_of(options.steps.begin(), options.steps.end(), [](const Step& step) {
-                   return step.kind == Step::Kind::Utc;
-               })) {
+    } else if (out.utcStartMs < 0 && std::any_of(options.steps.begin(), options.steps.end(),
+                                                 [](const Step& step) { return step.kind == Step::Kind::Utc; })) {
         error = "a utc: step sets the clock of --utc: give --utc";
     }
     if (!error.empty()) {

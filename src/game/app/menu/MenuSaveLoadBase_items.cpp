@@ -34,7 +34,9 @@ void MenuSaveLoadBase::bindItem(tvn::gui::GuiNode* node, std::int32_t index)
 void MenuSaveLoadBase::showSaveTexts(tvn::gui::GuiNode* node, const saveload::GameDataInfo& data)
 {
     std::string title = data.title;
-    std::string comment = data.textLabel;
+    // A label without its script row is a page's own text (the sample's
+    // keys are their text): its preview, not its inline tags.
+    std::string comment = text::TextUtil::toDisplayText(data.textLabel.c_str());
     if (gamedata::ResidentEpk* resident = gamedata::ResidentEpk::instance()) {
         if (const auto row = resident->packs().staticText.findByLabel(data.title.c_str());
             row && row->text() != nullptr) {

@@ -307,6 +307,40 @@ TEST_F(SaveLoadList, ShortPictureShowsNoData)
     EXPECT_EQ(imageOf(itemNode(save, "lst_save", 1)), "05_nodata_00a");
 }
 
+TEST_F(SaveLoadList, CommentWithoutItsScriptRowShowsItsPreview)
+{
+    const struct {
+        const char* label; // the record's 28 label bytes
+        const char* shown;
+    } cases[] = {
+        {"Kestle: \"The [ruby text=nort", "Kestle: \"The"}, // the record cut a tag short
+        {"ab[heart]cd                 ",
+         "ab\xE2\x86\xBA"
+         "cd"}, // blanks trimmed
+        {"scenario_text_label_00000001", "scenario_text_label_00000001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_EQ(std::strlen(c.label), 28u);
+        SaveloadManager::destroy();
+        SaveloadManager& manager = SaveloadManager::create(std::make_unique<InstantPictures>(pictures_));
+        ThumbnailInfo info = record(10);
+        std::memcpy(info.text2, c.label, 28);
+        std::memcpy(info.text2 + 28, "day1", 4);
+        const std::vector<std::pair<std::int32_t, const ThumbnailInfo*>> pairs{{4, &info}};
+        manager.buildGameDataList(pairs);
+        menu::MenuLoad& load = open<menu::MenuLoad>("loadgame.gut");
+        frame({&load});
+        tvn::gui::IGuiTextNode* comment = menu::MenuApi::findTextNode(itemNode(load, "lst_load", 0), "txt_comment");
+        ASSERT_NE(comment, nullptr);
+        EXPECT_EQ(comment->getText(), c.shown);
+        load.onTerm();
+        load.releaseLayout();
+        menus_.clear();
+        layouts_.clear();
+    }
+}
+
 TEST_F(SaveLoadList, BackOnlyWithinTheGuard)
 {
     saves({});

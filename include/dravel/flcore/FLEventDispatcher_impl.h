@@ -7,6 +7,7 @@
 // capture flag and removes both registrations; a type once listened to keeps
 // its table entry, which hasEventListener reports; a dispatch that found an
 // entry but reached no listener reports false.
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -56,6 +57,8 @@ public:
     void removeEventListener(const FLString& type, const flcore::fl_shared_ptr<FLEventListener>& listener) override;
     // hasEventListener here or at any display ancestor.
     bool willTrigger(const FLString& type) override;
+    // The types with a table entry (a type once listened to keeps its entry).
+    std::size_t listenerTypeCount() const { return listeners_.size(); }
 
 private:
     struct ListenerRecord {

@@ -137,6 +137,11 @@ void JobManager::update()
 
 void JobManager::runCompletions(JobQueue& queue, Status pending, Status completed)
 {
+    // Taking an empty queue still builds a deque, which allocates: idle
+    // managers stepped every frame must not.
+    if (queue.empty()) {
+        return;
+    }
     for (auto& record : queue.takeAll()) {
         const Completion* completion = &record->done;
         int32_t stage = record->doneStage;

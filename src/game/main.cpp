@@ -1,7 +1,9 @@
-// Process entry of the player: publishes the game's application object and
-// the GUI's browser window, then hands the process to the engine's host.
+// Process entry of the player: publishes the game's application object, the
+// Flash-style runtime and the GUI's browser window, then hands the process to
+// the engine's host.
 #include <memory>
 
+#include "dravel/flcore/fl_runtime_host.h"
 #include "dravel/fw/platform/ProcessEntry.h"
 #include "game/app/Application.h"
 #include "tvn/gui/WebViewEventHandler.h"
@@ -11,6 +13,7 @@
 int main(int argc, char** argv)
 {
     dravel::game::applicationInstance = &dravel::game::application();
+    dravel::flcore::installFlRuntime();
     // Only the player shows web pages: other programs of the engine never
     // load the browser.
     tvn::gui::WebViewHost::setWindowFactory(

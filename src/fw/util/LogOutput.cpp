@@ -30,12 +30,17 @@ void removeTrailingLineFeed(char* text, int& length)
 void dispatchLocked(const char* text, orlet::OlLogLevel level)
 {
     orlet::OlLogger::getSlots().dispatch(level, text);
+    printConsoleOutLocked(text);
+}
+
+} // namespace
+
+void printConsoleOutLocked(const char* text)
+{
     if (g_consoleOut != nullptr) {
         g_consoleOut->print(text);
     }
 }
-
-} // namespace
 
 std::mutex& logMutex()
 {

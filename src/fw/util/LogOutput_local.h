@@ -8,4 +8,8 @@ namespace dravel::fw {
 // one at a time and a long text's lines stay together.
 std::mutex& logMutex();
 
+// With the log mutex held: `text` to the console-out target (the log file),
+// if one is set.
+void printConsoleOutLocked(const char* text);
+
 } // namespace dravel::fw

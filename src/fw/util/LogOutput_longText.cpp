@@ -39,6 +39,13 @@ void printPiece(const char* piece, std::size_t length)
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
     orlet::OlLogger::debug(format, piece);
 #pragma GCC diagnostic pop
+    // The log file takes what the sinks took.
+    if (orlet::OlLogger::isEnabled(orlet::OlLogLevel::Debug)) {
+        char text[LogOutput::kLongTextPieceLength + 1];
+        std::memcpy(text, piece, length);
+        text[length] = '\0';
+        printConsoleOutLocked(text);
+    }
 }
 
 void printLine(const char* line, std::size_t length)

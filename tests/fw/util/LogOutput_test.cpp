@@ -107,8 +107,16 @@ TEST(LogOutput, LongTextIsPrintedLineByLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         CapturingSink capture;
-        LogOutput::printLongText(c.text);
+        RecordingConsole console;
+        {
+            ScopedConsole scoped(console);
+            LogOutput::printLongText(c.text);
+        }
         EXPECT_EQ(capture.texts(), c.pieces);
+        // The log file takes the same lines, which its writer ends.
+        std::vector<std::string> lines;
+        for (const std::string& piece : c.pieces) lines.push_back(piece.substr(0, piece.size() - 1));
+        EXPECT_EQ(console.texts(), lines);
     }
 }
 

@@ -18,15 +18,23 @@
 #include <utility>
 #include <vector>
 
+#include "../../fl/FlEventLog.h"
 #include "../../fw/db/SaveDbFixture.h"
 #include "CapturingSink.h"
 #include "SystemMessageRows.h"
 #include "TempDir.h"
+#include "dravel/flcore/FLKeyboardEvent_impl.h"
+#include "dravel/flcore/FLMouseEvent_impl.h"
+#include "dravel/flcore/FLResizeEvent_impl.h"
+#include "dravel/flcore/fl_manager.h"
+#include "dravel/flcore/fl_runtime_host.h"
+#include "dravel/fw/frame/FlRuntime.h"
+#include "dravel/fw/menu/MenuApi.h"
 #include "dravel/fw/online/KuvManager.h"
 #include "dravel/fw/server/GameServerManager.h"
 #include "fw/frame/CloudSaveManager.h"
 #include "fw/frame/application/SubFrameFLApplication.h"
-#include "fw/frame/application/fl_manager.h"
+#include "fw/frame/application/DialogRequestQueue.h"
 
 namespace dravel::game {
 namespace {
@@ -129,9 +137,9 @@ TEST(Application, TerminationGivesUpWaitingAfterTheTimeOut)
 
 // --- The engine's application sub-frame ------------------------------------
 
+using flcore::fl_manager;
 using fw::frame::CloudSaveManager;
 using fw::frame::FrameBase;
-using fw::frame::application::fl_manager;
 using fw::frame::application::SubFrameFLApplication;
 
 // Stands in for the game: logs each operation the sub-frame calls. A resize
@@ -300,9 +308,47 @@ TEST(Application, RestartRequestEndsFirstUpdate)
     EXPECT_EQ(cloud.input.held, 0);
 }
 
+// The player's runtime installed for one test, as the player installs it.
+class InstalledRuntime {
+public:
+    InstalledRuntime() { flcore::installFlRuntime(); }
+    ~InstalledRuntime() { fw::frame::FlRuntime::install(nullptr); }
+    InstalledRuntime(const InstalledRuntime&) = delete;
+    InstalledRuntime& operator=(const InstalledRuntime&) = delete;
+};
+
+// Records the types the runtime's stage hears; a key-down is marked handled.
+class StageLog {
+public:
+    explicit StageLog(fl::flash::display::FLStage_impl& stage)
+    {
+        using namespace fl::flash::events;
+        const auto record = flcore::fl_make_shared<FLEventListener>([this](flcore::fl_shared_ptr<FLEvent_impl> event) {
+            std::string line = event->type().text();
+            if (const auto* mouse = dynamic_cast<const FLMouseEvent_impl*>(event.get())) {
+                line += " " + std::to_string(int(mouse->stageX)) + "," + std::to_string(int(mouse->stageY));
+            } else if (const auto* resize = dynamic_cast<const fl::mx::events::FLResizeEvent_impl*>(event.get())) {
+                line += " from " + std::to_string(int(resize->oldWidth)) + "x" + std::to_string(int(resize->oldHeight));
+            } else if (const auto* key = dynamic_cast<const FLKeyboardEvent_impl*>(event.get())) {
+                line += " " + std::to_string(key->keyCode);
+                if (key->type().text() == "keyDown") event->stopPropagation();
+            }
+            heard.push_back(line);
+        });
+        for (const fl::FLString* type :
+             {&FLEvent_impl::kEnterFrame, &FLEvent_impl::kRender, &fl::mx::events::FLResizeEvent_impl::kResize,
+              &FLMouseEvent_impl::kMouseDown, &FLMouseEvent_impl::kMouseUp, &FLMouseEvent_impl::kMouseMove,
+              &FLMouseEvent_impl::kMouseWheel, &FLEvent_impl::kMouseLeave, &FLTouchEvent_impl::kTouchMove,
+              &FLKeyboardEvent_impl::kKeyDown, &FLKeyboardEvent_impl::kKeyUp}) {
+            stage.addEventListener(*type, record, false, 0, false);
+        }
+    }
+    std::vector<std::string> heard;
+};
+
 TEST(Application, ResizeReachesGameBeforeRuntime)
 {
-    fl_manager::clearCalls();
+    InstalledRuntime installed;
     RecordingGame game;
     SubFrameFLApplication frame;
     initialised(frame);
@@ -312,22 +358,24 @@ TEST(Application, ResizeReachesGameBeforeRuntime)
     EXPECT_EQ(fl_manager::instance(), nullptr);
     game.resizeResult = 1;
     EXPECT_EQ(frame.onResolutionChanged(800, 600), 1);
+    ASSERT_NE(fl_manager::instance(), nullptr);
+    StageLog stage(*fl_manager::instance()->stage());
     EXPECT_EQ(frame.onResolutionChanged(1024, 768), 1);
     EXPECT_EQ(game.log,
               (std::vector<std::string>{"initialize", "resize 640x360 before the runtime",
                                         "resize 800x600 before the runtime", "resize 1024x768 after the runtime"}));
-    EXPECT_EQ(fl_manager::calls(), (std::vector<std::string>{"create 800 600", "resize 1024 768"}));
+    EXPECT_EQ(fl_manager::instance()->stage()->width(), 1024);
 
-    // The runtime steps after the game, in its own order, and never ends.
-    fl_manager::clearCalls();
+    // The runtime steps after the game and broadcasts its render after the
+    // drawing.
     EXPECT_EQ(frame.onUpdate(0.5f), 0);
     EXPECT_EQ(game.log.back(), "update");
-    EXPECT_EQ(fl_manager::calls(), (std::vector<std::string>{"frameTime 0.5", "enterFrame", "timers", "urlLoaders",
-                                                             "sound", "mainJobs", "mainThreadTasks"}));
+    frame.onDraw();
+    EXPECT_EQ(stage.heard, (std::vector<std::string>{"resize from 800x600", "enterFrame", "render"}));
     while (frame.onTerminate() == 0) {
     }
-    EXPECT_EQ(fl_manager::calls().back(), "dispose");
     EXPECT_EQ(fl_manager::instance(), nullptr);
+    EXPECT_EQ(fl_manager::instanceStatus(), fl_manager::InstanceStatus::NOT_INSTANCED);
 }
 
 TEST(Application, UpdateEndsOnRebootCodeOrGameResult)
@@ -420,37 +468,28 @@ TEST(Application, LoginChangeEndsOnceAndForcesLogin)
     fw::online::setKuvManager(nullptr);
 }
 
-TEST(Application, InputReachesRuntimeByItsMode)
+TEST(Application, InputReachesRuntimeStage)
 {
     struct Case {
         const char* what;
-        bool touchMode;
-        bool mouseInTouchMode;
         std::function<void(SubFrameFLApplication&, bool&)> deliver;
-        const char* expected; // nullptr: nothing dispatched
+        std::vector<std::string> heard;
+        bool handled;
     };
     const int xs[] = {10, 90};
     const int ys[] = {20, 80};
     const std::vector<Case> cases = {
-        {"touch begin", true, false, [&](auto& f, bool& h) { f.onTouchBegin(xs, ys, 2, h); }, "mouseDown 10 20"},
-        {"touch end", false, false, [&](auto& f, bool& h) { f.onTouchEnd(xs, ys, 2, h); }, "mouseUp 10 20"},
-        {"touch move", true, false, [&](auto& f, bool& h) { f.onTouchMove(xs, ys, 2, h); }, "touchMove id=0 10 20"},
-        {"touch move, mouse mode", false, false, [&](auto& f, bool& h) { f.onTouchMove(xs, ys, 2, h); }, nullptr},
-        {"touch cancel", true, false, [&](auto& f, bool& h) { f.onTouchCancel(xs, ys, 1, h); },
-         "touchEnd id=0 10 20 cancelled"},
-        {"mouse move, left button", false, false, [](auto& f, bool& h) { f.onCursorMove(5, 6, 0x3, h); },
-         "mouseMove 5 6 down=1 delta=0"},
-        {"mouse move, right button", false, false, [](auto& f, bool& h) { f.onCursorMove(5, 6, 0x2, h); },
-         "mouseMove 5 6 down=0 delta=0"},
-        {"mouse move, touch mode", true, false, [](auto& f, bool& h) { f.onCursorMove(5, 6, 1, h); }, nullptr},
-        {"mouse move, touch mode taking the mouse", true, true, [](auto& f, bool& h) { f.onCursorMove(5, 6, 0, h); },
-         "mouseMove 5 6 down=0 delta=0"},
-        {"wheel", false, false, [](auto& f, bool& h) { f.onScroll(-2.7, h); }, "mouseWheel -1 -1 down=0 delta=-2"},
-        {"wheel, touch mode", true, true, [](auto& f, bool& h) { f.onScroll(1.0, h); }, nullptr},
-        {"pointer leaves", false, false, [](auto& f, bool& h) { f.onCursorLeave(h); }, "mouseLeave"},
-        {"key down", true, false, [](auto& f, bool& h) { f.onKeyDown(65, 0x2, h); }, "keyDown 65 2"},
-        {"key up", false, false, [](auto& f, bool& h) { f.onKeyUp(65, 0, h); }, "keyUp 65 0"},
+        {"touch begin", [&](auto& f, bool& h) { f.onTouchBegin(xs, ys, 2, h); }, {"mouseDown 10,20"}, false},
+        {"touch end", [&](auto& f, bool& h) { f.onTouchEnd(xs, ys, 2, h); }, {"mouseUp 10,20"}, false},
+        {"touch move: touch input is off", [&](auto& f, bool& h) { f.onTouchMove(xs, ys, 2, h); }, {}, false},
+        {"touch cancel", [&](auto& f, bool& h) { f.onTouchCancel(xs, ys, 1, h); }, {}, false},
+        {"mouse move", [](auto& f, bool& h) { f.onCursorMove(5, 6, 0x3, h); }, {"mouseMove 5,6"}, false},
+        {"wheel", [](auto& f, bool& h) { f.onScroll(-2.7, h); }, {"mouseWheel -1,-1"}, false},
+        {"pointer leaves", [](auto& f, bool& h) { f.onCursorLeave(h); }, {"mouseLeave"}, false},
+        {"key down, stopped by its listener", [](auto& f, bool& h) { f.onKeyDown(65, 0x2, h); }, {"keyDown 65"}, true},
+        {"key up", [](auto& f, bool& h) { f.onKeyUp(65, 0, h); }, {"keyUp 65"}, false},
     };
+    InstalledRuntime installed;
     RecordingGame game;
     SubFrameFLApplication frame;
     initialised(frame);
@@ -458,17 +497,49 @@ TEST(Application, InputReachesRuntimeByItsMode)
     frame.onTouchBegin(xs, ys, 1, handled);
     EXPECT_FALSE(handled) << "no runtime, nothing dispatched";
     ASSERT_EQ(frame.onResolutionChanged(320, 240), 1);
+    StageLog stage(*fl_manager::instance()->stage());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fl_manager::instance()->setTouchMode(c.touchMode, c.mouseInTouchMode);
-        fl_manager::clearCalls();
+        stage.heard.clear();
+        handled = false;
         c.deliver(frame, handled);
-        EXPECT_EQ(fl_manager::calls(),
-                  c.expected != nullptr ? std::vector<std::string>{c.expected} : std::vector<std::string>{});
+        EXPECT_EQ(stage.heard, c.heard);
+        EXPECT_EQ(handled, c.handled);
     }
-    EXPECT_FALSE(handled) << "the runtime's stage has no listener to take an event";
     while (frame.onTerminate() == 0) {
     }
+}
+
+// The sub-frame's update shows the queued dialogs and reports their answers;
+// its end takes the queue down.
+TEST(Application, UpdateRunsDialogQueue)
+{
+    using fw::frame::application::DialogRequest;
+    using fw::frame::application::DialogRequestQueue;
+    test::resetSystemMenus();
+    RecordingGame game;
+    SubFrameFLApplication frame;
+    initialised(frame);
+    ASSERT_NE(DialogRequestQueue::instance(), nullptr) << "made by the initialisation";
+    std::vector<std::int32_t> answers;
+    auto request = std::make_unique<DialogRequest>();
+    request->type = DialogRequest::kOkCancel;
+    request->flags = DialogRequest::kByText;
+    request->text = "Continue?";
+    request->onResult = [&answers](std::int32_t code) { answers.push_back(code); };
+    DialogRequestQueue::instance()->append(std::move(request));
+    EXPECT_EQ(frame.onUpdate(0.1f), 0);
+    const auto menu = static_cast<std::int32_t>(DialogRequestQueue::instance()->openMenu());
+    ASSERT_NE(menu, 0);
+    EXPECT_EQ(frame.onUpdate(0.1f), 0);
+    EXPECT_TRUE(answers.empty()) << "undecided";
+    fw::menu::MenuApi::decide(menu, 0);
+    EXPECT_EQ(frame.onUpdate(0.1f), 0);
+    EXPECT_EQ(answers, std::vector<std::int32_t>{1});
+    while (frame.onTerminate() == 0) {
+    }
+    EXPECT_EQ(DialogRequestQueue::instance(), nullptr);
+    fw::menu::MenuApi::initialize();
 }
 
 // Runs the host's runner with the root's per-frame cloud-save step until it

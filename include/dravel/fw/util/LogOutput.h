@@ -36,9 +36,11 @@ public:
     // A message whose formatting fails is dropped.
     static void printV(const char* format, va_list args, orlet::OlLogLevel level) __attribute__((format(printf, 1, 0)));
 
-    // Logs a long multi-line text line by line through OlLogger::debug, in
-    // pieces of at most kLongTextPieceLength bytes that never split a UTF-8
-    // character; the lines are not interleaved with other engine messages.
+    // Logs a long multi-line text line by line through OlLogger::debug and,
+    // while that level is enabled, to the console-out target (the log file),
+    // in pieces of at most kLongTextPieceLength bytes that never split a
+    // UTF-8 character; the lines are not interleaved with other engine
+    // messages.
     static void printLongText(const char* text);
 
     // The target is swapped under the log mutex, so a writer that clears it

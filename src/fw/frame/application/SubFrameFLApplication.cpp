@@ -1,5 +1,7 @@
 #include "fw/frame/application/SubFrameFLApplication.h"
 
+#include "dravel/fw/frame/FlRuntime.h"
+#include "dravel/fw/menu/MenuApi.h"
 #include "dravel/fw/net/SimpleHttpManager.h"
 #include "dravel/fw/server/GameServerManager.h"
 #include "dravel/fw/online/KuvManager.h"
@@ -7,7 +9,7 @@
 #include "dravel/game/IApplication.h"
 #include "fw/frame/CloudSaveManager.h"
 #include "fw/frame/MainFrame_local.h"
-#include "fw/frame/application/fl_manager.h"
+#include "fw/frame/application/DialogRequestQueue.h"
 
 namespace dravel::game {
 IApplication* applicationInstance = nullptr;
@@ -79,6 +81,7 @@ int SubFrameFLApplication::onInitialize()
         return kNoApplication;
     }
     phase_ = kDisposeRuntime;
+    DialogRequestQueue::create();
     const int result = runLoadSteps();
     if (result != 0) {
         result_ = result;
@@ -149,11 +152,24 @@ int SubFrameFLApplication::onUpdate(float dt)
         logResult(1);
         return 1;
     }
+    updateDialogs();
     if (const int result = updateBody(dt); result != 0) {
         logResult(result);
         return result;
     }
-    return updateRuntime(dt);
+    return updateRuntime();
+}
+
+void SubFrameFLApplication::updateDialogs()
+{
+    DialogRequestQueue* dialogs = DialogRequestQueue::instance();
+    if (dialogs == nullptr) {
+        return;
+    }
+    if (dialogs->openMenu() != 0 && menu::MenuApi::getResult(static_cast<std::int32_t>(dialogs->openMenu())) >= 0) {
+        dialogs->finishCurrent();
+    }
+    dialogs->update();
 }
 
 int SubFrameFLApplication::updateBody(float dt)
@@ -207,26 +223,10 @@ int SubFrameFLApplication::updateGame(float dt)
     return applicationInstance->onUpdate(dt);
 }
 
-int SubFrameFLApplication::updateRuntime(float dt)
+int SubFrameFLApplication::updateRuntime()
 {
-    fl_manager_impl* runtime = fl_manager::instance();
-    if (runtime == nullptr || runtime->isDisposed()) {
-        return 0;
-    }
-    runtime->setFrameTime(dt);
-    runtime->dispatchFrameEvent("enterFrame");
-    if (!runtime->isFinished()) {
-        runtime->updateTimers();
-    }
-    if (!runtime->isFinished()) {
-        runtime->updateUrlLoaders();
-    }
-    if (!runtime->isFinished()) {
-        runtime->updateSound();
-    }
-    runtime->dispatchMainJobs();
-    runtime->runMainThreadTasks();
-    return runtime->finishCode();
+    FlRuntime* runtime = FlRuntime::installed();
+    return runtime != nullptr && runtime->exists() ? runtime->runFrame() : 0;
 }
 
 bool SubFrameFLApplication::isQuitting() const
@@ -293,7 +293,7 @@ int SubFrameFLApplication::onTerminate()
 {
     switch (phase_) {
     case kDisposeRuntime:
-        if (fl_manager::onDisposeInstance() == 0) {
+        if (FlRuntime* runtime = FlRuntime::installed(); runtime != nullptr && runtime->onDisposeInstance() == 0) {
             return 0;
         }
         phase_ = kTerminateBody;
@@ -332,6 +332,7 @@ int SubFrameFLApplication::runTerminateSteps()
         termstep_ = 3;
         [[fallthrough]];
     default:
+        DialogRequestQueue::destroy();
         if (server::gameServerManager() == serverManager_.get()) {
             server::setGameServerManager(nullptr);
         }
@@ -350,8 +351,8 @@ int SubFrameFLApplication::runTerminateSteps()
 void SubFrameFLApplication::onDraw()
 {
     applicationInstance->onDraw();
-    if (fl_manager_impl* runtime = fl_manager::instance()) {
-        runtime->dispatchFrameEvent("render");
+    if (FlRuntime* runtime = FlRuntime::installed(); runtime != nullptr && runtime->exists()) {
+        runtime->broadcastRender();
     }
 }
 
@@ -371,10 +372,12 @@ int SubFrameFLApplication::onResolutionChanged(int width, int height)
     if (const int result = applicationInstance->onResolutionChanged(width, height); result <= 0) {
         return result;
     }
-    if (fl_manager_impl* runtime = fl_manager::instance()) {
-        runtime->onResize(width, height);
-    } else {
-        fl_manager::createInstance(width, height);
+    if (FlRuntime* runtime = FlRuntime::installed()) {
+        if (runtime->exists()) {
+            runtime->onResize(width, height);
+        } else {
+            runtime->createInstance(width, height);
+        }
     }
     return 1;
 }

@@ -2,15 +2,16 @@
 // The application sub-frame of the boot state "DEBUG-APPLICATION": the bridge
 // between the engine and the game. It creates the application's server
 // manager, lets `dravel::game::applicationInstance` build and run the game's
-// own root frame, drives the Flash-style runtime beside it, forwards drawing,
-// resizing and input to both, and keeps the patch downloader and the version
-// checker stepping. It ends on a game result, a reboot code, a restart
+// own root frame, drives the Flash-style runtime beside it (the one
+// installed, FlRuntime.h), forwards drawing, resizing and input to both,
+// shows the queued system dialogs one at a time (DialogRequestQueue.h) and
+// keeps the patch downloader and the version checker stepping. It ends on a game result, a reboot code, a restart
 // request or the runtime's finish code, after which the boot starts it again
 // from the patch check; only the root's end request ends the program.
 //
 // Sections: SubFrameFLApplication.cpp (initialisation, update, leave,
 // termination, drawing and resizing), SubFrameFLApplication_input.cpp (the
-// input hooks, configuration, suspend and resume, the remote call).
+// input hooks, suspend and resume, the remote call).
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -55,7 +56,6 @@ public:
     void onCursorLeave(bool& handled) override;
     void onKeyDown(int key, int modifiers, bool& handled) override;
     void onKeyUp(int key, int modifiers, bool& handled) override;
-    void onConfigReloaded() override;
     void onSuspend() override;
     void onResume() override;
 
@@ -72,8 +72,10 @@ private:
     int updateBody(float dt);
     // The game's update, or the server manager's reboot code.
     int updateGame(float dt);
-    // The runtime's frame; its finish code.
-    int updateRuntime(float dt);
+    // The dialog queue's step: the open dialog's answer, then the next one.
+    void updateDialogs();
+    // The runtime's frame step; its exit code.
+    int updateRuntime();
     // The final cloud save of a quit; true once it is over or timed out.
     bool waitFinalSave();
     // The termination body after the runtime is gone: 0 while working, else

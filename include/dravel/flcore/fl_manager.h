@@ -6,7 +6,7 @@
 // the whole shut-down, each in a fixed order of trace lines. The engine's
 // application sub-frame is its only host: it creates the runtime at its
 // first size, feeds it input, runs its frame and render steps and disposes
-// it step by step (fw/frame/application/FlRuntime.h). Main thread only,
+// it step by step (dravel/fw/frame/FlRuntime.h). Main thread only,
 // except postMainThreadTask.
 #include <cstdint>
 #include <memory>

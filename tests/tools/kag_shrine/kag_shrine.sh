@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Usage: kag_shrine.sh DVTOOL SAMPLE GOLDEN
+# Usage: kag_shrine.sh DVTOOL SAMPLE GOLDEN FORTUNE_GOLDEN
 # 19:30 UTC is 04:30 in Tokyo: early morning; the hours 3, 4, 9, 16 and 19
 # fall on night, early morning, morning, evening and night. The money
 # display shows 0, 500 and 99999999 in 1, 3 and 8 digits with the yen sign
@@ -12,12 +12,16 @@
 # offered; the grid fills column by column with gaps kept.
 # At 09:00 UTC the sample's "jinja.ks" opens on the morning background with
 # all four buttons (the shrine explained, 1000 yen) and the money in front;
-# the picture matches GOLDEN within 4 a channel. Needs DISPLAY. With
-# DRAVEL_UPDATE_GOLDEN=1 the golden is written instead of compared.
+# the picture matches GOLDEN within 4 a channel. fortune.ks, laid loose
+# beside the sample's scripts, then draws one fortune there without input:
+# the slip with its three slips, the fortune characters and the money after
+# the draw, in the result layout, against FORTUNE_GOLDEN. Needs DISPLAY.
+# With DRAVEL_UPDATE_GOLDEN=1 the goldens are written instead of compared.
 set -euo pipefail
 dvtool=$1
 sample=$2
 golden=$3
+fortune_golden=$4
 . "$(dirname "$0")/../check.sh"
 
 name=$(TZ=Asia/Tokyo "$dvtool" kag shrine background 2024-01-01T19:30:00Z 2>/dev/null) || fail "background exited $?"
@@ -55,6 +59,17 @@ TZ=UTC "$dvtool" kag shot --data "$sample" --utc 2024-01-01T09:00:00Z --divide 2
 [ "$status" -eq 0 ] || fail "shot: dvtool exited $status ($(grep -v '^\[zym\]' "$work/log" | tail -n 3))"
 if [ "${DRAVEL_UPDATE_GOLDEN:-}" != 1 ]; then
   grep -qx "golden match" "$work/out" || fail "the opening: $(grep '^golden' "$work/out" || echo 'no comparison')"
+fi
+
+# The sample's files linked, not copied, with the script beside its own.
+cp -rs "$(cd "$sample" && pwd)" "$work/sample"
+cp "$(dirname "$0")/fortune.ks" "$work/sample/data/root/data/kag/fortune.ks"
+status=0
+TZ=UTC "$dvtool" kag shot --data "$work/sample" --utc 2024-01-01T09:00:00Z --divide 2 --frames 150 \
+  --golden "$fortune_golden" --tolerance 4 fortune.ks >"$work/out" 2>"$work/log" || status=$?
+[ "$status" -eq 0 ] || fail "fortune shot: dvtool exited $status ($(grep -v '^\[zym\]' "$work/log" | tail -n 3))"
+if [ "${DRAVEL_UPDATE_GOLDEN:-}" != 1 ]; then
+  grep -qx "golden match" "$work/out" || fail "the fortune: $(grep '^golden' "$work/out" || echo 'no comparison')"
 fi
 
 [ "$failures" -eq 0 ]

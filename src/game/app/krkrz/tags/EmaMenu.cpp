@@ -1,7 +1,6 @@
 #include "game/app/krkrz/tags/EmaMenu.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -94,9 +93,8 @@ std::vector<EmaPlaque> makePlaqueTable()
         plaque.unlockLabels_ = rows[i].labels;
         plaque.images_ = rows[i].images;
         if (plaque.images_.empty()) {
-            char name[16];
-            std::snprintf(name, sizeof(name), "ema%02zu", i + 1);
-            plaque.images_.emplace_back(name);
+            const std::string number = std::to_string(i + 1);
+            plaque.images_.push_back("ema" + std::string(number.size() < 2 ? "0" : "") + number);
         }
         plaque.price_ = rows[i].price;
         plaques.push_back(std::move(plaque));

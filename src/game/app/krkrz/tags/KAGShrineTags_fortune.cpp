@@ -45,6 +45,7 @@ constexpr std::uint32_t kDrawOutside = 0;
 constexpr std::uint32_t kDrawInside = 255;
 constexpr std::uint32_t kResultColour = 169u | 117u << 8 | 85u << 16;
 constexpr float kSlipVirtualWidth = 800.0f;
+constexpr float kSlipVirtualHeight = 600.0f;
 constexpr float kSlideEndY = 19.0f;
 constexpr float kSlideTime = 800.0f;
 constexpr float kSlideEasing = -3.0f;
@@ -80,12 +81,20 @@ void writeSlips(const KagExecContext* context, KAGTextLayer& layer, const std::v
     auto& pen = layer.layout();
     pen.styleFlags |= text::TextLayerBase::GlyphComponentMeshBuilder::kShrineStyle;
     for (std::size_t i = 0; i < origins.size() && i < texts.size(); ++i) {
-        pen.penX = origins[i][0];
-        pen.penY = origins[i][1];
+        // The origins are points of the 800 x 600 screen, wherever the
+        // window stands.
+        layer.placePenAt(origins[i][0] / kSlipVirtualWidth, origins[i][1] / kSlipVirtualHeight);
         appendMarkedText(context, texts[i], outside, inside);
         layer.restoreEntries();
     }
     pen.styleFlags &= static_cast<std::uint8_t>(~text::TextLayerBase::GlyphComponentMeshBuilder::kShrineStyle);
+}
+
+// The slip stands centred on its x and the movers place left edges: its
+// left edge goes where the centring put it.
+void keepLeftEdge(KAGLayer& layer)
+{
+    layer.setLeft(layer.x() - static_cast<float>(layer.getImageWidth()) / virtualToBufferX() * 0.5f, 0.0f);
 }
 
 void clearSlipWindow(KAGTextLayer& layer)
@@ -133,6 +142,7 @@ int KagScenario::tag_draw_omikuji(KagExecContext* context, ScenarioData*, int)
     const float scale =
         static_cast<float>(static_cast<std::int32_t>(Renderer::values().screenWidth)) / kSlipVirtualWidth;
     const float startY = -std::trunc(static_cast<float>(slip->getImageHeight()) * scale);
+    keepLeftEdge(*slip);
     const std::shared_ptr<KAGLayer> movedText = text;
     for (const std::shared_ptr<KAGLayer>& layer : {slip, movedText}) {
         if (layer == nullptr) {

@@ -184,6 +184,7 @@ TEST_F(FortuneSlips, DrawChargesWritesAndSlides)
     Kag::setNow(800);
     EXPECT_EQ(untilDone("move_omikuji"), 1);
     EXPECT_EQ(slip->y(), 19.0f);
+    EXPECT_EQ(slip->x(), 400.0f - 30.0f) << "still centred on 400";
     EXPECT_EQ(text_->y(), 19.0f);
     EXPECT_TRUE(shrine->updateMovers()) << "the list is empty again";
 }

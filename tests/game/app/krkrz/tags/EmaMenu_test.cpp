@@ -157,8 +157,11 @@ TEST_F(EmaMenu, OffersAndPlacesWithGaps)
     EXPECT_EQ(ema03->y(), 145.0f + 2 * 71.0f);
     EXPECT_EQ(ema03->frameCount(), 4);
     EXPECT_EQ(ema03->buttonTarget(), "*disp");
+    // The back button, made first, is the scenario's "button_0" too: it
+    // keeps its layer and ema01 gets one of its own.
     ASSERT_NE(backButton(), nullptr);
     EXPECT_EQ(backButton()->buttonTarget(), "*back");
+    EXPECT_NE(plaque(0), backButton());
 
     // "[emacnt]39" holds with 39 plaques bought, "[level]4" never.
     krkrz::EmaMenu fresh;

@@ -229,6 +229,7 @@ void EmaMenu::buildButtons(KagExecContext*, const std::string& disp)
         return;
     }
     releaseSlots();
+    const std::weak_ptr<EmaMenu> self = shrine_ != nullptr ? shrine_->emaMenu() : nullptr;
     for (std::int32_t plaque = 0; plaque < static_cast<std::int32_t>(plaques_.size()); ++plaque) {
         if (!isUnlocked(plaque)) {
             continue;
@@ -256,7 +257,12 @@ void EmaMenu::buildButtons(KagExecContext*, const std::string& disp)
         button->setFrameCount(kPlaqueFrames);
         button->setButtonFrames(0, 2, 1);
         button->setButtonLink(disp, hint);
-        button->setButtonCallback([this](const std::shared_ptr<KAGLayer>& clicked) { return onPlaqueButton(clicked); });
+        // The layer may outlive the shop (the shrine object goes at
+        // "releasejinja"): a click then finds no menu and is dropped.
+        button->setButtonCallback([self](const std::shared_ptr<KAGLayer>& clicked) {
+            const std::shared_ptr<EmaMenu> menu = self.lock();
+            return menu != nullptr ? menu->onPlaqueButton(clicked) : -1;
+        });
         EmaButtonSlot& slot = slots_[static_cast<std::size_t>(place.slot)];
         slot.button_ = std::move(button);
         slot.plaque_ = plaque;

@@ -16,6 +16,7 @@
 #include "../KagStageSnapshot.h"
 #include "../KagTagRun.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
+#include "game/app/krkrz/Renderer/Renderer.h"
 #include "game/app/krkrz/base/KagStageValues.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/Kag.h"
@@ -172,6 +173,12 @@ TEST_F(EmaMenu, OffersAndPlacesWithGaps)
     EXPECT_FALSE(fresh.isUnlocked(34));
     EXPECT_TRUE(fresh.isUnlocked(38));
     EXPECT_FALSE(fresh.isUnlocked(40));
+
+    // A plaque's layer left on the stage after the shrine went drops a click.
+    const std::shared_ptr<KAGLayer> left = plaque(0);
+    ASSERT_EQ(untilDone("releasejinja", {}), 1);
+    ASSERT_EQ(scenario_->jinjaObject(), nullptr);
+    EXPECT_EQ(left->buttonCallback()(left), -1);
 }
 
 TEST_F(EmaMenu, DownToNearestThenBackButton)

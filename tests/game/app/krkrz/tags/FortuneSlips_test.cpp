@@ -19,6 +19,7 @@
 #include "../KagTagRun.h"
 #include "../TextLayerFixture.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
+#include "game/app/krkrz/Renderer/Renderer.h"
 #include "game/app/krkrz/base/KagRandom.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/Kag.h"

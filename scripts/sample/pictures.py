@@ -8,6 +8,8 @@ from recipes import (ENGINE_GUI_TEXTURES, GUI_TEXTURE_FOLDER, GUI_TEXTURES, RESI
                      place_of, plain_name, run, staging_folder)
 
 LABEL_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+# Words in Japanese (the shrine's fortune characters) need a CJK face.
+JAPANESE_FONT = "/usr/share/fonts/opentype/noto/NotoSerifCJK-Bold.ttc"
 # No creation or modification dates in the PNG, no other metadata.
 PNG_WITHOUT_DATES = ["-strip", "-define", "png:exclude-chunks=date,time"]
 WEBP_QUALITY = "70"
@@ -55,12 +57,12 @@ def panel(name, width, height, colour):
                      f"{margin * 4},{margin * 4}"] + label(name, max(12, height // 8))
 
 
-def text(lines, width, height, colour):
+def text(lines, width, height, colour, font=LABEL_FONT):
     """Lines of text in the colour on a transparent ground, centred, each in
     an equal band of the height; an empty line leaves its band empty."""
     band = height // len(lines)
     point_size = max(8, band * 3 // 5)
-    arguments = ["-size", f"{width}x{height}", "xc:none", "-font", LABEL_FONT, "-fill", f"#{colour}",
+    arguments = ["-size", f"{width}x{height}", "xc:none", "-font", font, "-fill", f"#{colour}",
                  "-stroke", "none", "-pointsize", str(point_size), "-gravity", "north"]
     for number, line in enumerate(lines):
         if line:
@@ -144,7 +146,7 @@ def ring(width, height, colour):
 
 def drawing(name, kind, width, height, colour, where, words):
     title = os.path.splitext(name)[0]
-    if kind == "text":
+    if kind in ("text", "text-ja"):
         if not words:
             raise RecipeError(f"{where}: a text picture needs its text after the colour")
         lines = " ".join(words).split("|")
@@ -152,7 +154,7 @@ def drawing(name, kind, width, height, colour, where, words):
         # "%" and "\" escapes: a recipe's words are drawn as they stand.
         if any(line.startswith("@") or "%" in line or "\\" in line for line in lines):
             raise RecipeError(f"{where}: a text line may not start with '@' nor hold '%' or '\\'")
-        return text(lines, width, height, colour)
+        return text(lines, width, height, colour, JAPANESE_FONT if kind == "text-ja" else LABEL_FONT)
     if words:
         raise RecipeError(f"{where}: only a text picture takes words after the colour")
     if kind == "backdrop":

@@ -5,15 +5,24 @@
 // dvtool kag shrine digits AMOUNT...: "digits N yen X" per amount: how many
 // digits the money display shows and where the yen sign stands.
 // dvtool kag shrine easetime POWER ELAPSED DURATION: the eased time ("%g").
+// dvtool kag shrine fortune VALUE VALUE VALUE: "SUM WORD" for three slip
+// values, "-" for a sum the fortune table has no row for.
+// dvtool kag shrine plaques --labels A,B,...: "offered ema01 ..." with those
+// scene labels read and nothing bought.
+// dvtool kag shrine plaque INDEX...: "emaNN slot S at X Y" per plaque index.
 #include "kag_shrine_commands.h"
 
 #include <climits>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "NumberArgs.h"
 #include "dravel/fw/time/Time.h"
 #include "game/app/krkrz/base/KagEasing.h"
+#include "game/app/krkrz/tags/EmaMenu.h"
+#include "game/app/krkrz/tags/KagJinjaObject.h"
 #include "game/app/krkrz/tags/KagShrineData.h"
 #include "game/app/krkrz/tags/PocketMoney.h"
 
@@ -76,6 +85,66 @@ int printEaseTime(const Arguments& args)
     return kExitOk;
 }
 
+int printFortune(const Arguments& args)
+{
+    if (args.size() != 5) {
+        return kExitUsage;
+    }
+    std::int32_t sum = 0;
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        std::int32_t value = 0;
+        if (!parseInt32(args[i], -1000000, 1000000, value)) {
+            return kExitUsage;
+        }
+        sum += value;
+    }
+    std::string word;
+    for (const std::string& character : krkrz::fortuneCharsOf(sum)) {
+        word += character;
+    }
+    std::printf("%d %s\n", sum, word.empty() ? "-" : word.c_str());
+    return kExitOk;
+}
+
+int printOfferedPlaques(const Arguments& args)
+{
+    if (args.size() != 4 || args[2] != "--labels") {
+        return kExitUsage;
+    }
+    krkrz::EmaMenu menu;
+    std::vector<std::string> labels;
+    std::string_view rest = args[3];
+    while (!rest.empty()) {
+        const std::size_t comma = rest.find(',');
+        labels.emplace_back(rest.substr(0, comma));
+        rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+    }
+    menu.setSceneLabels(std::move(labels));
+    std::string line = "offered";
+    for (std::int32_t plaque = 0; plaque < krkrz::EmaMenu::kPlaqueCount; ++plaque) {
+        if (menu.isUnlocked(plaque)) {
+            char name[16];
+            std::snprintf(name, sizeof(name), " ema%02d", plaque + 1);
+            line += name;
+        }
+    }
+    std::printf("%s\n", line.c_str());
+    return kExitOk;
+}
+
+int printPlaquePlaces(const Arguments& args)
+{
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        std::int32_t plaque = 0;
+        if (!parseInt32(args[i], 0, krkrz::EmaMenu::kPlaqueCount - 1, plaque)) {
+            return kExitUsage;
+        }
+        const krkrz::EmaMenu::Place place = krkrz::EmaMenu::placeOf(plaque);
+        std::printf("ema%02d slot %d at %d %d\n", plaque + 1, place.slot, place.x, place.y);
+    }
+    return kExitOk;
+}
+
 } // namespace
 
 bool parseUtcText(std::string_view text, std::int64_t& milliseconds)
@@ -122,6 +191,15 @@ std::optional<int> runKagShrineCommand(const Arguments& args)
     }
     if (args.size() >= 2 && args[1] == "easetime") {
         return printEaseTime(args);
+    }
+    if (args.size() >= 2 && args[1] == "fortune") {
+        return printFortune(args);
+    }
+    if (args.size() >= 2 && args[1] == "plaques") {
+        return printOfferedPlaques(args);
+    }
+    if (args.size() >= 3 && args[1] == "plaque") {
+        return printPlaquePlaces(args);
     }
     return kExitUsage;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // dvtool kag shrine background UTC | timeword HOUR... | digits AMOUNT... |
-// easetime POWER ELAPSED DURATION: the shrine minigame's clock, money
-// display and easing from the command line.
+// easetime POWER ELAPSED DURATION | fortune V V V | plaques --labels A,B |
+// plaque INDEX...: the shrine minigame's clock, money display, easing,
+// fortune table and plaque shop from the command line.
 #include <cstdint>
 #include <optional>
 #include <string_view>

@@ -734,13 +734,23 @@ public:
     int tag_jinjabgimage(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag_jinjabutton(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag_knowJinjaInfo(KagExecContext* context, ScenarioData* data, int elapsed);
+    // The fortune slips (KAGShrineTags_fortune.cpp) and the votive-plaque
+    // menu (KAGShrineTags_ema.cpp); 0 while a picture loads or a mover or
+    // the menu is still busy.
+    int tag_draw_omikuji(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_move_omikuji(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_draw_fortune(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_omikuji_comment(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_draw_omikuji_result(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_omikuji_end(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_showemabg(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_showemamenu(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_showemaimages(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_showemacomment(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_ema_end(KagExecContext* context, ScenarioData* data, int elapsed);
 
-    // Stand-in: the shrine's fortune-slip and votive-plaque tags
-    // (KAGShrineTags.cpp) and the revert of "selectroute"
-    // (KAGStoryTags_flagsOther.cpp) have no handlers yet; each has a
-    // placeholder of its own that logs its tag and completes.
-    template <int Group>
-    int placeholderTag(KagExecContext* context, ScenarioData* data, int resumed);
+    // Stand-in: the revert of "selectroute" (KAGStoryTags_flagsOther.cpp)
+    // has no handler yet; its placeholder logs the tag and completes.
     template <int Group>
     int placeholderRevertTag(KagExecContext* context, ScenarioData* data, int resumed);
 

@@ -133,6 +133,13 @@ void KAGLayer::setAllButtonFrames(std::int32_t frame)
     local_->pressframe_ = frame;
 }
 
+void KAGLayer::setButtonFrames(std::int32_t normal, std::int32_t hover, std::int32_t pressed)
+{
+    local_->normalframe_ = normal;
+    local_->hoverframe_ = hover;
+    local_->pressframe_ = pressed;
+}
+
 bool KAGLayer::setButtonState(std::int32_t state)
 {
     if (local_->framecount_ <= state) {

@@ -396,6 +396,8 @@ public:
     std::int32_t frameCount() const;
     // Every button state shows `frame` (the petals' flipbook).
     void setAllButtonFrames(std::int32_t frame);
+    // The frames of the normal, hover and pressed states.
+    void setButtonFrames(std::int32_t normal, std::int32_t hover, std::int32_t pressed);
     // Shows `state` (0 normal, 1 hover, 2 pressed) when the picture has a
     // frame for it; false otherwise.
     bool setButtonState(std::int32_t state);

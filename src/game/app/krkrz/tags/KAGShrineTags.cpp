@@ -1,16 +1,19 @@
-// The shrine minigame's tags. The lifecycle, text-window, money, background
+// The shrine minigame's tags: the lifecycle, text-window, money, background
 // and button tags drive the shrine object (KagJinjaObject); the fortune-slip
-// and votive-plaque tags still have a placeholder handler each that logs the
-// tag and completes.
+// tags are in KAGShrineTags_fortune.cpp and the votive-plaque tags in
+// KAGShrineTags_ema.cpp. This file also holds the shrine's tag table.
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/gamedata/zym/JinjaInfo.h"
 #include "game/app/krkrz/base/KAGLog.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/KagModuleState.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/standin/KagShrineStandIn.h"
+#include "game/app/krkrz/tags/EmaMenu.h"
 #include "game/app/krkrz/tags/KAGStageTags.h"
 #include "game/app/krkrz/tags/KagJinjaObject.h"
 #include "game/app/krkrz/tags/KagTagTables.h"
@@ -62,13 +65,6 @@ bool requireShrine(const std::shared_ptr<KagJinjaObject>& shrine, const char* ta
 
 } // namespace
 
-template <int Group>
-int KagScenario::placeholderTag(KagExecContext*, ScenarioData* data, int)
-{
-    logTag(*data);
-    return 1;
-}
-
 int KagScenario::tag_loadjinja(KagExecContext*, ScenarioData*, int)
 {
     if (jinjaObject_ == nullptr) {
@@ -103,6 +99,10 @@ int KagScenario::tag_initjinja(KagExecContext*, ScenarioData*, int)
         jinjaObject_->setTimeOfDay("朝");
         jinjaObject_->setBackgroundVariant("pelora");
         jinjaObject_->composeBackgroundName();
+        EmaMenu& menu = *jinjaObject_->emaMenu();
+        menu.setSceneLabels(gamedata::GameDataUtil::getJinjaSceneLabels());
+        const JinjaInfo* info = JinjaInfo::current();
+        menu.setBought(info != nullptr ? info->emaList_ : std::vector<std::int32_t>{});
     }
     setShrineMode(true);
     if (const std::shared_ptr<KAGTextLayer> layer = Kag::textLayer()) {
@@ -199,18 +199,18 @@ KagTagFamily shrineTags()
         {"initjinja", nullptr, &KagScenario::tag_initjinja, nullptr, KagCommandType::none},
         {"jinja_start", nullptr, &KagScenario::tag_jinja_start, nullptr, KagCommandType::none},
         {"jinja_end", "_comment", nullptr, nullptr, KagCommandType::none},
-        {"draw_omikuji", nullptr, &KagScenario::placeholderTag<4>, nullptr, KagCommandType::none},
-        {"move_omikuji", nullptr, &KagScenario::placeholderTag<5>, nullptr, KagCommandType::none},
-        {"draw_fortune", nullptr, &KagScenario::placeholderTag<6>, nullptr, KagCommandType::none},
+        {"draw_omikuji", nullptr, &KagScenario::tag_draw_omikuji, nullptr, KagCommandType::none},
+        {"move_omikuji", nullptr, &KagScenario::tag_move_omikuji, nullptr, KagCommandType::none},
+        {"draw_fortune", nullptr, &KagScenario::tag_draw_fortune, nullptr, KagCommandType::none},
         {"move_fortune", "move_omikuji", nullptr, nullptr, KagCommandType::none},
-        {"omikuji_comment", nullptr, &KagScenario::placeholderTag<7>, nullptr, KagCommandType::none},
-        {"draw_omikuji_result", nullptr, &KagScenario::placeholderTag<8>, nullptr, KagCommandType::none},
-        {"omikuji_end", nullptr, &KagScenario::placeholderTag<9>, nullptr, KagCommandType::none},
-        {"showemabg", nullptr, &KagScenario::placeholderTag<10>, nullptr, KagCommandType::none},
-        {"showemamenu", nullptr, &KagScenario::placeholderTag<11>, nullptr, KagCommandType::none},
-        {"showemaimages", nullptr, &KagScenario::placeholderTag<12>, nullptr, KagCommandType::none},
-        {"showemacomment", nullptr, &KagScenario::placeholderTag<13>, nullptr, KagCommandType::none},
-        {"ema_end", nullptr, &KagScenario::placeholderTag<14>, nullptr, KagCommandType::none},
+        {"omikuji_comment", nullptr, &KagScenario::tag_omikuji_comment, nullptr, KagCommandType::none},
+        {"draw_omikuji_result", nullptr, &KagScenario::tag_draw_omikuji_result, nullptr, KagCommandType::none},
+        {"omikuji_end", nullptr, &KagScenario::tag_omikuji_end, nullptr, KagCommandType::none},
+        {"showemabg", nullptr, &KagScenario::tag_showemabg, nullptr, KagCommandType::none},
+        {"showemamenu", nullptr, &KagScenario::tag_showemamenu, nullptr, KagCommandType::none},
+        {"showemaimages", nullptr, &KagScenario::tag_showemaimages, nullptr, KagCommandType::none},
+        {"showemacomment", nullptr, &KagScenario::tag_showemacomment, nullptr, KagCommandType::none},
+        {"ema_end", nullptr, &KagScenario::tag_ema_end, nullptr, KagCommandType::none},
         {"showmoneyinfo", nullptr, &KagScenario::tag_showmoneyinfo, nullptr, KagCommandType::none},
         {"updatemoneyinfo", nullptr, &KagScenario::tag_updatemoneyinfo, nullptr, KagCommandType::none},
         {"resetjinjatext", nullptr, &KagScenario::tag_resetjinjatext, nullptr, KagCommandType::none},

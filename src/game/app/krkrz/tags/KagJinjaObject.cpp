@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dravel/fw/time/Time.h"
+#include "game/app/gamedata/zym/JinjaInfo.h"
 #include "game/app/krkrz/base/KagRandom.h"
 #include "game/app/krkrz/compile/KAGScenarioData.h"
 #include "game/app/krkrz/compile/KAGService.h"
@@ -16,6 +17,7 @@
 #include "game/app/krkrz/stage/KAGLayerSet.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/stage/KagLayers.h"
+#include "game/app/krkrz/tags/EmaMenu.h"
 #include "game/app/krkrz/tags/LayerMover.h"
 #include "game/app/krkrz/tags/PocketMoney.h"
 #include "game/app/krkrz/text/KAGTextConfig.h"
@@ -42,7 +44,8 @@ KAGLayerSet<KAGLayer>& runtimeLayers(KagExecContext* context)
 
 } // namespace
 
-KagJinjaObject::KagJinjaObject() : pocketMoney_(std::make_shared<PocketMoney>(this))
+KagJinjaObject::KagJinjaObject()
+    : emaMenu_(std::make_shared<EmaMenu>()), pocketMoney_(std::make_shared<PocketMoney>(this))
 {
     // The engine's wall clock in seconds, as time() gives it: a tool that
     // fixes the clock fixes the draws too.
@@ -56,6 +59,7 @@ KagJinjaObject::~KagJinjaObject()
 {
     releaseStagingLayer();
     movers_.clear();
+    emaMenu_.reset();
     KagSound::setBgmNonStopMode(false);
 }
 
@@ -220,6 +224,9 @@ bool KagJinjaObject::updateMovers()
 void KagJinjaObject::setupTextWindow()
 {
     if (const std::shared_ptr<KAGTextLayer> layer = Kag::textLayer()) {
+        // The slips' writing ends here at the latest.
+        layer->layout().styleFlags &=
+            static_cast<std::uint8_t>(~text::TextLayerBase::GlyphComponentMeshBuilder::kShrineStyle);
         layer->setHideOnce(true);
         layer->setNotBonusMode(true);
         layer->setFrameFlag(true);
@@ -231,6 +238,29 @@ void KagJinjaObject::setupTextWindow()
         layer->setTextScale(static_cast<std::int32_t>(main.textSize), static_cast<std::int32_t>(main.rubySize));
     }
     Kag::moduleState().stage.drawWindowLayer = 1;
+}
+
+bool KagJinjaObject::openEmaMenu(KagScenario& scenario, KagExecContext* context, const char* target, const char* disp)
+{
+    if (!emaMenu_->open(scenario, context, this, target != nullptr ? target : "", disp != nullptr ? disp : "")) {
+        return false;
+    }
+    emaMenuOpen_ = true;
+    return true;
+}
+
+void KagJinjaObject::closeEmaMenu()
+{
+    if (gamedata::zym::JinjaInfo* info = gamedata::zym::JinjaInfo::current()) {
+        info->emaList_ = emaMenu_->bought();
+    }
+    emaMenu_->close();
+    emaMenuOpen_ = false;
+}
+
+std::vector<std::string> KagJinjaObject::getEmaImageList() const
+{
+    return emaMenu_->currentImages();
 }
 
 } // namespace mirel::app::krkrz

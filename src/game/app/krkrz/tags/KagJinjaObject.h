@@ -7,7 +7,10 @@
 //
 // KagJinjaObject.cpp: life, data loading, background, image layers, movers
 // and the text window; KagJinjaObject_buttons.cpp: the buttons and their
-// input. Main thread only: the loader's texts and pictures are only polled.
+// input; KagJinjaObject_fortune.cpp: the lottery, the fortune word, its
+// money and the result script. Main thread only: the loader's texts and
+// pictures are only polled.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,7 +21,9 @@
 
 namespace mirel::app::krkrz {
 
+class EmaMenu;
 class KAGLayer;
+class KagScenario;
 class LayerMover;
 class PocketMoney;
 struct KagExecContext;
@@ -61,6 +66,7 @@ public:
     std::shared_ptr<KAGLayer> replaceImageLayer(KagExecContext* context, const char* storage, const char* name);
 
     void addMover(std::shared_ptr<LayerMover> mover);
+    void clearMovers() { movers_.clear(); }
     // Advances every mover once; true when all have finished (or none runs).
     bool updateMovers();
 
@@ -78,6 +84,36 @@ public:
 
     const std::shared_ptr<PocketMoney>& pocketMoney() const { return pocketMoney_; }
 
+    // The fortune draw (KagJinjaObject_fortune.cpp). The lottery: three slip
+    // texts of three different groups and, fourth, the sum of their values
+    // in decimal; empty (with an error line) when the table has fewer than
+    // three groups keyed "0" to "G - 1", where a draw would never end.
+    std::vector<std::string> pickSlipTexts();
+    // The characters of the last draw joined.
+    std::string getFortuneWord() const;
+    // A great blessing wins and a great curse loses money; never below 0.
+    void settleFortuneMoney();
+    // "おみくじ運勢%03d.ks" from the result table, or empty.
+    std::string pickResultScript(const std::string& timeOfDay, const std::string& fortuneWord);
+    // What a draw leaves for the later fortune tags.
+    void setDraw(std::vector<std::string> slipTexts, std::vector<std::string> fortuneChars);
+    const std::vector<std::string>& slipTexts() const { return slipTexts_; }
+    const std::vector<std::string>& fortuneChars() const { return fortuneChars_; }
+    std::array<std::shared_ptr<KAGLayer>, 2>& fortuneLayers() { return fortuneLayers_; }
+    std::array<std::shared_ptr<KAGLayer>, 2>& resultLayers() { return resultLayers_; }
+    std::string& resultImageName() { return resultImageName_; }
+    // Lets the fortune and result layers go and forgets the result picture.
+    void releaseFortune();
+
+    // The votive-plaque menu. Opening reads the tag's "target" and "disp";
+    // true once the menu is up, and it then takes the input.
+    bool openEmaMenu(KagScenario& scenario, KagExecContext* context, const char* target, const char* disp);
+    // Keeps the plaques bought in the shrine record and takes the menu down.
+    void closeEmaMenu();
+    bool emaMenuOpen() const { return emaMenuOpen_; }
+    std::vector<std::string> getEmaImageList() const;
+    const std::shared_ptr<EmaMenu>& emaMenu() const { return emaMenu_; }
+
 private:
     // Requests `file` once; true with its non-empty lines once it arrived.
     bool pollText(const char* file, std::vector<std::string>& lines);
@@ -94,8 +130,15 @@ private:
     std::string timeOfDay_;
     std::string backgroundVariant_;
     std::string backgroundName_;
+    std::vector<std::string> slipTexts_;
+    std::vector<std::string> fortuneChars_;
     std::shared_ptr<KAGLayer> stagingLayer_;
+    std::array<std::shared_ptr<KAGLayer>, 2> fortuneLayers_;
+    std::string resultImageName_;
+    std::array<std::shared_ptr<KAGLayer>, 2> resultLayers_;
     std::vector<std::shared_ptr<LayerMover>> movers_;
+    std::shared_ptr<EmaMenu> emaMenu_;
+    bool emaMenuOpen_ = false;
     std::shared_ptr<PocketMoney> pocketMoney_;
     // Held state of the direction keys for their rising edges.
     bool upHeld_ = false;
@@ -107,5 +150,13 @@ bool createShrineButton(KagExecContext* context, std::int32_t x, std::int32_t y,
                         const char* target, const char* hint);
 // Hover and click at the layer's top-left corner plus one pixel.
 void clickShrineLayer(const KAGLayer& layer);
+// The fortune table: the characters of the fortune word of a sum of three
+// slip values; none for a sum outside 0 to 15 (the table has 16 rows).
+std::vector<std::string> fortuneCharsOf(std::int32_t sum);
+// Appends `text` to the message window up to its first invalid UTF-8
+// sequence; the runs between 『 and 』 in `inside`, the others in
+// `outside`, the brackets left out. Colours packed c1 | c2 << 8 | c3 << 16.
+void appendMarkedText(const KagExecContext* context, const std::string& text, std::uint32_t outside,
+                      std::uint32_t inside);
 
 } // namespace mirel::app::krkrz

@@ -11,9 +11,6 @@
 namespace mirel::app::krkrz {
 namespace {
 
-constexpr float kVirtualWidth = 800.0f;
-constexpr float kVirtualHeight = 600.0f;
-
 float lerp(float from, float to, float t)
 {
     return from + (to - from) * t;
@@ -87,16 +84,28 @@ void LayerMover::placeCentred(float x, float y, float scale)
     if (!centred_) {
         return;
     }
-    const RendererValues& values = Renderer::values();
-    const auto width = static_cast<float>(static_cast<std::int32_t>(values.screenWidth));
-    const auto height = static_cast<float>(static_cast<std::int32_t>(values.screenHeight));
+    // A layer's left and top are virtual pixels while its picture's sides
+    // are the screen buffer's: the picture's half sides are taken back into
+    // virtual pixels (1 : 1 on an undivided 800 x 600 screen).
+    const float perVirtualX = virtualToBufferX();
+    const float perVirtualY = virtualToBufferY();
     const auto w = static_cast<float>(layer_->getImageWidth());
     const auto h = static_cast<float>(layer_->getImageHeight());
-    const float left = std::trunc(x - w * scale * (kVirtualWidth / width) * 0.5f) * (width / kVirtualWidth);
-    const float top = std::trunc(y - h * scale * (kVirtualHeight / height) * 0.5f) * (height / kVirtualHeight);
-    layer_->setLeft(left, 0.0f);
-    layer_->setTop(top);
+    layer_->setLeft(std::trunc(x - w * scale / perVirtualX * 0.5f), 0.0f);
+    layer_->setTop(std::trunc(y - h * scale / perVirtualY * 0.5f));
     layer_->setZoom(scale);
+}
+
+float virtualToBufferX()
+{
+    const float factor = Renderer::screen().contentScaleX * Renderer::values().renderScale;
+    return factor > 0.0f ? factor : 1.0f;
+}
+
+float virtualToBufferY()
+{
+    const float factor = Renderer::screen().scaleY * Renderer::values().renderScale;
+    return factor > 0.0f ? factor : 1.0f;
 }
 
 } // namespace mirel::app::krkrz

@@ -49,4 +49,9 @@ private:
     std::int32_t startTime_;
 };
 
+// Screen-buffer pixels per virtual pixel of a layer's placement, across
+// and down.
+float virtualToBufferX();
+float virtualToBufferY();
+
 } // namespace mirel::app::krkrz

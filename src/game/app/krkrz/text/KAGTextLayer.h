@@ -168,6 +168,10 @@ public:
     // One glyph repeated n times (clamped to 255; nothing for n <= 0).
     void putChar(const text::TextHost& host, char16_t code, std::int32_t n);
 
+    // Puts the pen where the next glyph lands at (x, y), each 0 to 1 across
+    // the text target, whatever the window's corner and margins.
+    void placePenAt(float x, float y);
+
     // Window record.
     std::int32_t windowTop() const { return top_; }
     std::int32_t windowLeft() const { return left_; }

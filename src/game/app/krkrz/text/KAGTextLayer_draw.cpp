@@ -173,6 +173,15 @@ float KAGTextLayer::textY(float penY) const
     return static_cast<float>(top_ + topMargin_) * designToTargetY() + penY - static_cast<float>(top_);
 }
 
+void KAGTextLayer::placePenAt(float x, float y)
+{
+    // The inverse of textX and textY.
+    layout().penX = x * static_cast<float>(layout().screenWidth) -
+                    static_cast<float>(left_ + leftMargin_) * designToTargetX() + static_cast<float>(left_);
+    layout().penY = y * static_cast<float>(screenHeight_) - static_cast<float>(top_ + topMargin_) * designToTargetY() +
+                    static_cast<float>(top_);
+}
+
 void KAGTextLayer::applyDisplayScale(std::vector<MeshVertex>& vertices)
 {
     const float g = displayScaleFactor();

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "../KagStageSnapshot.h"
-#include "game/app/krkrz/Renderer/Renderer.h"
 #include "game/app/krkrz/base/KagClock.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerSet.h"
@@ -83,11 +82,10 @@ TEST_F(LayerMover, ZeroDurationEndsAtOnceAndCentredPlaces)
                                           0.0f);
     EXPECT_TRUE(instant.update());
     EXPECT_EQ(slip->opacity(), 0);
-    // A picture of no size: its centre is its corner, from 800 x 600 to the
-    // screen's whole pixels.
-    const mirel::app::krkrz::RendererValues& screen = mirel::app::krkrz::Renderer::values();
-    EXPECT_FLOAT_EQ(slip->x(), 400.0f * static_cast<float>(static_cast<int>(screen.screenWidth)) / 800.0f);
-    EXPECT_FLOAT_EQ(slip->y(), 300.0f * static_cast<float>(static_cast<int>(screen.screenHeight)) / 600.0f);
+    // A picture of no size: its centre is its corner, in the layer's own
+    // 800 x 600 pixels whatever the screen's size.
+    EXPECT_FLOAT_EQ(slip->x(), 400.0f);
+    EXPECT_FLOAT_EQ(slip->y(), 300.0f);
     EXPECT_FLOAT_EQ(slip->zoom(), 2.0f);
 }
 

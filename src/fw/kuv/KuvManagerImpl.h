@@ -158,6 +158,9 @@ public:
     void resetHttpJob();
     void performHttp(const thread::JobManager::JobStartInfo& info);
     void doLogin(const thread::JobManager::JobStartInfo& info);
+    // The sign-in answer's checks; the tokens and the user are stored before
+    // them. The result code of the sign-in.
+    std::int32_t readLoginAnswer(const std::string& body);
     void downloadHttpJob(const thread::JobManager::JobStartInfo& info);
     HttpJob& httpJob() { return httpjob_; }
     std::int32_t jobResult() const { return jobresult_; }

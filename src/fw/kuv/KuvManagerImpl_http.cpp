@@ -51,19 +51,20 @@ void KuvManagerImpl::doLogin(const thread::JobManager::JobStartInfo&)
     jobresult_ = request.run();
     if (jobresult_ < 0) return;
 
+    jobresult_ = readLoginAnswer(request.bodyText());
+}
+
+std::int32_t KuvManagerImpl::readLoginAnswer(const std::string& body)
+{
     nlohmann::json answer;
-    if (!parseServiceJson(request.bodyText(), answer)) {
+    if (!parseServiceJson(body, answer)) {
         debugPrint("** json exception\n");
-        jobresult_ = kErrorLoginNotJson;
-        return;
+        return kErrorLoginNotJson;
     }
-    if (getString(&answer, "state", "") != oauthstate_) {
-        jobresult_ = kErrorStateMismatch;
-        return;
-    }
+    if (getString(&answer, "state", "") != oauthstate_) return kErrorStateMismatch;
     const std::string accessToken = getString(&answer, "access_token", "");
     const std::string refreshToken = getString(&answer, "refresh_token", "");
-    const nlohmann::json* userId = answer.contains("user_id") ? &answer["user_id"] : nullptr;
+    const nlohmann::json* userId = answer.is_object() && answer.contains("user_id") ? &answer["user_id"] : nullptr;
     user_->uuid = getString(userId, "uuid", "");
     user_->kuid = getString(userId, "kuid", "");
     user_->purchaseId = getString(userId, "purchaseId", "");
@@ -73,15 +74,10 @@ void KuvManagerImpl::doLogin(const thread::JobManager::JobStartInfo&)
     debugPrint("** REFRESH TOKEN %s\n", maskedSecret(refreshtoken_).c_str());
     setAccessToken(accessToken);
 
-    if (accessToken.empty() || refreshToken.empty()) {
-        jobresult_ = kErrorTokenMissing;
-    } else if (user_->uuid.empty()) {
-        jobresult_ = kErrorUuidMissing;
-    } else if (user_->kuid.empty()) {
-        jobresult_ = kErrorKuidMissing;
-    } else {
-        jobresult_ = 0;
-    }
+    if (accessToken.empty() || refreshToken.empty()) return kErrorTokenMissing;
+    if (user_->uuid.empty()) return kErrorUuidMissing;
+    if (user_->kuid.empty()) return kErrorKuidMissing;
+    return 0;
 }
 
 void KuvManagerImpl::downloadHttpJob(const thread::JobManager::JobStartInfo&)

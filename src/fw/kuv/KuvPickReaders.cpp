@@ -47,8 +47,12 @@ void readTimer(const nlohmann::json& object, const char* key, time::Time& time)
 {
     const nlohmann::json* value = presentMember(object, key);
     if (value == nullptr || !value->is_number_integer()) return;
+    // Before 1970 no time is valid, and the far negative end would overflow
+    // the calendar's arithmetic: such a timer stays unset.
+    const std::int64_t epoch = net::JsonUtil::asInt64(*value);
+    if (epoch < 0) return;
     time = unsetTime();
-    time.epoch = net::JsonUtil::asInt64(*value);
+    time.epoch = epoch;
     time.updateFields();
 }
 

@@ -78,19 +78,17 @@ TEST(KuvRest, RefusalsAndTransportLimits)
     KuvService service(options);
     struct Case {
         const char* path;
-        int code; // 1: any negative code
+        int code;
     };
+    // A redirect to plain http is refused by the transport; a body above
+    // 16 MiB ends the transfer as cancelled.
     for (const Case& c : {Case{"/plain401", -20401}, Case{"/other401", -20401}, Case{"/missing", -20404},
-                          Case{"/tohttp", 1}, Case{"/huge", 1}}) {
+                          Case{"/tohttp", -29999}, Case{"/huge", -20001}}) {
         SCOPED_TRACE(c.path);
         Answer answer;
         service.client().callApiGet(c.path, recordInto(answer));
         ASSERT_TRUE(service.pumpUntil([&] { return answer.calls > 0; }));
-        if (c.code == 1) {
-            EXPECT_LT(answer.code, 0);
-        } else {
-            EXPECT_EQ(answer.code, c.code);
-        }
+        EXPECT_EQ(answer.code, c.code);
         EXPECT_EQ(answer.document, "none");
     }
     EXPECT_FALSE(service.client().refreshWanted());

@@ -98,9 +98,10 @@ TEST(KuvStorage, SaveAndLoadWithTheBearerToken)
     EXPECT_EQ(service.client().saveToKuvGame("abc"), -20401) << "no token yet";
     EXPECT_FALSE(service.server().storedFile());
 
-    ASSERT_EQ(service.signIn(), 0);
     CapturingSink log;
     ScopedLogThreshold threshold(orlet::OlLogLevel::Debug);
+    ASSERT_EQ(service.signIn(), 0);
+    EXPECT_TRUE(log.contains("** REFRESH TOKEN ***"));
     ASSERT_EQ(service.client().saveToKuvGame("abc"), 0);
     EXPECT_EQ(service.server().storedFile(), "abc");
     const std::string upload = service.server().log().back();

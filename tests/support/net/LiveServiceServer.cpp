@@ -70,7 +70,7 @@ struct LiveServiceServer::State {
     nlohmann::json routes;
     std::vector<std::string> log;
     std::optional<std::string> file;
-    std::string accessToken = kAccessToken;
+    const std::string accessToken = kAccessToken;
 };
 
 LiveServiceServer::LiveServiceServer(const HttpTestCertificate& certificate, LiveServiceOptions options)
@@ -108,12 +108,6 @@ std::optional<std::string> LiveServiceServer::storedFile() const
 {
     std::lock_guard lock(state_->mutex);
     return state_->file;
-}
-
-void LiveServiceServer::rotateAccessToken(const std::string& token)
-{
-    std::lock_guard lock(state_->mutex);
-    state_->accessToken = token;
 }
 
 HttpTestResponse LiveServiceServer::answer(const HttpTestRequest& request)

@@ -51,9 +51,6 @@ public:
     std::vector<HttpTestRequest> requests() const { return server_->requests(); }
     // The text the file storage holds, if any.
     std::optional<std::string> storedFile() const;
-    // Tokens the Bearer checks accept from now on (the old ones are refused
-    // with "invalid_token"), as after a refresh on the service's side.
-    void rotateAccessToken(const std::string& token);
 
 private:
     HttpTestResponse answer(const HttpTestRequest& request);

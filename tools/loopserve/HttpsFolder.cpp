@@ -116,13 +116,8 @@ int runHttpsFolder(int argc, char** argv)
     }
     watchSignals();
     const dravel::test::HttpTestCertificate certificate;
-    {
-        std::ofstream out(options.certOut, std::ios::binary);
-        out << certificate.caPem();
-        if (!out) {
-            std::fputs("loopserve: cannot write the certificate\n", stderr);
-            return 1;
-        }
+    if (!writeAuthority(options.certOut, certificate.caPem())) {
+        return 1;
     }
     dravel::test::HttpTestServerOptions serverOptions;
     serverOptions.certificate = &certificate;

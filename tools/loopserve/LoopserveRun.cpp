@@ -39,6 +39,17 @@ bool writePortFile(const std::string& path, int port)
     return true;
 }
 
+bool writeAuthority(const std::string& path, const std::string& caPem)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << caPem;
+    if (!out) {
+        std::fputs("loopserve: cannot write the certificate\n", stderr);
+        return false;
+    }
+    return true;
+}
+
 void waitUntilStopped(double seconds)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

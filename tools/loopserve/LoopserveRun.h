@@ -11,8 +11,13 @@ void watchSignals();
 // half a number; false with a message on stderr.
 bool writePortFile(const std::string& path, int port);
 void waitUntilStopped(double seconds);
+// Writes the certificate's authority to `path`; false with a message on
+// stderr.
+bool writeAuthority(const std::string& path, const std::string& caPem);
 
 // loopserve https: serves a folder over TLS.
 int runHttpsFolder(int argc, char** argv);
+// loopserve live: the live service (LiveService.cpp).
+int runLiveService(int argc, char** argv);
 
 } // namespace loopserve

@@ -2,6 +2,7 @@
 // SIGINT) or --seconds, for checks from outside.
 //
 //   loopserve https ... (HttpsFolder.cpp)
+//   loopserve live ... (LiveService.cpp)
 //
 //   loopserve serverclient --port-file PF [--log L] [--seconds N]
 //                          [--versions A,B,C,D] [--script FILE]
@@ -34,7 +35,8 @@ int usage()
         "[--script FILE]\n"
         "       loopserve discovery --port-file PF [--log L] [--seconds N] [--answer A] [--status S] "
         "[--udp-off]\n"
-        "       loopserve https --root S --cert-out C --port-file PF ...\n",
+        "       loopserve https --root S --cert-out C --port-file PF ...\n"
+        "       loopserve live --cert-out C --port-file PF ...\n",
         stderr);
     return 2;
 }
@@ -190,6 +192,9 @@ int main(int argc, char** argv)
 {
     if (argc >= 2 && std::strcmp(argv[1], "https") == 0) {
         return loopserve::runHttpsFolder(argc, argv);
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "live") == 0) {
+        return loopserve::runLiveService(argc, argv);
     }
     if (argc >= 2 && std::strcmp(argv[1], "discovery") == 0) {
         return runDiscovery(argc, argv);

@@ -93,7 +93,7 @@ std::int32_t Database::installDownload(const std::vector<std::uint8_t>& containe
 
 std::int32_t Database::executeCloudInfo(CloudDataInfo* info)
 {
-    const online::IKuvManager* kuv = online::kuvManager();
+    kuv::IKuvManager* kuv = online::kuvManager();
     if ((kuv != nullptr && kuv->isLoggedIn()) || !online::isStoreActive()) return kResultCloudNoInfo;
     debugPrint("getCloudDataInfo:\n");
     std::int32_t result = 0;

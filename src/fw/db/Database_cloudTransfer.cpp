@@ -49,7 +49,7 @@ std::string cloudPathOf(const std::string& fileName)
     return projectSetting().name + "_" + fileName;
 }
 
-bool isLiveServiceLoggedIn(const online::IKuvManager* kuv)
+bool isLiveServiceLoggedIn(kuv::IKuvManager* kuv)
 {
     return kuv != nullptr && kuv->isLoggedIn();
 }
@@ -106,7 +106,7 @@ std::int32_t Database::SaveToCloud(const std::string& name, const std::uint8_t* 
 {
     if (size < 1) return kResultCloudNothing;
     time = 0;
-    online::IKuvManager* kuv = online::kuvManager();
+    kuv::IKuvManager* kuv = online::kuvManager();
     const bool live = isLiveServiceLoggedIn(kuv);
     const std::string fileName = FileControl::basename(name);
     hiscore::IHiScore* store = hiscore::getImpl();
@@ -127,7 +127,7 @@ std::int32_t Database::SaveToCloud(const std::string& name, const std::uint8_t* 
     std::int32_t result = kResultNoCloud;
     if (live) {
         debugPrint("kuv save\n");
-        result = kuv->uploadFile(cloudPath, text);
+        result = kuv->saveToKuvGame(text.c_str());
     } else if (online::cloudStorageKind() == "dsk") {
         time::ThreadUtil::sleepMilliseconds(g_localPause.load());
         debugPrint("get download path %s\n", (PrivateTempFolder::path() + "/" + cloudPath).c_str());
@@ -141,7 +141,7 @@ std::int32_t Database::loadFromCloud(const std::string& name, std::vector<std::u
 {
     time = 0;
     data.clear();
-    online::IKuvManager* kuv = online::kuvManager();
+    kuv::IKuvManager* kuv = online::kuvManager();
     const bool live = isLiveServiceLoggedIn(kuv);
     const std::string fileName = FileControl::basename(name);
     hiscore::IHiScore* store = hiscore::getImpl();
@@ -153,7 +153,7 @@ std::int32_t Database::loadFromCloud(const std::string& name, std::vector<std::u
     debugPrint("tmpfilepath = %s\n", temporary.c_str());
     std::int32_t result = kResultNoCloud;
     if (live) {
-        result = kuv->downloadFile(cloudPath, temporary);
+        result = kuv->downloadFile(temporary.c_str());
     } else if (online::cloudStorageKind() == "dsk") {
         result = fetchLocalCopy(cloudPath, temporary);
     }

@@ -24,6 +24,8 @@ using menu::MenuApi;
 // transfer that ends at once is still seen.
 constexpr float kMessageSeconds = 2.0f;
 constexpr int kNoCommand = -1;
+// The live service refused the transfer as unauthorised (HTTP 401).
+constexpr int kErrorUnauthorized = -20401;
 
 CloudSaveManager* g_instance = nullptr;
 
@@ -375,10 +377,9 @@ void CloudSaveManager::takeTransferResult()
         saveInterrupted_ = true;
         return;
     }
-    online::IKuvManager* kuv = online::kuvManager();
-    const online::KuvUser* user = kuv != nullptr ? kuv->getCurrentUser() : nullptr;
-    if (user != nullptr && user->signInHeld && result_ == online::IKuvManager::kErrorUnauthorized) {
-        kuv->requestLogin([self = std::weak_ptr(self_)] {
+    kuv::IKuvManager* client = online::kuvManager();
+    if (client != nullptr && client->getUser() != nullptr && client->isLoggedIn() && result_ == kErrorUnauthorized) {
+        client->loginWithDialog([self = std::weak_ptr(self_)](kuv::KuvEventType) {
             if (const auto manager = self.lock()) {
                 // The refusal is dealt with: a cancel of the new
                 // confirmation reports 0 like any other cancel.

@@ -100,6 +100,7 @@ MainFrameLocal::~MainFrameLocal()
         menu::MenuApi::setHost(nullptr);
     }
     util::DravelConfig::unload();
+    releaseKuvClient();
     releaseOnlineServices();
     platform::setRootFrameCounter(0);
     // A root deleted without its timed shutdown (a failed window) still owns

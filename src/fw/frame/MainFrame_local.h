@@ -68,6 +68,8 @@
 #include "fw/frame/standby/StandbyHost.h"
 #include "fw/frame/logo/BootLogo.h"
 #include "fw/frame/logo/LogoHost.h"
+#include "fw/kuv/KuvHost.h"
+#include "dravel/fw/kuv/IKuvManager.h"
 #include "fw/frame/SystemFrameHost.h"
 #include "dravel/fw/gameengine/GameEngine.h"
 #include "dravel/fw/io/hid/IHidSysCallback.h"
@@ -274,9 +276,25 @@ public:
         void stopMovie() override;
         bool isMoviePlaying() const override { return frame.engineMovie_->isMoviePlaying(); }
         bool isHeadless() const override { return frame.headless_; }
+        void createKuvManager() override;
         MainFrameLocal& frame;
     };
     LogoHostImpl logoHost_{*this};
+    // What the live-service client reads of the frame (MainFrame_kuvHost.cpp).
+    struct KuvHostImpl final : kuv::KuvHost {
+        explicit KuvHostImpl(MainFrameLocal& owner) : frame(owner) {}
+        std::string configuredServerEnv() override { return frame.serverenv_; }
+        std::string effectiveServerEnv() override { return frame.effectiveServerEnvironment(); }
+        std::string applicationId() override { return frame.appId_; }
+        std::int32_t languageIndex() override;
+        kuv::KuvDeviceTexts deviceTexts() override;
+        MainFrameLocal& frame;
+    };
+    KuvHostImpl kuvHost_{*this};
+    // The live-service client the logo sub-frame created, also registered
+    // as online::kuvManager(); released first at shutdown.
+    std::unique_ptr<kuv::IKuvManager> kuvClient_;
+    void releaseKuvClient();
     // The GE-test and pad-configuration sub-frames' side of the frame
     // (MainFrame_logoHost.cpp).
     struct SystemFrameHostImpl final : SystemFrameHost {

@@ -136,7 +136,7 @@ int MainFrameLocal::stopDatabase()
 
 void MainFrameLocal::releaseManagers()
 {
-    // The live-service client would be released first; this build has none.
+    releaseKuvClient();
     cancelServerQuery();
     for (const MarkKind kind : {MarkKind::kWaiting, MarkKind::kNetworking, MarkKind::kAccessing}) {
         systemMarks_.setMark(kind, nullptr);

@@ -9,6 +9,7 @@
 #include "fw/util/RootFrameSwitches.h"
 #include "dravel/fw/input/Input.h"
 #include "dravel/fw/io/hid/HidSys.h"
+#include "dravel/fw/online/KuvManager.h"
 #include "dravel/fw/platform/ConsoleSink.h"
 #include "dravel/fw/time/SteadyClock.h"
 #include "dravel/fw/vfx/VfxManager.h"
@@ -78,6 +79,9 @@ int MainFrameLocal::onUpdate(float dt)
         elapsedReadingNs_ = now;
     }
     adManager_->update();
+    if (kuv::IKuvManager* client = online::kuvManager()) {
+        client->update(dt);
+    }
     if (db::Database* database = db::Database::getInstance()) {
         database->updateCloudSave(dt);
     }

@@ -14,7 +14,7 @@ std::atomic<bool> g_storeActive{false};
 
 std::string cloudStorageKind()
 {
-    if (const IKuvManager* kuv = kuvManager(); kuv != nullptr && kuv->isLoggedIn()) return "kuv";
+    if (kuv::IKuvManager* kuv = kuvManager(); kuv != nullptr && kuv->isLoggedIn()) return "kuv";
     const hiscore::IHiScore* store = hiscore::getImpl();
     const std::string platform = store != nullptr ? store->getPlatformName() : "unknown";
     if (platform == "googleplay") return "gdv";

@@ -6,16 +6,16 @@ namespace dravel::fw::online {
 namespace {
 
 // Read on the save database's exec thread as well as the main thread.
-std::atomic<IKuvManager*> g_kuvManager{nullptr};
+std::atomic<kuv::IKuvManager*> g_kuvManager{nullptr};
 
 } // namespace
 
-IKuvManager* kuvManager()
+kuv::IKuvManager* kuvManager()
 {
     return g_kuvManager.load(std::memory_order_acquire);
 }
 
-void setKuvManager(IKuvManager* manager)
+void setKuvManager(kuv::IKuvManager* manager)
 {
     g_kuvManager.store(manager, std::memory_order_release);
 }

@@ -8,8 +8,10 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "CloudFixture.h"
+#include "FakeKuvManager.h"
 #include "dravel/fw/db/Database.h"
 #include "dravel/fw/online/KuvManager.h"
 #include "dravel/fw/util/FileControl.h"
@@ -19,42 +21,42 @@
 namespace {
 
 using namespace dravel::fw::db;
-using dravel::fw::online::IKuvManager;
-using dravel::fw::online::KuvUser;
 using dravel::test::Bytes;
 using dravel::test::CloudOutcome;
 using dravel::test::CloudTransfer;
 using dravel::test::readBytes;
 namespace PrivateTempFolder = dravel::fw::platform::PrivateTempFolder;
 
-// A signed-in live service that keeps uploaded texts by path and answers
-// with `answer` while it is 0 or less.
-class FakeKuv final : public IKuvManager {
+// HTTP 401 as the transport reports it.
+constexpr int kErrorUnauthorized = -20401;
+
+// A signed-in live service that keeps the uploaded text and answers with
+// `answer` while it is 0 or less.
+class FakeKuv final : public dravel::test::FakeKuvManager {
 public:
-    FakeKuv() { dravel::fw::online::setKuvManager(this); }
+    FakeKuv()
+    {
+        user()->kuid = "player";
+        dravel::fw::online::setKuvManager(this);
+    }
     ~FakeKuv() override { dravel::fw::online::setKuvManager(nullptr); }
 
-    bool isLoggedIn() const override { return !user.id.empty(); }
-    int uploadFile(const std::string& path, const std::string& text) override
+    std::int32_t saveToKuvGame(const char* text) override
     {
         if (answer < 0) return answer;
-        files[path] = text;
+        stored = text;
         return answer;
     }
-    int downloadFile(const std::string& path, const std::string& localFile) override
+    std::int32_t downloadFile(const char* localFile) override
     {
         if (answer < 0) return answer;
-        const auto found = files.find(path);
-        if (found == files.end()) return -20404;
-        dravel::test::writeBytes(localFile, Bytes(found->second.begin(), found->second.end()));
+        if (!stored) return -20404;
+        dravel::test::writeBytes(localFile, Bytes(stored->begin(), stored->end()));
         return answer;
     }
-    const KuvUser* getCurrentUser() const override { return user.id.empty() ? nullptr : &user; }
-    void requestLogin(std::function<void()> onDone) override { onDone(); }
 
-    KuvUser user{"player", true};
     int answer = 0;
-    std::map<std::string, std::string> files;
+    std::optional<std::string> stored;
 };
 
 // A started local store of player 42 over `folder`.
@@ -183,8 +185,8 @@ TEST_F(CloudTransfer, LiveServiceCarriesBase64WithTime)
     const Bytes uploaded = readBytes(container());
     kuv.answer = 7; // any answer of 0 or more is a success
     EXPECT_EQ(upload().result, kResultDone);
-    ASSERT_EQ(kuv.files.count("P_udat_test.bin"), 1u);
-    const Bytes payload = dravel::test::decodePayload(kuv.files["P_udat_test.bin"]);
+    ASSERT_TRUE(kuv.stored);
+    const Bytes payload = dravel::test::decodePayload(*kuv.stored);
     EXPECT_EQ(Bytes(payload.begin() + 8, payload.end()), uploaded);
     EXPECT_FALSE(std::filesystem::exists(dir_.file("store/udat_test.bin")));
 
@@ -197,9 +199,9 @@ TEST_F(CloudTransfer, LiveServiceCarriesBase64WithTime)
     // A refusal is passed on as it is, and the time stamp stays.
     const std::int64_t stamp = timeStamp();
     writeTimeStamp(3);
-    kuv.answer = IKuvManager::kErrorUnauthorized;
-    EXPECT_EQ(upload().result, IKuvManager::kErrorUnauthorized);
-    EXPECT_EQ(download(true).result, IKuvManager::kErrorUnauthorized);
+    kuv.answer = kErrorUnauthorized;
+    EXPECT_EQ(upload().result, kErrorUnauthorized);
+    EXPECT_EQ(download(true).result, kErrorUnauthorized);
     EXPECT_EQ(timeStamp(), 3);
     EXPECT_GT(stamp, 3);
     hiscore::setImpl(nullptr);

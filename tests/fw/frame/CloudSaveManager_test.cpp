@@ -17,6 +17,7 @@
 
 #include "../db/SaveDbFixture.h"
 #include "CapturingSink.h"
+#include "FakeKuvManager.h"
 #include "FakeStoreClient.h"
 #include "PurchaseTestApplication.h"
 #include "TempDir.h"
@@ -31,6 +32,9 @@
 
 namespace dravel::fw::frame {
 namespace {
+
+// HTTP 401 as the transport reports it.
+constexpr int kErrorUnauthorized = -20401;
 
 using menu::MenuApi;
 using menu::MenuObject;
@@ -47,18 +51,19 @@ public:
     int blocks = 0;
 };
 
-class FakeKuv final : public online::IKuvManager {
+class FakeKuv final : public test::FakeKuvManager {
 public:
-    FakeKuv() { online::setKuvManager(this); }
+    FakeKuv()
+    {
+        user()->kuid = "player";
+        online::setKuvManager(this);
+    }
     ~FakeKuv() override { online::setKuvManager(nullptr); }
-    bool isLoggedIn() const override { return true; }
-    int uploadFile(const std::string&, const std::string&) override { return 0; }
-    int downloadFile(const std::string&, const std::string&) override { return 0; }
-    const online::KuvUser* getCurrentUser() const override { return &user; }
-    void requestLogin(std::function<void()> onDone) override { pendingLogin = std::move(onDone); }
+    std::int32_t saveToKuvGame(const char*) override { return 0; }
+    std::int32_t downloadFile(const char*) override { return 0; }
+    void loginWithDialog(kuv::KuvLoginCallback onDone) override { pendingLogin = std::move(onDone); }
 
-    online::KuvUser user{"player", true};
-    std::function<void()> pendingLogin;
+    kuv::KuvLoginCallback pendingLogin;
 };
 
 // The dialogs the conversation opens, told apart by style and error code.
@@ -304,13 +309,13 @@ TEST_F(CloudSave, Kuv401Relogin)
     FakeKuv kuv;
     ASSERT_TRUE(manager_.request(request(false)));
     MenuApi::scriptAnswers({0, 0, 0});
-    completeRecord(online::IKuvManager::kErrorUnauthorized);
+    completeRecord(kErrorUnauthorized);
     ASSERT_TRUE(runUntil([&kuv] { return bool(kuv.pendingLogin); })) << "no new sign-in was asked for";
     EXPECT_TRUE(MenuApi::openMenus().empty()) << "no error dialog, the progress message closed";
     run(3);
     EXPECT_TRUE(outcomes_.empty()) << "waits for the sign-in";
 
-    kuv.pendingLogin();
+    kuv.pendingLogin(kuv::KUV_EVENT_SUCCESS);
     run(1);
     EXPECT_EQ(dialogMessages(Dialog::OkCancel), std::vector<std::string>{"msg_clucn_kuv"}) << "asks again";
     completeRecord(1);
@@ -327,13 +332,13 @@ TEST_F(CloudSave, FailedTransferShowsTheErrorDialog)
         bool kuvSignedIn;
         std::int32_t result;
     };
-    for (const Case& c : {Case{"401 without a held sign-in", false, online::IKuvManager::kErrorUnauthorized},
-                          Case{"a download failure", true, -13003}}) {
+    for (const Case& c :
+         {Case{"401 without a held sign-in", false, kErrorUnauthorized}, Case{"a download failure", true, -13003}}) {
         SCOPED_TRACE(c.what);
         addMessages();
         outcomes_.clear();
         FakeKuv kuv;
-        kuv.user.signInHeld = c.kuvSignedIn;
+        if (!c.kuvSignedIn) kuv.user()->kuid.clear();
         ASSERT_TRUE(manager_.request(request(true)));
         MenuApi::scriptAnswers({0});
         completeRecord(c.result);

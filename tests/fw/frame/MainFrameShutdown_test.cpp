@@ -16,6 +16,7 @@
 #include "FakeStoreClient.h"
 #include "TempDir.h"
 #include "dravel/fw/config/DravelConfig.h"
+#include "dravel/fw/online/KuvManager.h"
 #include "hiscore/HiScore.h"
 #include "purchase/Client.h"
 #include "purchase/Entry.h"
@@ -90,6 +91,21 @@ TEST_F(Shutdown, StandbyStartsTheServerClientLibraryAndShutdownStopsIt)
     EXPECT_NE(run().second, 0);
     EXPECT_FALSE(purchase::isLibraryStarted());
     EXPECT_TRUE(client.isWorkerFinished());
+}
+
+// The logo screen creates the live-service client once; the shutdown
+// releases it and clears the global pointer.
+TEST_F(Shutdown, ReleasesTheLiveServiceClientTheLogoCreated)
+{
+    frame_->logoHost_.createKuvManager();
+    fw::kuv::IKuvManager* client = fw::online::kuvManager();
+    ASSERT_NE(client, nullptr);
+    frame_->logoHost_.createKuvManager();
+    EXPECT_EQ(fw::online::kuvManager(), client) << "created once";
+    EXPECT_FALSE(client->isLoggedIn()) << "signs in only when asked";
+    EXPECT_NE(run().second, 0);
+    EXPECT_EQ(fw::online::kuvManager(), nullptr);
+    EXPECT_EQ(frame_->kuvClient_, nullptr);
 }
 
 TEST_F(Shutdown, SlowStepLoggedOnce)

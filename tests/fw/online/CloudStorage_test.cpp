@@ -7,25 +7,16 @@
 
 #include <optional>
 
+#include "FakeKuvManager.h"
 #include "FakeStoreClient.h"
 #include "dravel/fw/online/KuvManager.h"
 
 namespace {
 
-using dravel::fw::online::IKuvManager;
-using dravel::fw::online::KuvUser;
-
-class SignedIn final : public IKuvManager {
+// A client signed in as `id`; signed out for an empty one.
+class SignedIn final : public dravel::test::FakeKuvManager {
 public:
-    explicit SignedIn(std::string id) : user_{std::move(id), true} {}
-    bool isLoggedIn() const override { return !user_.id.empty(); }
-    int uploadFile(const std::string&, const std::string&) override { return 0; }
-    int downloadFile(const std::string&, const std::string&) override { return 0; }
-    const KuvUser* getCurrentUser() const override { return &user_; }
-    void requestLogin(std::function<void()> onDone) override { onDone(); }
-
-private:
-    KuvUser user_;
+    explicit SignedIn(const std::string& id) { user()->kuid = id; }
 };
 
 TEST(CloudStorage, KindByServiceStoreAndFlag)

@@ -21,6 +21,7 @@
 #include "../../fl/FlEventLog.h"
 #include "../../fw/db/SaveDbFixture.h"
 #include "CapturingSink.h"
+#include "FakeKuvManager.h"
 #include "SystemMessageRows.h"
 #include "TempDir.h"
 #include "dravel/flcore/FLKeyboardEvent_impl.h"
@@ -437,13 +438,8 @@ TEST(Application, NoticesHoldTheGameAndTheirRestartWins)
 }
 
 // A live service whose login changes once.
-class ChangingLogin final : public fw::online::IKuvManager {
+class ChangingLogin final : public test::FakeKuvManager {
 public:
-    bool isLoggedIn() const override { return true; }
-    int uploadFile(const std::string&, const std::string&) override { return 0; }
-    int downloadFile(const std::string&, const std::string&) override { return 0; }
-    const fw::online::KuvUser* getCurrentUser() const override { return nullptr; }
-    void requestLogin(std::function<void()> onDone) override { onDone(); }
     bool takeLoginChanged() override { return std::exchange(changed, false); }
     void requestForceLogin() override { ++forcedLogins; }
 

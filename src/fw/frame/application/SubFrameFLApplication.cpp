@@ -196,7 +196,7 @@ int SubFrameFLApplication::updateBody(float dt)
         return 1;
     }
     // Another user signed in: the game starts again behind a fresh login.
-    if (online::IKuvManager* kuv = online::kuvManager(); kuv != nullptr && kuv->takeLoginChanged()) {
+    if (kuv::IKuvManager* kuv = online::kuvManager(); kuv != nullptr && kuv->takeLoginChanged()) {
         kuv->requestForceLogin();
         if (checker != nullptr) {
             checker->reset();

@@ -50,6 +50,8 @@ public:
     // The root frame's movie-playing flag.
     virtual bool isMoviePlaying() const = 0;
     virtual bool isHeadless() const = 0;
+    // Creates the live-service client once; nothing when one is registered.
+    virtual void createKuvManager() = 0;
 
 protected:
     ~LogoHost() = default;

@@ -38,6 +38,7 @@ int SubFrameLogo::onInitialize()
         return -1;
     }
     host_->bootLogo().requestLoad(host_->bootLogoSource());
+    host_->createKuvManager();
     host_->printPlatformInfo();
     host_->setupPatchInfo();
     host_->applyWindowTitle();

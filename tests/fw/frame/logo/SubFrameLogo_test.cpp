@@ -47,6 +47,7 @@ public:
     }
     bool isMoviePlaying() const override { return playing; }
     bool isHeadless() const override { return false; }
+    void createKuvManager() override { calls.push_back("kuv"); }
 
     BootLogo logo;
     online::AdManager ads;
@@ -95,7 +96,7 @@ TEST(LogoFrame, InitializeChoosesMovieAndAnalyticsByEnvironment)
         SubFrameLogo logo(&host);
         ASSERT_EQ(logo.onInitialize(), 1);
         EXPECT_EQ(logo.movie(), c.movie) << c.release << " " << (c.file ? c.file : "none");
-        EXPECT_EQ(host.calls, (std::vector<std::string>{"platform", "patch", "title"}));
+        EXPECT_EQ(host.calls, (std::vector<std::string>{"kuv", "platform", "patch", "title"}));
         EXPECT_TRUE(host.logo.isLoadRequested());
         EXPECT_TRUE(host.ads.isInitialized());
         EXPECT_EQ(host.ads.isTestMode(), c.testMode);

@@ -1,0 +1,70 @@
+// The live-service client's readers of service answers over arbitrary text:
+// the JSON document wrapper's accessors, the sign-in answer's checks, the
+// current-pick reader and the time-stamp parser. None may throw or crash,
+// and a refused text leaves no document.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "dravel/fw/json/NlohmannJsonHelper.h"
+#include "fw/kuv/KuvManagerImpl.h"
+#include "fw/kuv/KuvPickReaders.h"
+#include "fw/kuv/KuvServiceJson.h"
+
+namespace {
+
+using dravel::fw::json::NlohmannJsonHelper;
+using dravel::fw::kuv::KuvManagerImpl;
+
+class FuzzHost final : public dravel::fw::kuv::KuvHost {
+public:
+    std::string configuredServerEnv() override { return "dev"; }
+    std::string effectiveServerEnv() override { return "dev"; }
+    std::string applicationId() override { return "fuzz"; }
+    std::int32_t languageIndex() override { return 0; }
+    dravel::fw::kuv::KuvDeviceTexts deviceTexts() override { return {}; }
+};
+
+// Every accessor on the document and on its members, one level down.
+void walk(const NlohmannJsonHelper& document, int depth)
+{
+    for (const std::string& key : document.keys()) {
+        if (!document.has(key)) std::abort();
+        (void)document.getString(key, "d");
+        (void)document.getInt(key, 7);
+        if (depth < 2) walk(document.child(key), depth + 1);
+    }
+    for (std::size_t i = 0; i < document.size() && i < 8; ++i) {
+        if (document.at(i).empty()) std::abort();
+        if (depth < 2) walk(document.at(i), depth + 1);
+    }
+    if (!document.at(document.size()).empty()) std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static FuzzHost host;
+    static KuvManagerImpl client(host);
+    const std::string text(reinterpret_cast<const char*>(data), size);
+
+    nlohmann::json document;
+    if (dravel::fw::kuv::parseServiceJson(text, document)) {
+        walk(NlohmannJsonHelper(document), 0);
+        dravel::fw::kuv::KuvCurrentPick pick;
+        dravel::fw::kuv::readCurrentPick(document, pick, client);
+    } else if (!document.is_null()) {
+        std::abort();
+    }
+    try {
+        walk(NlohmannJsonHelper::parse(text), 0);
+    } catch (const nlohmann::json::exception&) {
+    }
+    (void)client.readLoginAnswer(text);
+    dravel::fw::time::Time time;
+    KuvManagerImpl::parseTime(time, text);
+    return 0;
+}

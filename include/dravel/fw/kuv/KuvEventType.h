@@ -1,0 +1,53 @@
+#pragma once
+// What the live-service client reports to its host: login outcomes and the
+// notifications of rooms, picks, chat and groups.
+#include <cstdint>
+
+namespace dravel::fw::kuv {
+
+enum KuvEventType : std::int32_t {
+    KUV_EVENT_NONE,
+    KUV_EVENT_SUCCESS,
+    KUV_EVENT_CHANGE_ACCOUNT,
+    KUV_EVENT_CLOSE_ERROR_DIALOG_OK,
+    KUV_EVENT_USER_TEXTURE_UPDATED,
+    KUV_EVENT_USER_INFO_UPDATED,
+    KUV_EVENT_ROOM_INFO_UPDATED,
+    KUV_EVENT_ROOM_STANDBY,
+    KUV_EVENT_PICKUP_START,
+    KUV_EVENT_PICKUP,
+    KUV_EVENT_CONNECT_ROOM,
+    KUV_EVENT_DISCONNECT_ROOM,
+    KUV_EVENT_READY_ROOM_START,
+    KUV_EVENT_READY_ROOM_USER,
+    KUV_EVENT_FINISH_PICK,
+    KUV_EVENT_PICK_COMPLETE,
+    KUV_EVENT_CANCEL_PICK_COMPLETE,
+    KUV_EVENT_PICK_BAN,
+    KUV_EVENT_NEXT_PHASE,
+    KUV_EVENT_BATTLE_START,
+    KUV_EVENT_BATTLE_END,
+    KUV_EVENT_ROOM_UPDATED,
+    KUV_EVENT_LOBBY_ERROR,
+    KUV_EVENT_ROOM_LOST,
+    KUV_EVENT_CHANGE_ROOM_OWNER,
+    KUV_EVENT_MODIFY_ROOM_INFO,
+    KUV_EVENT_MODIFY_USER_ONLINE_STATUS,
+    KUV_EVENT_RECEIVE_CHAT,
+    KUV_EVENT_GROUP_ENTER_ROOM,
+    KUV_EVENT_GROUP_INVITE,
+    KUV_EVENT_GROUP_JOIN,
+    KUV_EVENT_GROUP_REJOIN,
+    KUV_EVENT_GROUP_QUIT,
+    KUV_EVENT_GROUP_REMOVE,
+    KUV_EVENT_GROUP_CHANGE_LEADER,
+    KUV_EVENT_MODIFY_GROUP_INFO,
+    KUV_EVENT_MODIFY_GROUP_USER,
+};
+
+inline constexpr std::int32_t kKuvEventCount = 37;
+
+// The enumerator's own name, as the event log writes it; null from 37 on.
+const char* kuvEventName(KuvEventType type);
+
+} // namespace dravel::fw::kuv

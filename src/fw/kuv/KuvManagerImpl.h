@@ -1,0 +1,283 @@
+#pragma once
+// The live-service client. Sections by file:
+//   KuvManagerImpl.cpp          construction, endpoints, URLs, terminate, small slots
+//   KuvManagerImpl_ids.cpp      request ids, device information, time stamps, events
+//   KuvManagerImpl_http.cpp     the login flow's HTTP jobs (form post, sign-in, download)
+//   KuvManagerImpl_storage.cpp  the service's file storage
+//   KuvManagerImpl_api.cpp      the REST job queue
+//   KuvManagerImpl_pending.cpp  slots whose behaviour arrives with later work
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "dravel/fw/kuv/IKuvManager.h"
+#include "dravel/fw/thread/JobManager.h"
+#include "fw/kuv/JsonRpcRequest.h"
+#include "fw/kuv/KuvHost.h"
+
+namespace dravel::fw::kuv {
+
+class KuvManagerImpl final : public IKuvManager {
+public:
+    using JsonRpcRequestBase = kuv::JsonRpcRequestBase;
+    using ApiCallback = std::function<void(const json::NlohmannJsonHelper&, int)>;
+
+    // The form bodies of the login flow's HTTP jobs and their answer.
+    struct HttpJob {
+        std::vector<std::string> bodyparts;
+        std::string url;
+        std::string responsetext;
+        std::vector<std::uint8_t> responsebytes;
+    };
+
+    // The host must outlive the client.
+    explicit KuvManagerImpl(KuvHost& host);
+    ~KuvManagerImpl() override;
+    KuvManagerImpl(const KuvManagerImpl&) = delete;
+    KuvManagerImpl& operator=(const KuvManagerImpl&) = delete;
+
+    void requestUserImage(std::shared_ptr<KuvUser> user) override;
+    const std::string& getCountry() override { return country_; }
+    const std::string& getAccessToken() override { return accesstoken_; }
+    std::string& getMailAddress() override { return mailaddress_; }
+    std::string& getPassword() override { return password_; }
+    const std::string& getMatchingId() override { return matchingid_; }
+    void login(KuvLoginCallback callback) override;
+    void update(float seconds) override;
+    const std::string& getUserName() override { return user_->name; }
+    const std::vector<std::uint8_t>& getUserImageData() override;
+    void initialize(KuvCodeCallback callback, KuvEventHandler handler) override;
+    void initialize(KuvCodeCallback callback) override;
+    void terminate() override;
+    void setEventHandler(KuvEventHandler handler) override { eventhandler_ = std::move(handler); }
+    bool isInitialized() override { return initialized_; }
+    void requestForceLogin() override { forcelogin_ = true; }
+    void notifyLoginChanged() override { loginchanged_ = true; }
+    bool takeLoginChanged() override;
+    std::shared_ptr<KuvUser> getUser() override { return user_; }
+    void loginWithDialog(KuvLoginCallback callback) override;
+    void createRoom(const CreateRoomParam& param) override;
+    std::vector<std::shared_ptr<KuvRoom>> getRooms() override { return rooms_; }
+    void enterRoom(const std::string& roomId, KuvTextCallback callback) override;
+    void enterRoom(const std::string& roomId, const std::string& userInfo, KuvTextCallback callback) override;
+    void leaveRoom(const std::string& roomId, KuvTextCallback callback) override;
+    void modifyRoom(const std::string& roomInfo, KuvTextCallback callback) override;
+    void modifyUser(const std::string& userInfo, KuvTextCallback callback) override;
+    void removeRoom(KuvTextCallback callback) override;
+    void forceEstablishRoom(const std::string& roomId) override;
+    void forceEstablishRoom(std::shared_ptr<KuvRoom> room) override;
+    void getAllRoomList(KuvTextCallback callback) override;
+    std::shared_ptr<KuvRoom> getMyRoom() override;
+    std::shared_ptr<KuvUser> findRoomUser(const std::string& kuid) override;
+    void joinMatchingQueue(const std::string& userName, const std::string& password, KuvRoomCallback callback) override;
+    void openRoom(std::shared_ptr<KuvRoom> room, const std::string& serverAddress,
+                  const std::vector<std::uint16_t>& ports) override;
+    void closeRoom(std::shared_ptr<KuvRoom> room) override;
+    void reserved() override {}
+    // No message-queue client is ever held: its transport comes with the
+    // matching queue's work.
+    void leaveMatchingQueue() override {}
+    std::string getHomeUrl() override { return webPageUrl("/home/"); }
+    bool isLoggedIn() override { return user_ && !user_->kuid.empty(); }
+    std::int32_t saveToKuvGame(const char* text) override;
+    std::int32_t downloadFile(const char* path) override;
+    std::string buildDeviceInfo() override;
+    int findLinkedAccount(std::string& out) override;
+    std::shared_ptr<KuvUser> findUserByUuid(const std::string& uuid) override;
+    std::shared_ptr<KuvUser> findUserByKuvUid(const std::string& kuid) override;
+    KuvChatPoller* startChatPolling() override;
+    void stopChatPolling() override { pollingwanted_ = false; }
+    std::vector<std::shared_ptr<KuvUser>> getFriends() override { return friends_; }
+    bool isDefaultMatchingId() override { return matchingid_ == defaultmatchingid_; }
+    void getProfile(const std::string& userId, KuvUserCallback callback) override;
+    void bulkGetProfiles(const std::vector<std::string>& userIds, KuvUsersCallback callback,
+                         const std::string& namelike) override;
+    void getUserList(const KuvUserListQuery& query, KuvUsersCallback callback) override;
+    void sendFriendInvitation(const std::vector<std::string>& ids, KuvUsersCallback callback) override;
+    void approveFriend(const std::vector<std::string>& ids, KuvUsersCallback callback) override;
+    void removeFriend(const std::vector<std::string>& ids, KuvUsersCallback callback) override;
+    void getFriendMessages(KuvFriendMessagesCallback callback) override;
+    void sendFriendMessage(const std::string& message, const std::vector<std::string>& userIds,
+                           KuvCodeCallback callback) override;
+    void readyRoom(const std::string& roomId, KuvCodeCallback callback) override;
+    void checkUserOnlineStatus(const std::vector<std::string>& userIds, KuvUsersCallback callback) override;
+    void modifyUserOnlineStatus(int status, KuvCodeCallback callback) override;
+    void pickup(const KuvPickupRequest& pick, KuvCodeCallback callback) override;
+    void setPickable(const KuvPickableSet& picks, KuvCodeCallback callback) override;
+    void getCurrentPick(KuvCurrentPickCallback callback) override;
+    void ready(KuvCodeCallback callback) override;
+    void undoReady(KuvCodeCallback callback) override;
+    void selectBan(const KuvBanRequest& ban, KuvCodeCallback callback) override;
+    void postChatToAll(const std::string& message, KuvCodeCallback callback) override;
+    void postChatToTeam(const std::string& message, const std::string& teamId, KuvCodeCallback callback) override;
+    void postChatToGroup(const std::string& message, KuvCodeCallback callback) override;
+    void postChat(const std::string& message, const std::string& destination, KuvCodeCallback callback) override;
+    void postChatToRoom(const std::string& message, KuvCodeCallback callback) override;
+    void postChatToRoomTeam(const std::string& message, KuvCodeCallback callback) override;
+    void getFriendMessageHistory(int limit, KuvChatHistoryCallback callback) override;
+    void createGroup(const CreateGroupParams& params, KuvGroupCallback callback) override;
+    void inviteGroup(const std::string& userId, KuvCodeCallback callback) override;
+    void bandGroup(const std::string& groupId, const json::NlohmannJsonHelper& groupUserInfo,
+                   KuvGroupCallback callback) override;
+    void rebandGroup(KuvCodeCallback callback) override;
+    void disbandGroupMember(const std::string& userId, KuvCodeCallback callback) override;
+    void disbandGroupMember(KuvCodeCallback callback) override;
+    void disbandGroup(KuvCodeCallback callback) override;
+    void getGroupDetail(KuvGroupCallback callback) override;
+    void changeLeader(const std::string& userId, KuvCodeCallback callback) override;
+    void modifyGroupInfo(const json::NlohmannJsonHelper& groupInfo, KuvCodeCallback callback) override;
+    void modifyGroupUser(const json::NlohmannJsonHelper& groupUserInfo, KuvCodeCallback callback) override;
+    void getTeamList(int kind, int offset, int limit, KuvTeamsCallback callback, const std::string& namelike) override;
+    void createTeam(const TeamParams& params, KuvTeamCallback callback) override;
+    void changeTeam(const std::string& teamId, const TeamParams& params, KuvTeamCallback callback) override;
+    void disbandTeam(const std::string& teamId, KuvCodeCallback callback) override;
+    void inviteTeam(const std::string& teamId, const std::vector<std::string>& userIds,
+                    KuvCodeCallback callback) override;
+    void leaveTeam(const std::string& teamId, const std::vector<std::string>& userIds,
+                   KuvCodeCallback callback) override;
+    void removeTeamMember(const std::string& teamId, const std::vector<std::string>& userIds,
+                          KuvCodeCallback callback) override;
+    void joinTeam(const std::vector<std::string>& teamIds, KuvCodeCallback callback) override;
+    void rejectTeam(const std::vector<std::string>& teamIds, KuvCodeCallback callback) override;
+    void declineTeam(const std::vector<std::string>& teamIds, KuvCodeCallback callback) override;
+    void requestOutwardUser(KuvLinkCallback callback) override;
+    void linkContentsUser(KuvLinkCallback callback) override;
+    void getEnterRoom(KuvRoomCodeCallback callback) override;
+    void changeMatchingId(const std::string& newMatchingId, KuvCodeCallback callback) override;
+    void changeMatchingIdSuffix(const std::string& suffix, KuvCodeCallback callback) override;
+    void resetMatchingId(KuvCodeCallback callback) override;
+    void addBlockUser(const std::string& targetUserId, KuvCodeCallback callback) override;
+    void removeBlockUser(const std::string& targetUserId, KuvCodeCallback callback) override;
+    KuvManagerImpl* getImpl() override { return this; }
+    void* reservedQuery() override { return nullptr; }
+
+    // --- the login flow's jobs, run on its job manager (or by a tool) ---
+    void resetHttpJob();
+    void performHttp(const thread::JobManager::JobStartInfo& info);
+    void doLogin(const thread::JobManager::JobStartInfo& info);
+    // The sign-in answer's checks; the tokens and the user are stored before
+    // them. The result code of the sign-in.
+    std::int32_t readLoginAnswer(const std::string& body);
+    void downloadHttpJob(const thread::JobManager::JobStartInfo& info);
+    HttpJob& httpJob() { return httpjob_; }
+    std::int32_t jobResult() const { return jobresult_; }
+
+    // --- the REST queue: queued on "api_job", answered in update ---
+    void callApiGet(const std::string& path, ApiCallback callback);
+    void callApiPost(const std::string& path, const std::string& contentType, const std::string& body,
+                     ApiCallback callback);
+    std::int32_t requestGetApi(const std::string& url, std::string& responseText);
+    std::int32_t requestPostApi(const std::string& url, const std::string& contentType, const std::string& body,
+                                std::string& responseText);
+    // The token refresh's success: while a refresh was wanted, every waiting
+    // closure runs once, in order, and the wish is cleared.
+    void onTokenRefreshed();
+    bool refreshWanted() const { return refreshwanted_; }
+
+    // --- small services of the other parts ---
+    std::string newRequestId();
+    static std::string md5Hex(const std::string& text);
+    static std::string toHex(const std::uint8_t digest[16]);
+    static time::Time& parseTime(time::Time& time, const std::string& text);
+    int fireEvent(KuvEventType type, std::shared_ptr<KuvObject> object);
+    std::string webUrl(const std::string& path) const { return "https://" + webhost_ + path; }
+    std::string webPageUrl(const std::string& path);
+    std::string apiUrl(const std::string& path) const { return "https://" + apihost_ + path; }
+    // A copy taken under the token lock: a refresh may replace the token
+    // while a REST job reads it on its worker.
+    std::string accessTokenCopy() const;
+    void setAccessToken(const std::string& token);
+
+    // --- read by tests and tools ---
+    const std::string& envName() const { return envname_; }
+    const std::string& webHost() const { return webhost_; }
+    const std::string& apiHost() const { return apihost_; }
+    const std::string& wsHost() const { return wshost_; }
+    const std::string& mqHost() const { return mqhost_; }
+    const std::string& queuePrefix() const { return queueprefix_; }
+    const std::string& serverEnvEx() const { return serverenvex_; }
+    const std::string& oauthState() const { return oauthstate_; }
+    const std::string& authorizationUrl() const { return authorizationurl_; }
+    const std::string& tokenUrl() const { return tokenurl_; }
+    const std::string& forgetPasswordUrl() const { return forgetpasswordurl_; }
+    const std::string& mailRegistUrl() const { return mailregisturl_; }
+    const std::string& refreshToken() const { return refreshtoken_; }
+    bool forceLogin() const { return forcelogin_; }
+    std::uint32_t requestCounter() const { return requestcounter_; }
+    bool hasApiJobs() const { return apijobs_ != nullptr; }
+    std::size_t outwardListenerCount() const { return outwardlisteners_.size(); }
+    void setContentsId(const std::string& id) { contentsid_ = id; }
+
+private:
+    struct ApiData;
+    void postApiJob(const std::shared_ptr<ApiData>& data);
+    void endApiJob(const std::shared_ptr<ApiData>& data);
+    void stopJobManager(thread::JobManager*& manager);
+    // Slots whose behaviour comes with later work answer at once.
+    void reportPending(const char* slot) const;
+
+    KuvHost& host_;
+    std::int32_t step_ = 0;
+    std::int32_t loggedstep_ = -1;
+    std::int32_t jobresult_ = 0;
+    std::uint32_t requestcounter_ = 0;
+    float elapsed_ = 0;
+    bool loginrequested_ = false;
+    bool initialized_ = false;
+    bool forcelogin_ = false;
+    bool loginchanged_ = false;
+    bool dialogmode_ = false;
+    std::string mailaddress_;
+    std::string password_;
+    std::string webhost_;
+    std::string apihost_;
+    std::string wshost_;
+    std::string mqhost_;
+    std::string envname_;
+    std::string refreshtoken_;
+    std::string accesstoken_;
+    mutable std::mutex tokenmutex_;
+    std::string forgetpasswordurl_;
+    std::string mailregisturl_;
+    std::string tokenurl_;
+    std::string authorizationurl_;
+    std::string country_;
+    KuvLoginCallback onloginresult_;
+    thread::JobManager* loginjobs_ = nullptr;
+    HttpJob httpjob_;
+    thread::JobManager* imagejobs_ = nullptr;
+    std::string clientid_;
+    std::string contentsid_;
+    std::string matchingid_;
+    std::string queueprefix_ = "to_game_server_matching";
+    std::string oauthstate_;
+    std::string serverenvex_;
+    KuvEventHandler eventhandler_;
+    std::shared_ptr<KuvUser> user_;
+    std::vector<std::shared_ptr<KuvRoom>> rooms_;
+    std::map<std::string, std::shared_ptr<KuvUser>> users_;
+    std::vector<std::shared_ptr<KuvUser>> friends_;
+    std::vector<std::shared_ptr<KuvUser>> imagerequests_;
+    std::deque<std::shared_ptr<KuvUser>> imageholders_;
+    std::vector<std::shared_ptr<JsonRpcRequestBase>> pendingrequests_;
+    bool refreshwanted_ = false;
+    bool pollingwanted_ = false;
+    thread::JobManager* apijobs_ = nullptr;
+    std::shared_ptr<KuvChatPoller> chatpoller_;
+    std::vector<std::function<void()>> outwardlisteners_;
+    std::string defaultmatchingid_;
+};
+
+} // namespace dravel::fw::kuv
+
+namespace dravel::fw::kuv {
+
+// "msg_kuv_" + name and "msg_" + name + "_kuv", each in a 32-byte buffer of
+// its own (cut at 31 characters) that its next call overwrites.
+const char* kuvMessageKey(const char* name);
+const char* kuvMessageKeyAfter(const char* name);
+
+} // namespace dravel::fw::kuv

@@ -1,0 +1,192 @@
+#include "LiveServiceServer.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include <openssl/evp.h>
+
+#include "HttpTestCertificate.h"
+
+namespace dravel::test {
+namespace {
+
+constexpr const char* kUploadPath = "/contents/file_manage/upload/";
+constexpr const char* kDownloadPath = "/contents/file_manage/download/";
+
+HttpTestResponse jsonAnswer(int status, const nlohmann::json& body)
+{
+    HttpTestResponse response;
+    response.status = status;
+    response.reason = status == 200 ? "OK" : "Error";
+    response.headers = {{"Content-Type", "application/json"}};
+    response.body = body.dump();
+    return response;
+}
+
+HttpTestResponse invalidToken()
+{
+    HttpTestResponse response = jsonAnswer(401, {{"error", "invalid_token"}});
+    response.headers.emplace_back("WWW-Authenticate", "Bearer error=\"invalid_token\"");
+    return response;
+}
+
+// The value of `key` in a form body, or empty.
+std::string formValue(const std::string& body, const std::string& key)
+{
+    std::size_t at = 0;
+    while (at <= body.size()) {
+        const std::size_t end = std::min(body.find('&', at), body.size());
+        const std::string pair = body.substr(at, end - at);
+        if (pair.rfind(key + "=", 0) == 0) return pair.substr(key.size() + 1);
+        at = end + 1;
+    }
+    return {};
+}
+
+std::string decodeBase64(const std::string& text)
+{
+    std::string out(text.size(), '\0');
+    const int length = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                       reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+    if (length < 0) return {};
+    std::size_t padding = 0;
+    while (padding < text.size() && text[text.size() - 1 - padding] == '=') ++padding;
+    out.resize(std::size_t(length) - std::min<std::size_t>(padding, std::size_t(length)));
+    return out;
+}
+
+std::string authScheme(const HttpTestRequest& request)
+{
+    const std::string value = request.header("Authorization");
+    return value.empty() ? "-" : value.substr(0, value.find(' '));
+}
+
+} // namespace
+
+struct LiveServiceServer::State {
+    LiveServiceOptions options;
+    mutable std::mutex mutex;
+    nlohmann::json routes;
+    std::vector<std::string> log;
+    std::optional<std::string> file;
+    const std::string accessToken = kAccessToken;
+};
+
+LiveServiceServer::LiveServiceServer(const HttpTestCertificate& certificate, LiveServiceOptions options)
+    : state_(std::make_unique<State>())
+{
+    state_->options = std::move(options);
+    state_->routes = nlohmann::json::parse(state_->options.routes);
+    HttpTestServerOptions tls;
+    tls.certificate = &certificate;
+    server_ = std::make_unique<HttpTestServer>([this](const HttpTestRequest& request) { return answer(request); }, tls);
+}
+
+LiveServiceServer::~LiveServiceServer()
+{
+    server_.reset();
+}
+
+int LiveServiceServer::port() const
+{
+    return server_->port();
+}
+
+std::string LiveServiceServer::host() const
+{
+    return "127.0.0.1:" + std::to_string(port());
+}
+
+std::vector<std::string> LiveServiceServer::log() const
+{
+    std::lock_guard lock(state_->mutex);
+    return state_->log;
+}
+
+std::optional<std::string> LiveServiceServer::storedFile() const
+{
+    std::lock_guard lock(state_->mutex);
+    return state_->file;
+}
+
+HttpTestResponse LiveServiceServer::answer(const HttpTestRequest& request)
+{
+    std::lock_guard lock(state_->mutex);
+    const std::string path = request.target.substr(0, request.target.find('?'));
+    const bool bearerHeld = request.header("Authorization") == "Bearer " + state_->accessToken;
+    HttpTestResponse response;
+    if (std::optional<HttpTestResponse> scripted = route(request, path)) {
+        response = std::move(*scripted);
+    } else if (path == "/oauth/api/authorization" && request.method == "POST") {
+        const std::string expected = state_->options.mailAddress + ":" + state_->options.password;
+        const std::string basic = request.header("Authorization");
+        if (basic.rfind("Basic ", 0) != 0 || decodeBase64(basic.substr(6)) != expected) {
+            response = jsonAnswer(401, {{"error", "invalid_client"}});
+        } else {
+            std::string state = formValue(request.body, "state");
+            if (state_->options.badState) state += "x";
+            response = jsonAnswer(200, {{"state", state},
+                                        {"access_token", state_->accessToken},
+                                        {"refresh_token", kRefreshToken},
+                                        {"user_id", {{"uuid", kUuid}, {"kuid", kKuid}, {"purchaseId", ""}}}});
+        }
+    } else if (path == "/oauth/token" && request.method == "POST") {
+        response = formValue(request.body, "refresh_token") == kRefreshToken
+                       ? jsonAnswer(200, {{"access_token", state_->accessToken}, {"refresh_token", kRefreshToken}})
+                       : jsonAnswer(400, {{"error", "invalid_grant"}});
+    } else if (path.rfind(kUploadPath, 0) == 0 && request.method == "POST") {
+        if (!bearerHeld) {
+            response = invalidToken();
+        } else {
+            const nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
+            if (body.is_object() && body.contains("file_contents") && body["file_contents"].is_string()) {
+                state_->file = body["file_contents"].get<std::string>();
+                response = jsonAnswer(200, {{"result", "ok"}});
+            } else {
+                response = jsonAnswer(400, {{"error", "bad_request"}});
+            }
+        }
+    } else if (path.rfind(kDownloadPath, 0) == 0 && request.method == "GET") {
+        if (!bearerHeld) {
+            response = invalidToken();
+        } else if (!state_->file) {
+            response = jsonAnswer(404, {{"error", "not_found"}});
+        } else {
+            response = jsonAnswer(200, *state_->file);
+        }
+    } else {
+        response = jsonAnswer(404, {{"error", "no_route"}});
+    }
+    state_->log.push_back(request.method + " " + path + " " + std::to_string(response.status) + " " +
+                          authScheme(request) + " " + request.body);
+    if (state_->options.onLog) state_->options.onLog(state_->log.back());
+    return response;
+}
+
+std::optional<HttpTestResponse> LiveServiceServer::route(const HttpTestRequest& request, const std::string& path)
+{
+    nlohmann::json& routes = state_->routes;
+    for (auto entry = routes.begin(); entry != routes.end(); ++entry) {
+        if (entry->value("method", "GET") != request.method || entry->value("path", "") != path) continue;
+        HttpTestResponse response;
+        response.status = entry->value("status", 200);
+        response.reason = response.status == 200 ? "OK" : "Error";
+        response.body = entry->value("body", "");
+        response.body.resize(std::max(response.body.size(), entry->value("bodyBytes", std::size_t(0))), ' ');
+        // A scripted sign-in answer may echo the state it was sent.
+        for (std::size_t at; (at = response.body.find("{{state}}")) != std::string::npos;) {
+            response.body.replace(at, 9, formValue(request.body, "state"));
+        }
+        response.stall = std::chrono::milliseconds(entry->value("stallMs", 0));
+        const nlohmann::json headers = entry->value("headers", nlohmann::json::object());
+        for (const auto& [name, value] : headers.items()) {
+            response.headers.emplace_back(name, value.get<std::string>());
+        }
+        if (entry->value("once", false)) routes.erase(entry);
+        return response;
+    }
+    return std::nullopt;
+}
+
+} // namespace dravel::test

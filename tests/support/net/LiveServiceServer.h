@@ -1,0 +1,64 @@
+#pragma once
+// The live service on the HTTPS loopback server, for the client's tests and
+// loopserve live: the authorisation endpoint (HTTP Basic checked, "state"
+// echoed, or spoiled on request), the token endpoint, the file storage in
+// memory behind the Bearer token, and REST routes from a JSON script. Every
+// request leaves one log line: method, path, status, auth scheme and body.
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "HttpTestServer.h"
+
+namespace dravel::test {
+
+class HttpTestCertificate;
+
+struct LiveServiceOptions {
+    std::string mailAddress = "m@x";
+    std::string password = "pw";
+    // The authorisation answer carries another "state" than was sent.
+    bool badState = false;
+    // Scripted routes, a JSON array of {"method", "path", "status",
+    // "headers" (object), "body" (text), "bodyBytes" (the body padded with
+    // blanks to that size), "stallMs", "once" (bool: answered
+    // one time only)}; the first route of the request's method and path
+    // answers, before the built-in endpoints.
+    std::string routes = "[]";
+    // Also hears each log line as it is made (on the server's thread).
+    std::function<void(const std::string&)> onLog;
+};
+
+class LiveServiceServer {
+public:
+    static constexpr const char* kKuid = "1001";
+    static constexpr const char* kUuid = "u-1001";
+    static constexpr const char* kAccessToken = "AT-1001";
+    static constexpr const char* kRefreshToken = "RT-1001";
+
+    LiveServiceServer(const HttpTestCertificate& certificate, LiveServiceOptions options);
+    ~LiveServiceServer();
+    LiveServiceServer(const LiveServiceServer&) = delete;
+    LiveServiceServer& operator=(const LiveServiceServer&) = delete;
+
+    int port() const;
+    // "127.0.0.1:PORT", the client's host setting.
+    std::string host() const;
+    std::vector<std::string> log() const;
+    std::vector<HttpTestRequest> requests() const { return server_->requests(); }
+    // The text the file storage holds, if any.
+    std::optional<std::string> storedFile() const;
+
+private:
+    HttpTestResponse answer(const HttpTestRequest& request);
+    std::optional<HttpTestResponse> route(const HttpTestRequest& request, const std::string& path);
+
+    struct State;
+    std::unique_ptr<State> state_;
+    std::unique_ptr<HttpTestServer> server_;
+};
+
+} // namespace dravel::test

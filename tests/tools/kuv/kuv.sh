@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Usage: kuv.sh DVTOOL LOOPSERVE
+# A sign-in with mail address and password prints the user; the save text
+# goes up with the Bearer token and comes back byte for byte; no token ever
+# reaches dvtool's log. A spoiled state gives -15000; with nothing listening
+# the sign-in fails and nothing is written under the data directory.
+set -euo pipefail
+dvtool=$1
+loopserve=$2
+. "$(dirname "$0")/../check.sh"
+. "$(dirname "$0")/../loopserve.sh"
+
+# start_service NAME OPTIONS...: the service's port in $port, its authority
+# as the CA bundle of $work/NAME.data, its hosts in $work/NAME.config.
+start_service() {
+  local name=$1
+  shift
+  loopserve_start "$name" "$loopserve" live --cert-out "$work/$name.pem" --log "$work/$name.log" --seconds 60 "$@"
+  mkdir -p "$work/$name.data/data/root/ssl"
+  cp "$work/$name.pem" "$work/$name.data/data/root/ssl/cacert.pem"
+  printf 'dravel {\nkuv_web_host: 127.0.0.1:%s\nkuv_api_host: 127.0.0.1:%s\nkuv_ws_host: 127.0.0.1:%s\n}\n' \
+    "$port" "$port" "$port" >"$work/$name.config"
+}
+
+start_service good
+expect "sign-in, save and load" "result 0 kuid 1001 uuid u-1001
+result 0
+result 0" "$("$dvtool" kuv --config "$work/good.config" --data "$work/good.data" login m@x pw save abc \
+  load "$work/out" 2>"$work/good.err")"
+expect "loaded text" "abc" "$(cat "$work/out")"
+grep -Eq '^POST /contents/file_manage/upload/ 200 Bearer \{"file_contents":"abc","file_custom_date":"[0-9]+"\}$' \
+  "$work/good.log" || fail "no Bearer upload of the text in the server log"
+if grep -q -e AT-1001 -e RT-1001 "$work/good.err"; then fail "a token reached dvtool's log"; fi
+
+start_service spoiled --bad-state
+expect "spoiled state" "result -15000" "$("$dvtool" kuv --config "$work/spoiled.config" --data "$work/spoiled.data" \
+  login m@x pw 2>"$work/spoiled.err" || true)"
+
+# The spoiled service's port, now closed.
+kill -TERM "${loopserve_pids[-1]}"
+wait "${loopserve_pids[-1]}" 2>/dev/null || true
+before=$(find "$work/spoiled.data" | sort)
+answer=$("$dvtool" kuv --config "$work/spoiled.config" --data "$work/spoiled.data" login m@x pw \
+  2>"$work/closed.err" || true)
+[[ "$answer" =~ ^result\ -[0-9]+$ ]] || fail "unreachable service: expected a negative result, got '$answer'"
+expect "nothing written in the data directory" "$before" "$(find "$work/spoiled.data" | sort)"
+
+if [ "$failures" -ne 0 ]; then
+  cat "$work"/*.err >&2
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
+echo "live-service commands: all checks passed"

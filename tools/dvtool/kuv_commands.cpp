@@ -1,0 +1,127 @@
+// dvtool kuv: the live-service client from the command line. The engine
+// configuration F names the service's hosts (kuv_web_host, kuv_api_host,
+// kuv_ws_host); D is the data directory whose data path holds the CA bundle
+// ("<D>/data/root/ssl/cacert.pem").
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "Command.h"
+#include "dravel/fw/config/DravelConfig.h"
+#include "dravel/fw/kuv/KuvEventType.h"
+#include "dravel/fw/net/CurlManager.h"
+#include "dravel/fw/util/EnginePaths.h"
+#include "fw/kuv/KuvManagerImpl.h"
+
+namespace dvtool {
+namespace {
+
+namespace DravelConfig = dravel::fw::util::DravelConfig;
+using dravel::fw::kuv::KuvManagerImpl;
+
+int runKuv(const Arguments& args);
+
+const Command kKuv{
+    "kuv", "--config F --data D login MAIL PASSWORD [save TEXT] [load OUT]",
+    "signs in with MAIL and PASSWORD and prints \"result R\", followed by \" kuid K uuid U\" when R is 0; "
+    "save uploads TEXT to the service's file storage and load writes the stored text into OUT, each printing "
+    "\"result R\"; the server environment is the configuration's server_env; exits 1 unless every R is 0",
+    runKuv};
+const RegisterCommand kRegisterKuv(kKuv);
+
+// The tool as the client's host: the configured environment, no machine
+// description.
+class ToolHost final : public dravel::fw::kuv::KuvHost {
+public:
+    std::string configuredServerEnv() override { return DravelConfig::getString("server_env", ""); }
+    std::string effectiveServerEnv() override { return configuredServerEnv(); }
+    std::string applicationId() override { return "dvtool"; }
+    std::int32_t languageIndex() override { return 0; }
+    dravel::fw::kuv::KuvDeviceTexts deviceTexts() override { return {}; }
+};
+
+struct KuvRun {
+    std::string config;
+    std::string data;
+    std::string mail;
+    std::string password;
+    std::optional<std::string> save;
+    std::optional<std::string> load;
+};
+
+bool parse(const Arguments& args, KuvRun& run)
+{
+    std::size_t next = 0;
+    while (next + 1 < args.size() && args[next].rfind("--", 0) == 0) {
+        if (args[next] == "--config") {
+            run.config = args[next + 1];
+        } else if (args[next] == "--data") {
+            run.data = args[next + 1];
+        } else {
+            return false;
+        }
+        next += 2;
+    }
+    if (next + 3 > args.size() || args[next] != "login") return false;
+    run.mail = args[next + 1];
+    run.password = args[next + 2];
+    for (next += 3; next + 1 < args.size(); next += 2) {
+        if (args[next] == "save") {
+            run.save = args[next + 1];
+        } else if (args[next] == "load") {
+            run.load = args[next + 1];
+        } else {
+            return false;
+        }
+    }
+    return next == args.size() && !run.config.empty() && !run.data.empty();
+}
+
+int runKuv(const Arguments& args)
+{
+    KuvRun run;
+    if (!parse(args, run)) return usageError(kKuv);
+    std::ifstream in(run.config, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) return failure("cannot read " + run.config);
+
+    attachStderrSink();
+    DravelConfig::load(text);
+    dravel::fw::util::EnginePaths::setDataDirectory(run.data);
+    dravel::fw::net::CurlManager::initialize();
+    if (!dravel::fw::net::CurlManager::isInitialized()) return failure("the network library could not be started");
+
+    bool allDone = true;
+    {
+        ToolHost host;
+        KuvManagerImpl client(host);
+        client.getMailAddress() = run.mail;
+        client.getPassword() = run.password;
+        client.doLogin({});
+        const std::int32_t signedIn = client.jobResult();
+        if (signedIn == 0) {
+            std::printf("result 0 kuid %s uuid %s\n", client.getUser()->kuid.c_str(), client.getUser()->uuid.c_str());
+        } else {
+            std::printf("result %d\n", signedIn);
+        }
+        allDone = signedIn == 0;
+        if (run.save) {
+            const std::int32_t result = client.saveToKuvGame(run.save->c_str());
+            std::printf("result %d\n", result);
+            allDone = allDone && result == 0;
+        }
+        if (run.load) {
+            const std::int32_t result = client.downloadFile(run.load->c_str());
+            std::printf("result %d\n", result);
+            allDone = allDone && result == 0;
+        }
+    }
+    dravel::fw::net::CurlManager::terminate();
+    DravelConfig::unload();
+    return allDone ? 0 : 1;
+}
+
+} // namespace
+} // namespace dvtool

@@ -1,0 +1,101 @@
+// loopserve live --cert-out C --port-file PF [--log L] [--seconds N]
+//                [--bad-state] [--routes FILE]
+//
+// The live service over TLS on 127.0.0.1 with a certificate made at start,
+// whose authority is written to C: sign-in for m@x with pw (kuid 1001, uuid
+// u-1001), the token endpoint, the file storage and the REST routes of FILE
+// (a JSON array, LiveServiceServer.h). With --bad-state the sign-in answers
+// another state. L gets one line a request: method, path, status, auth
+// scheme, body.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "HttpTestCertificate.h"
+#include "LiveServiceServer.h"
+#include "LoopserveRun.h"
+
+namespace loopserve {
+namespace {
+
+struct LiveOptions {
+    std::string certOut;
+    std::string portFile;
+    std::string logPath;
+    std::string routesPath;
+    double seconds = 60;
+    bool badState = false;
+};
+
+int liveUsage()
+{
+    std::fputs(
+        "usage: loopserve live --cert-out C --port-file PF [--log L] [--seconds N] [--bad-state] "
+        "[--routes FILE]\n",
+        stderr);
+    return 2;
+}
+
+bool parseLiveOptions(int argc, char** argv, LiveOptions& options)
+{
+    for (int i = 2; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--bad-state") {
+            options.badState = true;
+            continue;
+        }
+        if (i + 1 >= argc) return false;
+        const std::string value = argv[++i];
+        if (option == "--cert-out") {
+            options.certOut = value;
+        } else if (option == "--port-file") {
+            options.portFile = value;
+        } else if (option == "--log") {
+            options.logPath = value;
+        } else if (option == "--routes") {
+            options.routesPath = value;
+        } else if (option == "--seconds") {
+            options.seconds = std::atof(value.c_str());
+        } else {
+            return false;
+        }
+    }
+    return !options.certOut.empty() && !options.portFile.empty();
+}
+
+} // namespace
+
+int runLiveService(int argc, char** argv)
+{
+    LiveOptions options;
+    if (!parseLiveOptions(argc, argv, options)) return liveUsage();
+    watchSignals();
+    const dravel::test::HttpTestCertificate certificate;
+    if (!writeAuthority(options.certOut, certificate.caPem())) {
+        return 1;
+    }
+    dravel::test::LiveServiceOptions serviceOptions;
+    serviceOptions.badState = options.badState;
+    if (!options.routesPath.empty()) {
+        std::ifstream in(options.routesPath, std::ios::binary);
+        serviceOptions.routes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in && !in.eof()) {
+            std::fputs("loopserve: cannot read the routes\n", stderr);
+            return 1;
+        }
+    }
+    std::ofstream log;
+    if (!options.logPath.empty()) {
+        log.open(options.logPath, std::ios::binary | std::ios::trunc);
+        serviceOptions.onLog = [&log](const std::string& line) { log << line << '\n' << std::flush; };
+    }
+    dravel::test::LiveServiceServer server(certificate, serviceOptions);
+    if (!writePortFile(options.portFile, server.port())) return 1;
+    waitUntilStopped(options.seconds);
+    return 0;
+}
+
+} // namespace loopserve

@@ -24,7 +24,7 @@ public:
     // 1 once gone, 0 call again, -1 refused.
     virtual std::int32_t onDisposeInstance() = 0;
 
-    // Window pixels; GLFW key codes and modifier bits. `handled` is only
+    // Window pixels; the window layer's key codes and modifier bits. `handled` is only
     // ever set.
     virtual void onMouseDown(std::int32_t x, std::int32_t y, bool* handled) = 0;
     virtual void onMouseUp(std::int32_t x, std::int32_t y, bool* handled) = 0;

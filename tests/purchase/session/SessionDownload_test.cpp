@@ -3,6 +3,7 @@
 // the chunk size after a failed first step, and the unpack targets.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 
@@ -12,7 +13,7 @@
 #include "dravel/fw/util/BigEndian.h"
 #include "purchase/Entry.h"
 #include "dravel/fw/util/MD5.h"
-#include "../../purchase/src/common/session/ClientAnswers.h"
+#include "../../../purchase/src/common/session/ClientAnswers.h"
 
 namespace dravel::test::session {
 namespace {

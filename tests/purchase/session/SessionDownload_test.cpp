@@ -104,6 +104,18 @@ TEST_F(SessionDownload, UnfinishedFileContinued)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(last.data() + 64)), kPersonal);
 }
 
+TEST_F(SessionDownload, LongerLocalFileStartsOver)
+{
+    // Left by a larger archive of the same folder: it is not a part of this one.
+    const std::string archive = writeArchive("pack.bin");
+    ServerClientServer server(serving(kPersonal, archive));
+    ASSERT_TRUE(server.ok());
+    dir_.write("data/tmp/personal.dat", fileText(archive) + "stale tail");
+    start(server.address());
+    EXPECT_EQ(download(kPersonal), 1);
+    EXPECT_EQ(fileText(tmpFile("personal.dat")), fileText(archive));
+}
+
 TEST_F(SessionDownload, ResultNotBeforeSecondSecond)
 {
     // Pieces out of order, each twice, the first damaged: the same bytes.

@@ -73,16 +73,28 @@ void Client::runDownloadTask()
     }
 
     log("patch filename <%s>\n", archive.c_str());
-    const int file =
-        openFile(archive.c_str(), kOpenWriteOnly | kOpenCreate | kOpenBinary, permissionMode() & ~kExecuteBits);
+    const auto openArchive = [&archive] {
+        return openFile(archive.c_str(), kOpenWriteOnly | kOpenCreate | kOpenBinary, permissionMode() & ~kExecuteBits);
+    };
+    int file = openArchive();
+    FileTransferProgress progress = this->progress();
+    // Sizes below 2 GiB only (refused earlier otherwise): 32-bit counts hold.
+    const auto total = static_cast<std::int32_t>(progress.bytesTotal);
+    std::int64_t present = file < 0 ? 0 : std::max<std::int64_t>(seekDescriptor(file, 0, kSeekEnd), 0);
+    // A local file longer than the server's cannot be a part of it, yet it
+    // would pass for complete: it is started over.
+    if (present > total) {
+        log("patch file longer than the server's, started over <%s>\n", archive.c_str());
+        closeDescriptor(file);
+        removeFile(archive.c_str());
+        file = openArchive();
+        present = 0;
+    }
     if (file < 0) {
         log("patch filename open failed <%s>\n", archive.c_str());
         return finish(kErrorLocalFile);
     }
-    FileTransferProgress progress = this->progress();
-    // Sizes below 2 GiB only (refused earlier otherwise): 32-bit counts hold.
-    const auto total = static_cast<std::int32_t>(progress.bytesTotal);
-    auto done = static_cast<std::int32_t>(std::max<std::int64_t>(seekDescriptor(file, 0, kSeekEnd), 0));
+    auto done = static_cast<std::int32_t>(present);
     progress.bytesDone = done;
     storeProgress(progress);
     int result = 0;

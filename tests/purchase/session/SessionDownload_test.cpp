@@ -252,6 +252,16 @@ TEST_F(SessionDownload, FindCopiesTheServerName)
     EXPECT_EQ(std::string(request.begin() + 64, request.end()), std::string(128, 'x'));
 }
 
+TEST_F(SessionDownload, WithoutAServerAFindFailsAtOnce)
+{
+    // The offline player: no purchase server configured.
+    start("");
+    char name[Client::kFoundNameCapacity] = {};
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_EQ(poll([&] { return client_.findFile(name, sizeof name, ".*pack.bin"); }), Client::kErrorHostUnknown);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(1));
+}
+
 TEST_F(SessionDownload, UnpackTargetsFollowTheName)
 {
     const std::string archive = writeArchive("pack.bin");

@@ -3,7 +3,10 @@
 //         packet, opened as received;
 //   odd:  byte 1 picks the answer's command, byte 2 the caller's count or
 //         length, the rest is the payload: sealed, opened, and read by that
-//         command's reader from a copy of exactly the payload's length.
+//         command's reader from a copy of exactly the payload's length. The
+//         piece answer (15) is read as received, unsealed, against a request
+//         that byte 2 shapes: bit 0 chunks of 512 (else 1024), bits 1-3 the
+//         pieces asked for, bit 7 piece 0 already received.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -20,7 +23,32 @@ namespace {
 namespace be = dravel::fw::be;
 namespace session = purchase::session;
 
-constexpr std::uint32_t kAnswers[] = {1, 7, 9, 11, 55, 69, 71, 73, 75, 77, 83, 85, 91, 95, 117};
+constexpr std::uint32_t kAnswers[] = {1, 7, 9, 11, 55, 69, 71, 73, 75, 77, 83, 85, 91, 95, 117, 15};
+constexpr std::uint32_t kPieceAnswer = 15;
+constexpr std::int64_t kPieceBase = 2048;
+
+// downloadFilePartial's checks of one opened answer: a piece it takes lies
+// inside the packet and is one it asked for and still misses, whole.
+void checkPieceAnswer(std::uint8_t parameter, const std::uint8_t* payload, std::size_t size)
+{
+    std::vector<std::uint8_t> packet(purchase::kPacketHeaderSize + std::min(size, purchase::kPacketMaxSize), 0);
+    be::put32(packet.data() + purchase::packet_offset::kCommand, kPieceAnswer);
+    std::memcpy(packet.data() + purchase::kPacketHeaderSize, payload, packet.size() - purchase::kPacketHeaderSize);
+    const int chunk = (parameter & 1) != 0 ? 512 : 1024;
+    const int slots = (chunk + 4095) / chunk;
+    const int pieces = 1 + ((parameter >> 1) & 7) % slots;
+    const session::PieceRequestShape shape{kPieceBase, chunk, pieces * chunk - (parameter & 0x40), slots};
+    bool received[8] = {(parameter & 0x80) != 0};
+    const session::PieceAnswer answer = session::readPieceAnswer(packet.data(), packet.size(), shape, received);
+    if (answer.verdict != session::PieceVerdict::kTake) {
+        return;
+    }
+    const int expected = std::min(chunk, shape.size - answer.index * chunk);
+    if (answer.index < 0 || answer.index >= pieces || received[answer.index] || answer.length != expected ||
+        answer.data + answer.length > packet.data() + packet.size()) {
+        std::abort();
+    }
+}
 
 void checkFraming(const std::uint8_t* data, std::size_t size)
 {
@@ -102,6 +130,10 @@ void checkAnswer(const std::uint8_t* data, std::size_t size)
     }
     const std::uint32_t command = kAnswers[data[0] % (sizeof kAnswers / sizeof kAnswers[0])];
     const std::uint8_t parameter = data[1];
+    if (command == kPieceAnswer) {
+        checkPieceAnswer(parameter, data + 2, size - 2);
+        return;
+    }
     std::uint8_t packet[purchase::kPacketMaxSize] = {};
     be::put32(packet + purchase::packet_offset::kCommand, command);
     packet[purchase::packet_offset::kFlags] = purchase::kPacketFlagFixedKey;

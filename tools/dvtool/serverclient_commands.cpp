@@ -1,15 +1,18 @@
-// dvtool serverclient: one operation of the server-client session, run as the
-// player runs it: the library started as the standby does it, the session
-// opened, the operation polled every few milliseconds until it answers, the
-// library stopped. The library's log goes to stderr.
+// dvtool serverclient: operations of the server-client session, run as the
+// player runs them: the library started as the standby does it, the session
+// opened, each operation polled every few milliseconds until it answers, in
+// the order given, the first failure ending the run, the library stopped.
+// The library's log goes to stderr.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Command.h"
 #include "purchase/Client.h"
@@ -26,18 +29,28 @@ constexpr auto kServerClientFrame = std::chrono::milliseconds(2);
 int runServerClient(const Arguments& args);
 
 const Command kServerClient{
-    "serverclient", "--data DIR --server HOST[:PORT] [--tcp] [--wait-scale S] version | check",
-    "runs one session operation against the server-client server: the version check (prints \"result R status S\") "
-    "or the connection check (prints \"result R\"); the session's files live under DIR/data",
+    "serverclient",
+    "--data DIR --server HOST[:PORT] [--env E] [--tcp] [--wait-scale S] OPERATION...; OPERATION: version | check | "
+    "find PATTERN | download NAME | unpack NAME",
+    "runs session operations against the server-client server in turn: the version check (prints \"result R "
+    "status S\"), the connection check (\"result R\"), the file search (the found name), the download (\"result R "
+    "size N\") and the unpack of a download (\"result R\"); the session's files live under DIR/data, the patch "
+    "root is DIR/data/pw_E/ (E: dev)",
     runServerClient};
 const RegisterCommand kRegisterServerClient(kServerClient);
+
+struct Operation {
+    std::string name;
+    std::string argument; // the pattern or the server file name
+};
 
 struct ServerClientOptions {
     std::string data;
     std::string server;
+    std::string env = "dev";
     bool tcp = false;
     double waitScale = 1.0;
-    std::string operation;
+    std::vector<Operation> operations;
 };
 
 std::optional<ServerClientOptions> parseServerClient(const Arguments& args)
@@ -53,16 +66,19 @@ std::optional<ServerClientOptions> parseServerClient(const Arguments& args)
             options.server = args[++i];
         } else if (word == "--wait-scale" && hasValue) {
             options.waitScale = std::atof(args[++i].c_str());
+        } else if (word == "--env" && hasValue) {
+            options.env = args[++i];
         } else if (word == "--tcp") {
             options.tcp = true;
-        } else if (options.operation.empty() && word.rfind("--", 0) != 0) {
-            options.operation = word;
+        } else if (word == "version" || word == "check") {
+            options.operations.push_back({word, {}});
+        } else if ((word == "find" || word == "download" || word == "unpack") && hasValue) {
+            options.operations.push_back({word, args[++i]});
         } else {
             return std::nullopt;
         }
     }
-    if (options.data.empty() || options.server.empty() ||
-        (options.operation != "version" && options.operation != "check") || !(options.waitScale > 0)) {
+    if (options.data.empty() || options.server.empty() || options.operations.empty() || !(options.waitScale > 0)) {
         return std::nullopt;
     }
     return options;
@@ -86,7 +102,7 @@ public:
     void getBaseVersion(char* buffer, int size) override { copyToolText("bs_999.999.9999", buffer, size); }
     void getPatchWorkDirectory(char* buffer, int size) override
     {
-        copyToolText(options_.data + "/patch/", buffer, size);
+        copyToolText(options_.data + "/data/pw_" + options_.env + "/", buffer, size);
     }
     const char* getProjectName() override { return "dvtool"; }
     const char* getApplicationId() override { return "dvtool.serverclient"; }
@@ -100,7 +116,7 @@ public:
     bool isPlatformAccountMode() override { return false; }
     bool isOwnProduct() override { return true; }
     void getAuxiliaryId(char* buffer, int size) override { copyToolText({}, buffer, size); }
-    void getServerEnvironment(char* buffer, int size) override { copyToolText("dev", buffer, size); }
+    void getServerEnvironment(char* buffer, int size) override { copyToolText(options_.env, buffer, size); }
     int getTimeZoneOffset() override { return 0; }
     std::uint64_t getUserId() override { return 0; }
     std::uint32_t getStoreApplicationId() override { return 0; }
@@ -111,6 +127,59 @@ public:
 private:
     const ServerClientOptions& options_;
 };
+
+// Polls `step` until it answers; 0 when it has not within the time-out.
+int pollSessionOperation(const std::function<int()>& step)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kServerClientTimeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (const int result = step(); result != 0) {
+            return result;
+        }
+        std::this_thread::sleep_for(kServerClientFrame);
+    }
+    std::fputs("dvtool: the operation did not end within 60 s\n", stderr);
+    return 0;
+}
+
+// Runs one operation and prints its line; whether it succeeded.
+bool runSessionOperation(purchase::Client& client, const Operation& operation)
+{
+    int result = 0;
+    if (operation.name == "version") {
+        int status = -1;
+        result = pollSessionOperation([&] { return client.getStoreUrl(&status); });
+        if (result > 0) {
+            std::printf("result %d status %d\n", result, status);
+            return true;
+        }
+    } else if (operation.name == "find") {
+        char name[purchase::Client::kFoundNameCapacity] = {};
+        result = pollSessionOperation([&] { return client.findFile(name, sizeof name, operation.argument.c_str()); });
+        if (result > 0) {
+            std::printf("%s\n", name);
+            return true;
+        }
+    } else if (operation.name == "download") {
+        purchase::FileTransferProgress progress;
+        result = pollSessionOperation([&] { return client.downloadFile(operation.argument.c_str(), &progress); });
+        if (result > 0) {
+            std::printf("result %d size %lld\n", result, static_cast<long long>(progress.bytesTotal));
+            return true;
+        }
+    } else if (operation.name == "unpack") {
+        purchase::FileTransferProgress progress;
+        result =
+            pollSessionOperation([&] { return client.unpackDownloadedFile(operation.argument.c_str(), &progress); });
+    } else {
+        result = pollSessionOperation([&] {
+            return client.runTask(
+                0, [] {}, [] {});
+        });
+    }
+    std::printf("result %d\n", result);
+    return result > 0;
+}
 
 int runServerClient(const Arguments& args)
 {
@@ -128,28 +197,15 @@ int runServerClient(const Arguments& args)
     client.setTcpMode(options->tcp);
     client.openSession();
 
-    const bool version = options->operation == "version";
-    int status = -1;
-    int result = 0;
-    const auto deadline = std::chrono::steady_clock::now() + kServerClientTimeout;
-    while (result == 0 && std::chrono::steady_clock::now() < deadline) {
-        result = version ? client.getStoreUrl(&status)
-                         : client.runTask(
-                               0, [] {}, [] {});
-        if (result == 0) {
-            std::this_thread::sleep_for(kServerClientFrame);
+    int exitCode = kExitOk;
+    for (const Operation& operation : options->operations) {
+        if (!runSessionOperation(client, operation)) {
+            exitCode = kExitFailed;
+            break;
         }
     }
     purchase::stopLibrary();
-    if (result == 0) {
-        return failure("the operation did not end within 60 s");
-    }
-    if (version && result > 0) {
-        std::printf("result %d status %d\n", result, status);
-    } else {
-        std::printf("result %d\n", result);
-    }
-    return result > 0 ? kExitOk : kExitFailed;
+    return exitCode;
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 //
 //   loopserve serverclient --port-file PF [--log L] [--seconds N]
 //                          [--versions A,B,C,D] [--script FILE]
+//                          [--file NAME=PATH]... [--shuffle] [--duplicate]
+//                          [--corrupt-first]
 //   loopserve discovery --port-file PF [--log L] [--seconds N]
 //                       [--answer A] [--status S] [--udp-off]
 //
@@ -32,7 +34,7 @@ int usage()
 {
     std::fputs(
         "usage: loopserve serverclient --port-file PF [--log L] [--seconds N] [--versions A,B,C,D] "
-        "[--script FILE]\n"
+        "[--script FILE] [--file NAME=PATH]... [--shuffle] [--duplicate] [--corrupt-first]\n"
         "       loopserve discovery --port-file PF [--log L] [--seconds N] [--answer A] [--status S] "
         "[--udp-off]\n"
         "       loopserve https --root S --cert-out C --port-file PF ...\n"
@@ -154,6 +156,11 @@ int runServerClient(int argc, char** argv)
     dravel::test::net::ServerClientScript script;
     for (int i = 2; i < argc; ++i) {
         const std::string option = argv[i];
+        // The piece answers' disorder: one line of the script each.
+        if (option == "--shuffle" || option == "--duplicate" || option == "--corrupt-first") {
+            script.apply(option.substr(2) + ": 1");
+            continue;
+        }
         if (i + 1 >= argc) {
             return usage();
         }
@@ -165,6 +172,11 @@ int runServerClient(int argc, char** argv)
         if (option == "--versions") {
             if (!script.apply("versions: " + value, &error) || script.versions.size() != 4) {
                 std::fprintf(stderr, "loopserve: --versions takes four texts\n");
+                return 2;
+            }
+        } else if (option == "--file") {
+            if (!script.apply("file: " + value, &error)) {
+                std::fprintf(stderr, "loopserve: --file takes NAME=PATH\n");
                 return 2;
             }
         } else if (option == "--script") {

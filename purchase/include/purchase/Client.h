@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "purchase/Address.h"
+#include "purchase/Archive.h"
 #include "purchase/Clock.h"
 #include "purchase/Packet.h"
 
@@ -70,23 +71,24 @@ public:
 void registerPacketEncryptKeyAccess(IPacketEncryptKeyAccess* provider);
 IPacketEncryptKeyAccess* packetEncryptKeyAccess();
 
-// Progress of one file operation of the client; the caller clears it before
-// each new operation.
+// Progress of a download or an unpack, as the caller's copy holds it
+// (kProgressRecordSize bytes). During a download: bytes present locally, the
+// size the server announced, 1 once complete, 1 once the size is known.
+// During unpacking: the current entry's bytes and size, 0, the entry count
+// and the archiver's error text.
+#pragma pack(push, 4)
 struct FileTransferProgress {
     std::int64_t bytesDone = 0;
     std::int64_t bytesTotal = 0;
+    std::int32_t finished = 0;
+    std::int32_t sizeKnown = 0;
+    char text[124] = {};
 };
+#pragma pack(pop)
+inline constexpr std::size_t kProgressRecordSize = 148;
+static_assert(sizeof(FileTransferProgress) == kProgressRecordSize);
 
-// Where the file operations work. Stand-in: the session's file search and
-// download plug in here; until they do, `server` is a local folder standing
-// for the server's file list.
-struct FileServiceFolders {
-    std::string server;   // files findFile matches and downloadFile copies
-    std::string download; // the one folder downloads are written to
-    std::string install;  // where extractFile unpacks an archive
-};
-
-class Client final : public IPacketEncryptKeyAccess {
+class Client final : public FileArchiver::IExtractEvent, public IPacketEncryptKeyAccess {
 public:
     // Results of the session (besides the lower layer's socket codes).
     static constexpr int kErrorNoAnswer = -3;
@@ -235,27 +237,33 @@ public:
     int storePlatformIndex() const;
     bool hasDmmStoreAccess() const;
 
-    // --- file operations --------------------------------------------------------
-    // Resumable steps, called until they answer: 0 while running, positive
-    // when done, negative on failure. One file operation runs at a time.
+    // --- file search, download and unpacking ------------------------------------
+    // Polled like the operations; the download and the unpack count as
+    // operation 12 and copy the progress into `progress` on every call.
     static constexpr std::size_t kFoundNameCapacity = 256;
-    static constexpr int kErrorCancelled = -35;
-    static constexpr int kErrorNoFile = -36; // nothing on the server matches
-    static constexpr int kErrorFileIo = -37; // a download could not be read or written
-    static constexpr int kErrorNoFileService = -38;
+    static constexpr std::size_t kPatternSize = 128;
+    static constexpr int kChunkDataSize = 4096;
+    static constexpr int kErrorNoArchiveName = -19; // the server name gives no local archive
+    static constexpr int kErrorLocalFile = -14;     // a local file cannot be opened, written or cleaned away
+    static constexpr int kErrorUnpackFirst = -48;   // the archiver's -1 .. -9 become -48 .. -56
+    static constexpr int kErrorUnpackOther = -57;
 
-    void setFileServiceFolders(FileServiceFolders folders);
-    // Writes the first server file name (in name order) that the regular
-    // expression `pattern` matches whole into `name` (at most `capacity` - 1
-    // bytes and a terminator).
+    // Operation 10: the name of the server file that `pattern` (at most 128
+    // bytes) matches, into `name` (at most min(capacity - 1, 255) bytes).
     int findFile(char* name, std::size_t capacity, const char* pattern);
-    // Copies the server file `name` into the download folder, a piece per
-    // step, with bytes done and total in `progress`.
+    // Operation 12: the server file `name` into "<data>/tmp", continuing a
+    // partial file; positive once complete, never before the second
+    // wall-clock second after the start.
     int downloadFile(const char* name, FileTransferProgress* progress);
-    // Unpacks the downloaded archive `name` into the install folder.
-    int extractFile(const char* name, FileTransferProgress* progress);
-    // The running file operation fails with kErrorCancelled at its next step.
-    void requestCancel();
+    // The archive downloadFile stored for `name` into the patch root (a name
+    // containing "personal", which also takes the server's app version) or
+    // its "append" folder.
+    int unpackDownloadedFile(const char* name, FileTransferProgress* progress);
+    // "<data>/tmp/<the name's last folder>.dat": 0, or -1 without two '/'
+    // (the first character aside) or with an unsafe folder name.
+    int getLocalArchivePath(const char* name, char (&out)[kPathCapacity]) const;
+    // FileArchiver::IExtractEvent: the unpack's progress (worker thread).
+    void onProgress(const FileArchiver::Progress& progress) override;
 
     // --- random ids ---------------------------------------------------------------
     // A non-negative 31-bit number: the call counter is incremented, then the
@@ -299,6 +307,9 @@ private:
     // Operations: the gates, then the phases of runTask with a reader that
     // turns the task's result into the operation's.
     int gateOperation(int code) const;
+    // Phase 0 of every operation: the request cleared with its command, the
+    // result pending, the answer code expected and an old abort spent.
+    void beginOperation(int code);
     int runOperation(int code, const std::function<void(std::uint8_t* payload)>& writeRequest,
                      const std::function<int(int taskResult, const std::uint8_t* payload)>& readAnswer);
 
@@ -350,19 +361,27 @@ private:
     int storePlatformIndex_;
     bool dmmStoreAccess_ = false;
 
-    // File operations (ClientFiles.cpp); fileMutex_ guards what follows it.
-    int startDownload(const std::string& name);
-    void abandonDownload();
-    std::atomic<bool> cancelRequested_{false};
-    std::mutex fileMutex_;
-    FileServiceFolders fileFolders_;
-    // The download in progress: its name, descriptors (-1 when closed) and
-    // bytes; the name is empty while none runs.
-    std::string downloadName_;
-    int downloadSource_ = -1;
-    int downloadTarget_ = -1;
-    std::int64_t downloadDone_ = 0;
-    std::int64_t downloadTotal_ = 0;
+    // Download and unpacking (ClientDownload.cpp, ClientDownloadTask.cpp,
+    // ClientPieces.cpp). The worker's tasks 4, 5 and 6.
+    void runDownloadTask();
+    void runUnpackTask(bool personal);
+    int downloadFilePartial(int fileRef, int size, std::int64_t offset);
+    int endFileOperation(int result);
+    FileTransferProgress progress() const;
+    void storeProgress(const FileTransferProgress& progress);
+    void copyProgress(FileTransferProgress* out) const;
+    void clearProgressHead(FileTransferProgress* out);
+
+    FileArchiver archiver_;
+    // Written by the operation before its task is queued, read by the task.
+    char downloadName_[kFoundNameCapacity] = {};
+    char localArchivePath_[kPathCapacity] = {};
+    std::atomic<bool> downloadDone_{false};
+    std::int64_t downloadStart_ = 0;
+    mutable std::mutex progressLock_; // guards progress_
+    FileTransferProgress progress_;
+    // The pieces of one downloadFilePartial (the worker's).
+    std::array<std::uint8_t, kChunkDataSize> chunkData_{};
 
     // Random ids (ClientRandomId.cpp); randomMutex_ guards what follows it.
     std::mutex randomMutex_;

@@ -26,6 +26,8 @@ bool isLibraryStarted();
 void stopLibrary();
 // Bytes of one download piece (1024 once started).
 int chunkSize();
+// 512 after a failed first piece of a download, 1024 again after a complete one.
+void setChunkSize(int bytes);
 
 // The product configuration file of the offline application: the first path
 // offered is kept in the library's 1024-byte buffer (longer paths are cut to

@@ -799,6 +799,7 @@ public:
     std::string obbUrl_;
     std::string obbDevUrl_;
     VersionChecker* versionChecker() override { return versionChecker_.get(); }
+    GameServerAddress getGameServerInfo() override;
     const std::string& dataDirectory() const override { return workDir_; }
     const platform::HostEnvironment& hostEnvironment() const override { return host_.environment(); }
     tvn::gui::GuiManager* systemGuiManager() override { return guiRoot_; }

@@ -8,6 +8,7 @@
 #include "dravel/fw/input/Input.h"
 #include "dravel/fw/io/hid/HidSys.h"
 #include "dravel/fw/online/CloudStorage.h"
+#include "dravel/fw/util/Assert.h"
 #include "dravel/fw/util/Language.h"
 #include "dravel/fw/util/LocalisedTexts.h"
 #include "fw/frame/LocalStoreSettings.h"
@@ -17,6 +18,13 @@
 #include "purchase/Entry.h"
 
 namespace dravel::fw::frame {
+
+GameServerAddress MainFrameLocal::getGameServerInfo()
+{
+    DRAVEL_ASSERT_MSG(!serverClient().isOfflineApplication(), "!isOfflineApplication()");
+    const std::shared_ptr<PatchInfo> patch = versionChecker_ != nullptr ? versionChecker_->patchInfo() : nullptr;
+    return serverClient().environment().getGameServerInfo(patch != nullptr ? patch->environment.get() : nullptr);
+}
 
 void MainFrameLocal::createOnlineServices()
 {

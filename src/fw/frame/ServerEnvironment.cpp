@@ -1,6 +1,7 @@
 #include "fw/frame/ServerEnvironment.h"
 
 #include <array>
+#include <cstdlib>
 
 #include "dravel/fw/config/ConfigFile.h"
 #include "dravel/fw/config/DravelConfig.h"
@@ -52,6 +53,30 @@ std::string ServerEnvironment::getPurchaseServerAddress() const
         }
     }
     return host_.purchaseServerAddress();
+}
+
+GameServerAddress ServerEnvironment::getGameServerInfo(const util::ConfigFile* patchEnvironment) const
+{
+    GameServerAddress address;
+    if (patchEnvironment != nullptr) {
+        address.host = patchEnvironment->getString("gm", "ht", "");
+        address.protocol = patchEnvironment->getString("gm", "pr", "");
+        address.port =
+            static_cast<std::int32_t>(std::strtol(patchEnvironment->getString("gm", "po", "").c_str(), nullptr, 10));
+    }
+    if (host_.debugMode()) {
+        const std::string_view section = util::DravelConfig::kEngineSection;
+        if (config_.findValue(section, kOverrideGameProtocolKey) != nullptr) {
+            address.protocol = config_.getString(section, kOverrideGameProtocolKey, "");
+        }
+        if (config_.findValue(section, kOverrideGameHostKey) != nullptr) {
+            address.host = config_.getString(section, kOverrideGameHostKey, "");
+        }
+        if (config_.findValue(section, kOverrideGamePortKey) != nullptr) {
+            address.port = config_.getInt(section, kOverrideGamePortKey, 0);
+        }
+    }
+    return address;
 }
 
 } // namespace dravel::fw::frame

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "dravel/fw/frame/GameServerAddress.h"
+
 namespace dravel::fw::util {
 class ConfigFile;
 }
@@ -16,6 +18,9 @@ class ServerEnvironment {
 public:
     static constexpr std::string_view kOverrideHostKey = "override_purchase_host";
     static constexpr std::string_view kOverridePortKey = "override_purchase_port";
+    static constexpr std::string_view kOverrideGameProtocolKey = "override_game_protocol";
+    static constexpr std::string_view kOverrideGameHostKey = "override_game_host";
+    static constexpr std::string_view kOverrideGamePortKey = "override_game_port";
 
     // What the queries read of the root frame, at every call.
     class Host {
@@ -49,6 +54,11 @@ public:
     // host, ":" and the override port read as an integer (0 when it is not a
     // number). Otherwise the held address.
     std::string getPurchaseServerAddress() const;
+
+    // The game server: with `debug_mode` on, each override key that is set
+    // replaces its field; the others come from the "gm" section (ht, pr, po)
+    // of `patchEnvironment` (none when null).
+    GameServerAddress getGameServerInfo(const util::ConfigFile* patchEnvironment) const;
 
 private:
     const Host& host_;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "CapturingSink.h"
 #include "TempDir.h"
 #include "fw/util/RootFrameSwitches.h"
 #include "dravel/fw/debug/R2velManager.h"
@@ -113,14 +114,15 @@ INSTANTIATE_TEST_SUITE_P(Table, RootUpdateStep,
 
 TEST_F(RootUpdate, OneAnalyticsRequestPerUpdate)
 {
+    frame_->adManager_->setInitialized(true);
     frame_->hiscoreRequests_.push({"ach_first", 1});
     frame_->hiscoreRequests_.push({"ach_second", 1});
+    dravel::test::CapturingSink sink;
     frame_->onUpdate(0.016f);
-    ASSERT_EQ(frame_->adManager_->trackedEvents().size(), 1u);
-    EXPECT_EQ(frame_->adManager_->trackedEvents()[0].first, "ach_first");
+    EXPECT_TRUE(sink.contains("AdManager event track <ach_first> arg = 1"));
+    EXPECT_FALSE(sink.contains("AdManager event track <ach_second>"));
     frame_->onUpdate(0.016f);
-    ASSERT_EQ(frame_->adManager_->trackedEvents().size(), 2u);
-    EXPECT_EQ(frame_->adManager_->trackedEvents()[1].first, "ach_second");
+    EXPECT_TRUE(sink.contains("AdManager event track <ach_second> arg = 1"));
 }
 
 TEST_F(RootUpdate, BridgeExitRequestEndsTheRunningSubFrame)

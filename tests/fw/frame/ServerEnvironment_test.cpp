@@ -105,5 +105,33 @@ TEST_F(ServerEnvironmentTest, AddressFollowsAReloadAtOnce)
     EXPECT_EQ(environment.getPurchaseServerAddress(), "198.51.100.7:7000");
 }
 
+TEST_F(ServerEnvironmentTest, GameServerFromOverridesElseThePatchEnvironment)
+{
+    fw::util::ConfigFile patch{"patch"};
+    ASSERT_TRUE(patch.load("gm {\n ht: a.invalid|b.invalid\n pr: https\n po: 443\n}\n"));
+    const struct {
+        bool debug;
+        const char* configText;
+        const fw::util::ConfigFile* patch;
+        const char* host;
+        const char* protocol;
+        int port;
+    } cases[] = {
+        {false, "dravel {\n override_game_host: 127.0.0.1\n}\n", &patch, "a.invalid|b.invalid", "https", 443},
+        {true, "dravel {\n override_game_host: 127.0.0.1\n override_game_port: 8080\n}\n", &patch, "127.0.0.1", "https",
+         8080},
+        {true, "dravel {\n override_game_protocol: org\n}\n", &patch, "a.invalid|b.invalid", "org", 443},
+        {true, "dravel {\n}\n", nullptr, "", "", 0},
+    };
+    for (const auto& c : cases) {
+        frame.debug = c.debug;
+        ASSERT_TRUE(config.load(c.configText));
+        const fw::frame::GameServerAddress address = environment.getGameServerInfo(c.patch);
+        EXPECT_EQ(address.host, c.host) << c.configText;
+        EXPECT_EQ(address.protocol, c.protocol) << c.configText;
+        EXPECT_EQ(address.port, c.port) << c.configText;
+    }
+}
+
 } // namespace
 } // namespace dravel::test

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <string>
+#include <vector>
 
+#include "CapturingSink.h"
 #include "HttpTestServer.h"
 #include "NetworkScope.h"
 #include "dravel/fw/net/Http.h"
@@ -25,7 +28,9 @@ TEST(GameServerHttp, RebootStopsTransfersUnderWay)
         response.stall = std::chrono::seconds(5);
         return response;
     });
-    fw::server::GameServerManager online;
+    fw::server::GameServerManager online([] { return fw::frame::GameServerAddress{}; });
+    EXPECT_EQ(online.httpManager(), nullptr) << "none until one is attached";
+    online.attachHttpManager(std::make_unique<fw::net::SimpleHttpManager>());
     fw::net::SimpleHttpManager& http = *online.httpManager();
     std::promise<void> started;
     std::atomic<bool> once{false};
@@ -47,6 +52,53 @@ TEST(GameServerHttp, RebootStopsTransfersUnderWay)
     ASSERT_TRUE(updateUntil(
         http, [&] { return delivered != nullptr && http.isIdle(); }, std::chrono::seconds(4)));
     EXPECT_EQ(delivered->resultCode, fw::net::Http::kCancelled);
+}
+
+TEST(GameServer, FirstRebootCodeWins)
+{
+    fw::server::OfflineGameManager offline;
+    fw::server::GameServerManager online([] { return fw::frame::GameServerAddress{}; });
+    for (fw::server::IReboot* manager :
+         {static_cast<fw::server::IReboot*>(&offline), static_cast<fw::server::IReboot*>(&online)}) {
+        manager->requestReboot(0);
+        EXPECT_FALSE(manager->isRebootRequested());
+        manager->requestReboot(5);
+        manager->requestReboot(7);
+        manager->requestReboot(0);
+        EXPECT_TRUE(manager->isRebootRequested());
+        EXPECT_EQ(manager->rebootCode(), 5);
+    }
+}
+
+TEST(GameServer, HostsTrimmedAndDefaults)
+{
+    const struct {
+        fw::frame::GameServerAddress address;
+        std::vector<std::string> hosts;
+        const char* protocol;
+        std::uint16_t port;
+        const char* line;
+    } cases[] = {
+        {{" a.invalid | b.invalid ", "org", 9999},
+         {"a.invalid", "b.invalid"},
+         "",
+         0,
+         "[GameServerInfo] setApiHost(): host=\"a.invalid|b.invalid\", protocol=\"\", port=0"},
+        {{"one.invalid", "https", 8443},
+         {"one.invalid"},
+         "https",
+         8443,
+         "[GameServerInfo] setApiHost(): host=\"one.invalid\", protocol=\"https\", port=8443"},
+        {{"", "", 0}, {}, "", 0, "[GameServerInfo] setApiHost(): host=\"\", protocol=\"\", port=0"},
+    };
+    for (const auto& c : cases) {
+        CapturingSink sink;
+        const fw::server::GameServerManager online([&c] { return c.address; });
+        EXPECT_EQ(online.apiHost().hosts, c.hosts) << c.line;
+        EXPECT_EQ(online.apiHost().protocol, c.protocol) << c.line;
+        EXPECT_EQ(online.apiHost().port, c.port) << c.line;
+        EXPECT_TRUE(sink.contains(c.line)) << c.line;
+    }
 }
 
 } // namespace

@@ -63,6 +63,16 @@ bool ServerClientScript::apply(const std::string& text, std::string* error)
             otherFirst = value == "1";
         } else if (key == "stray") {
             stray = value == "1";
+        } else if (key == "file" && value.find('=') != std::string::npos) {
+            files[trimmed(value.substr(0, value.find('=')))] = trimmed(value.substr(value.find('=') + 1));
+        } else if (key == "file-size") {
+            fileSize = std::strtoll(value.c_str(), nullptr, 10);
+        } else if (key == "shuffle") {
+            shuffle = value == "1";
+        } else if (key == "duplicate") {
+            duplicate = value == "1";
+        } else if (key == "corrupt-first") {
+            corruptFirst = value == "1";
         } else if (key == "announce") {
             announce = static_cast<std::uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
         } else {

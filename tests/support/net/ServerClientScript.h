@@ -13,8 +13,16 @@
 //   announce: N                      stream answers announce N bytes and end
 //   stray: 1                         every datagram answer is preceded by one
 //                                    with status -99 from another server port
+//   file: NAME=PATH                  serves PATH as NAME (search 10, size 12,
+//                                    pieces 14), read anew at every request
+//   file-size: N                     the size answer announces N bytes
+//   shuffle: 1                       datagram piece answers of even indices
+//                                    come after the next odd one (or 5 ms)
+//   duplicate: 1                     every piece answer is sent twice
+//   corrupt-first: 1                 the first piece answer's data is damaged
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +39,11 @@ struct ServerClientScript {
     bool otherFirst = false;
     std::uint32_t announce = 0;
     bool stray = false;
+    std::map<std::string, std::string> files; // served name -> local path
+    std::optional<std::int64_t> fileSize;     // else the file's own size
+    bool shuffle = false;
+    bool duplicate = false;
+    bool corruptFirst = false;
 
     // Applies every line of `text`; false (with `error` naming the line) on
     // a line it does not know.

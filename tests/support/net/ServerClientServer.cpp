@@ -3,8 +3,13 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <asio.hpp>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <thread>
 
 #include "dravel/fw/util/BigEndian.h"
@@ -25,6 +30,46 @@ constexpr char kKeySecret[] = "loopback server-client keys";
 constexpr std::int32_t kStrayStatus = -99;
 constexpr std::int32_t kNoAccountForKey = -88;
 constexpr std::size_t kField = 256;
+constexpr std::int32_t kNoSuchFile = -2;
+constexpr int kPieceRequest = 14;
+// A held piece answer goes out at the latest after this long.
+constexpr auto kShuffleHold = std::chrono::milliseconds(5);
+
+// The files a server serves, read again only when their size or time
+// changed, so a piece answer does not read a whole file.
+class FileCache {
+public:
+    // False when the file cannot be read (it may have been removed).
+    bool read(const std::string& path, const std::string*& bytes)
+    {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(path, error);
+        const auto time = error ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, error);
+        if (error) {
+            return false;
+        }
+        Entry& entry = entries_[path];
+        if (!entry.loaded || entry.size != size || entry.time != time) {
+            std::ifstream in(path, std::ios::binary);
+            if (!in) {
+                return false;
+            }
+            entry.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            entry = {true, size, time, std::move(entry.bytes)};
+        }
+        bytes = &entry.bytes;
+        return true;
+    }
+
+private:
+    struct Entry {
+        bool loaded = false;
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type time;
+        std::string bytes;
+    };
+    std::map<std::string, Entry> entries_;
+};
 
 // An account's key is derived from its id, so any account this server issued
 // can be opened without a table.
@@ -158,6 +203,12 @@ private:
         udp::endpoint sender;
     };
 
+    struct Held {
+        int port;
+        udp::endpoint to;
+        Packet answer;
+    };
+
     struct Connection {
         explicit Connection(tcp::socket s) : socket(std::move(s)) {}
         tcp::socket socket;
@@ -168,7 +219,7 @@ private:
     // The answers to one request in sending order (none when it is dropped or
     // does not open); `stray`, when asked for, gets the answer's copy with
     // kStrayStatus.
-    std::vector<Packet> handle(const std::uint8_t* data, std::size_t size, Packet* stray)
+    std::vector<Packet> handle(const std::uint8_t* data, std::size_t size, Packet* stray, bool* holdBack = nullptr)
     {
         if (size > purchase::kPacketMaxSize) {
             return {};
@@ -213,6 +264,15 @@ private:
             *stray = seal(copy);
         }
         answers.push_back(seal(answer));
+        if (command == kPieceRequest) {
+            if (script_.duplicate) {
+                answers.push_back(answers.back());
+            }
+            const std::uint32_t index = be::get32(request.data() + purchase::packet_offset::kPayload + 256);
+            if (holdBack != nullptr && script_.shuffle && index % 2 == 0) {
+                *holdBack = true;
+            }
+        }
         return answers;
     }
 
@@ -254,6 +314,30 @@ private:
                 putText(out + kField * i, kField, script_.keys[i]);
             }
             return 0;
+        case 10:
+            try {
+                const std::regex pattern(fieldText(in, 128));
+                for (const auto& file : script_.files) {
+                    if (std::regex_match(file.first, pattern)) {
+                        putText(out, kField, file.first);
+                        return 0;
+                    }
+                }
+            } catch (const std::regex_error&) {
+            }
+            return kNoSuchFile;
+        case 12: {
+            const std::string* bytes = nullptr;
+            const auto found = script_.files.find(fieldText(in, kField));
+            if (found == script_.files.end() || !files_.read(found->second, bytes)) {
+                return kNoSuchFile;
+            }
+            be::put64(out,
+                      static_cast<std::uint64_t>(script_.fileSize.value_or(static_cast<std::int64_t>(bytes->size()))));
+            return 0;
+        }
+        case kPieceRequest:
+            return writePiece(in, out);
         case 82:
             script_.token = fieldText(in + 4, 1304);
             return 0;
@@ -263,6 +347,31 @@ private:
         default:
             return 0;
         }
+    }
+
+    // Answer 15: data length, index, base offset, MD5, data.
+    std::int32_t writePiece(const std::uint8_t* in, std::uint8_t* out)
+    {
+        const std::string* bytes = nullptr;
+        const auto found = script_.files.find(fieldText(in, kField));
+        if (found == script_.files.end() || !files_.read(found->second, bytes)) {
+            return kNoSuchFile;
+        }
+        const std::uint32_t index = be::get32(in + 256);
+        const std::uint32_t length = std::min<std::uint32_t>(be::get32(in + 260), 1024);
+        const std::uint64_t offset = be::get64(in + 264);
+        const std::size_t from = std::min<std::uint64_t>(offset, bytes->size());
+        const std::string data = bytes->substr(from, length);
+        be::put32(out, static_cast<std::uint32_t>(data.size()));
+        be::put32(out + 4, index);
+        std::memcpy(out + 8, in + 272, 8);
+        const fw::MD5::Digest digest = fw::MD5::digest(data.data(), data.size());
+        std::memcpy(out + 16, digest.data(), digest.size());
+        std::memcpy(out + 32, data.data(), data.size());
+        if (script_.corruptFirst && piecesAnswered_++ == 0 && !data.empty()) {
+            out[32] ^= 0xFF;
+        }
+        return 0;
     }
 
     void log(const std::string& line)
@@ -282,16 +391,48 @@ private:
                     return;
                 }
                 Packet stray;
-                const std::vector<Packet> answers = handle(state->buffer.data(), size, &stray);
+                bool holdBack = false;
+                const std::vector<Packet> answers = handle(state->buffer.data(), size, &stray, &holdBack);
                 asio::error_code ignored;
                 if (!stray.empty()) {
                     udp_[(index + 1) % kPortCount]->send_to(asio::buffer(stray), state->sender, 0, ignored);
                 }
-                for (const Packet& answer : answers) {
-                    udp_[index]->send_to(asio::buffer(answer), state->sender, 0, ignored);
+                if (holdBack) {
+                    hold(index, state->sender, answers);
+                } else {
+                    for (const Packet& answer : answers) {
+                        udp_[index]->send_to(asio::buffer(answer), state->sender, 0, ignored);
+                    }
+                    if (!answers.empty()) {
+                        sendHeld();
+                    }
                 }
                 receiveDatagram(index);
             });
+    }
+
+    // Held answers wait for the next answer sent, or the hold's end (all on
+    // the server's one thread).
+    void hold(int index, const udp::endpoint& to, const std::vector<Packet>& answers)
+    {
+        for (const Packet& answer : answers) {
+            held_.push_back({index, to, answer});
+        }
+        auto timer = std::make_shared<asio::steady_timer>(io_, kShuffleHold);
+        timer->async_wait([this, timer](const asio::error_code& error) {
+            if (!error) {
+                sendHeld();
+            }
+        });
+    }
+
+    void sendHeld()
+    {
+        asio::error_code ignored;
+        for (const Held& held : held_) {
+            udp_[held.port]->send_to(asio::buffer(held.answer), held.to, 0, ignored);
+        }
+        held_.clear();
     }
 
     void accept(int index)
@@ -370,6 +511,9 @@ private:
     std::map<int, Packet> last_;
     int dropped_ = 0;
     int issued_ = 0;
+    int piecesAnswered_ = 0;
+    FileCache files_;
+    std::vector<Held> held_; // the server thread's only
 };
 
 ServerClientServer::ServerClientServer(ServerClientScript script, LogSink log)

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "dravel/fw/frame/GameServerAddress.h"
 #include "dravel/fw/frame/CursorPositionProviders.h"
 #include "dravel/fw/frame/FrameBase.h"
 #include "dravel/fw/frame/InputListeners.h"
@@ -164,6 +165,10 @@ public:
     // The patch information, query key and patch URLs of this build; null
     // on a frame without online services.
     virtual VersionChecker* versionChecker() = 0;
+    // The game server: "override_game_protocol", "override_game_host" and
+    // "override_game_port" (with `debug_mode` on), else the patch
+    // environment's "gm" section. Only an online application asks.
+    virtual GameServerAddress getGameServerInfo() = 0;
     // What the engine sub-frames set their system GUI up from: the data
     // directory (the prefix of every system file), the root's GUI manager
     // and its view service, both null before the GUI exists.

@@ -3,44 +3,18 @@
 // purchases, the achievements sign-in, external accounts and the maintenance
 // check (the version checker is dravel/fw/frame/VersionChecker.h).
 //
-// Stand-ins: the online account, patches and store session work plugs in
-// here. Those services do not exist yet (the player runs as an offline
-// application), so each of them only keeps what the root frame hands it and
-// its per-frame step does nothing. The achievements sign-in is real.
+// Stand-ins: the online account and store session work plugs in here. Those
+// services do not exist yet (the player runs as an offline application), so
+// each of them only keeps what the root frame hands it and its per-frame step
+// does nothing. The achievements sign-in, analytics (AdManager.h) and the
+// lobby keep-alive (PurchaseManager.h) are real.
 #include <cstdint>
-#include <deque>
 #include <string>
-#include <string_view>
-#include <utility>
+
+#include "dravel/fw/online/AdManager.h"
+#include "dravel/fw/online/PurchaseManager.h"
 
 namespace dravel::fw::online {
-
-class AdManager {
-public:
-    void trackEvent(std::string_view name, std::int32_t value) { tracked_.emplace_back(name, value); }
-    void setContentId(std::string_view id) { contentId_ = id; }
-    void update() {}
-    // Set once by the logo sub-frame; the test mode outside the release
-    // environment.
-    bool isInitialized() const { return initialized_; }
-    void setInitialized(bool on) { initialized_ = on; }
-    bool isTestMode() const { return testMode_; }
-    void setTestMode(bool on) { testMode_ = on; }
-
-    const std::deque<std::pair<std::string, std::int32_t>>& trackedEvents() const { return tracked_; }
-    const std::string& contentId() const { return contentId_; }
-
-private:
-    bool initialized_ = false;
-    bool testMode_ = false;
-    std::deque<std::pair<std::string, std::int32_t>> tracked_;
-    std::string contentId_;
-};
-
-class PurchaseManager {
-public:
-    void update() {}
-};
 
 // Drives the store implementation's sign-in from the frame update when asked.
 class HiScoreSigner {

@@ -64,6 +64,11 @@ int chunkSize()
     return gChunkSize.load(std::memory_order_acquire);
 }
 
+void setChunkSize(int bytes)
+{
+    gChunkSize.store(bytes, std::memory_order_release);
+}
+
 void offerProductConfigPath(std::string_view path)
 {
     if (gProductConfigPath[0] != '\0') {

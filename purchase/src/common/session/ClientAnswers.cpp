@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "dravel/fw/util/BigEndian.h"
+#include "dravel/fw/util/MD5.h"
+#include "purchase/Packet.h"
 
 namespace purchase::session {
 
@@ -73,6 +75,69 @@ void readTokenAnswer(const std::uint8_t* payload, char* destination, int length)
     const std::size_t copied = std::min(token.size(), static_cast<std::size_t>(length - 1));
     std::memcpy(destination, token.data(), copied);
     destination[copied] = '\0';
+}
+
+PieceAnswer readPieceAnswer(const std::uint8_t* packet, std::size_t size, const PieceRequestShape& shape,
+                            const bool* received)
+{
+    constexpr std::size_t kPieceFields = 32;
+    constexpr int kPieceAnswer = 15;
+    PieceAnswer answer;
+    answer.status = static_cast<std::int32_t>(be::get32(packet + packet_offset::kResult));
+    if (answer.status < 0) {
+        answer.verdict = PieceVerdict::kServerError;
+        return answer;
+    }
+    if (size < kPacketHeaderSize + kPieceFields ||
+        be::get32(packet + packet_offset::kCommand) != static_cast<std::uint32_t>(kPieceAnswer)) {
+        answer.verdict = PieceVerdict::kWrongCommand;
+        return answer;
+    }
+    const std::uint8_t* payload = packet + kPacketHeaderSize;
+    const auto length = static_cast<std::int32_t>(be::get32(payload));
+    const auto index = static_cast<std::int32_t>(be::get32(payload + 4));
+    const auto base = static_cast<std::int64_t>(be::get64(payload + 8));
+    answer.index = index;
+    answer.length = length;
+    // The data's digest can only be taken over bytes the packet holds.
+    if (length < 0 || length > shape.chunk ||
+        static_cast<std::size_t>(length) > size - kPacketHeaderSize - kPieceFields) {
+        answer.verdict = PieceVerdict::kWrongSize;
+        return answer;
+    }
+    const dravel::fw::MD5::Digest digest =
+        dravel::fw::MD5::digest(payload + kPieceFields, static_cast<std::size_t>(length));
+    if (std::memcmp(digest.data(), payload + 16, digest.size()) != 0) {
+        answer.verdict = PieceVerdict::kHashError;
+        return answer;
+    }
+    if (base != shape.offset) {
+        answer.verdict = PieceVerdict::kWrongOffset;
+        return answer;
+    }
+    const int pieces = shape.chunk > 0 ? (shape.size + shape.chunk - 1) / shape.chunk : 0;
+    if (index < 0 || index >= shape.slots || index >= pieces) {
+        answer.verdict = PieceVerdict::kWrongIndex;
+        return answer;
+    }
+    // A short piece would leave a gap in the file: only the asked length fits.
+    if (length != std::min(shape.chunk, shape.size - index * shape.chunk)) {
+        answer.verdict = PieceVerdict::kWrongSize;
+        return answer;
+    }
+    if (received[index]) {
+        answer.verdict = PieceVerdict::kSamePacket;
+        return answer;
+    }
+    answer.verdict = PieceVerdict::kTake;
+    answer.data = payload + kPieceFields;
+    return answer;
+}
+
+bool endsPiecePass(PieceVerdict verdict)
+{
+    return verdict == PieceVerdict::kServerError || verdict == PieceVerdict::kWrongCommand ||
+           verdict == PieceVerdict::kHashError;
 }
 
 int streamAnswerLength(const std::uint8_t prefix[4])

@@ -44,6 +44,38 @@ int readKeysAnswer(const std::uint8_t* payload, char** keys, int count);
 // The token into destination (at most length - 1 characters and a NUL).
 void readTokenAnswer(const std::uint8_t* payload, char* destination, int length);
 
+// One answer to a piece request (command 15), read from an opened packet of
+// `received` bytes: payload 0 data length, 4 piece index, 8 base offset, 16
+// MD5 of the data, 32 the data.
+struct PieceRequestShape {
+    std::int64_t offset = 0; // base offset of the pieces
+    int chunk = 0;           // bytes of a full piece
+    int size = 0;            // bytes asked for in all (at most chunk x slots)
+    int slots = 0;           // pieces chunkData has room for
+};
+enum class PieceVerdict {
+    kTake,         // index and length name a piece the caller still misses
+    kServerError,  // a negative status (ends the pass)
+    kWrongCommand, // not command 15 (ends the pass)
+    kHashError,    // the data's MD5 differs (ends the pass)
+    kWrongOffset,  // another base offset (skipped)
+    kWrongSize,    // a length over the chunk, outside the packet or not the piece's (skipped)
+    kWrongIndex,   // an index outside the slots or the asked size (skipped)
+    kSamePacket,   // a piece already received (skipped)
+};
+struct PieceAnswer {
+    PieceVerdict verdict = PieceVerdict::kWrongCommand;
+    std::int32_t status = 0;
+    int index = 0;
+    int length = 0;
+    const std::uint8_t* data = nullptr; // inside the packet
+};
+// `received[i]` tells whether piece i is already there (shape.slots entries).
+PieceAnswer readPieceAnswer(const std::uint8_t* packet, std::size_t size, const PieceRequestShape& shape,
+                            const bool* received);
+// Whether the verdict ends the pass of answers.
+bool endsPiecePass(PieceVerdict verdict);
+
 // The length a stream answer announces in its 4 big-endian bytes, or
 // Client::kErrorBadAnswer when it is above one packet.
 int streamAnswerLength(const std::uint8_t prefix[4]);

@@ -28,6 +28,19 @@ int Client::gateOperation(int code) const
     return 0;
 }
 
+void Client::beginOperation(int code)
+{
+    // The whole request is cleared, not only its header: a payload never
+    // carries bytes of an earlier request.
+    request_.fill(0);
+    std::memset(response_.data(), 0, kPacketHeaderSize);
+    taskResult_.store(0, std::memory_order_release);
+    currentOperation_.store(code, std::memory_order_release);
+    expectedResponse_.store(code + 1, std::memory_order_release);
+    abortRequested_.store(false, std::memory_order_release);
+    dravel::fw::be::put32(request_.data() + packet_offset::kCommand, static_cast<std::uint32_t>(code));
+}
+
 int Client::runOperation(int code, const std::function<void(std::uint8_t* payload)>& writeRequest,
                          const std::function<int(int taskResult, const std::uint8_t* payload)>& readAnswer)
 {
@@ -36,15 +49,7 @@ int Client::runOperation(int code, const std::function<void(std::uint8_t* payloa
     }
     switch (phase_) {
     case 0:
-        // The whole request is cleared, not only its header: a payload never
-        // carries bytes of an earlier request.
-        request_.fill(0);
-        std::memset(response_.data(), 0, kPacketHeaderSize);
-        taskResult_.store(0, std::memory_order_release);
-        currentOperation_.store(code, std::memory_order_release);
-        expectedResponse_.store(code + 1, std::memory_order_release);
-        abortRequested_.store(false, std::memory_order_release);
-        dravel::fw::be::put32(request_.data() + packet_offset::kCommand, static_cast<std::uint32_t>(code));
+        beginOperation(code);
         writeRequest(request_.data() + packet_offset::kPayload);
         phase_ = 1;
         pushTask(session::kExchangeTask);

@@ -10,6 +10,7 @@
 #include "dravel/fw/util/MD5.h"
 #include "purchase/CipherConstants.h"
 #include "purchase/Client.h"
+#include "purchase/Entry.h"
 #include "Client_local.h"
 #include "purchase/IPurchaseApplication.h"
 #include "ClientAnswers.h"
@@ -30,7 +31,6 @@ constexpr int kLoadToken = 84;
 constexpr int kProfile = 90;
 constexpr int kEnvironment = 94;
 
-constexpr int kMaxNamedValues = 24;
 constexpr std::size_t kNamedValueItem = 12;
 constexpr std::size_t kTokenMaxLength = 1301;
 
@@ -83,7 +83,7 @@ int Client::sendNamedValues(const char* const* names, const int* values, int cou
     if (const int gate = gateOperation(kNamedValues); gate < 0) {
         return gate;
     }
-    if (count > kMaxNamedValues) {
+    if (count > static_cast<int>(kMaxNamedValues)) {
         return kErrorTooManyValues;
     }
     return runOperation(

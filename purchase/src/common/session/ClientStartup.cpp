@@ -67,6 +67,8 @@ void Client::initialize(IPurchaseApplication* application)
         return static_cast<int>(std::strlen(text));
     });
     clock_.start();
+    archiver_.setLogSink([this](const char* text) { log("%s", text); });
+    archiver_.setListener(this);
     std::memset(request_.data(), 0, kPacketHeaderSize);
     std::memset(response_.data(), 0, kPacketHeaderSize);
     taskResult_.store(0, std::memory_order_release);

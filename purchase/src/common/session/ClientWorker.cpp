@@ -38,10 +38,22 @@ int Client::processTasks()
 {
     int code = 0;
     int result = 0;
-    // File downloads and unpacking (codes 4 to 6) are not part of this
-    // session; they and unknown codes are taken off the queue and ignored.
-    if (queue_->wait(code, workerBusy_) && code == session::kExchangeTask) {
-        result = exchangeRequest();
+    // Unknown codes are taken off the queue and ignored.
+    if (queue_->wait(code, workerBusy_)) {
+        switch (code) {
+        case session::kExchangeTask:
+            result = exchangeRequest();
+            break;
+        case session::kDownloadTask:
+            runDownloadTask();
+            break;
+        case session::kUnpackPatchTask:
+        case session::kUnpackAppendTask:
+            runUnpackTask(code == session::kUnpackPatchTask);
+            break;
+        default:
+            break;
+        }
     }
     workerBusy_.store(false, std::memory_order_release);
     return result;

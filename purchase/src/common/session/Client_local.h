@@ -10,6 +10,14 @@ namespace purchase::session {
 // The one task the operations queue: the request exchange.
 inline constexpr int kExchangeTask = 0;
 inline constexpr int kVersionCheck = 8;
+// The worker's file tasks: the download, the unpack into the patch root and
+// the unpack into its append folder.
+inline constexpr int kDownloadTask = 4;
+inline constexpr int kUnpackPatchTask = 5;
+inline constexpr int kUnpackAppendTask = 6;
+// Bytes of a download piece, and after a failed first piece.
+inline constexpr int kFullChunk = 1024;
+inline constexpr int kReducedChunk = 512;
 // The server address is read into this many bytes (start-up reads 128).
 inline constexpr int kAddressCapacity = 256;
 inline constexpr int kStartupAddressCapacity = 128;

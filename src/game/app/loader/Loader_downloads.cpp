@@ -61,17 +61,28 @@ std::string escapeForPattern(std::string_view text)
     return escaped;
 }
 
-// The server's answer becomes a local file name: [A-Za-z0-9._-]{1,128}, no
-// leading dot (which also rules out "." and "..").
+// The server's answer names a server file, "/folder/.../name": at most 128
+// characters, each piece between the '/' of [A-Za-z0-9._-] with no leading
+// dot (which also rules out "." and ".."), so the local archive it gives
+// stays a plain name of the download folder.
 bool isAcceptableServerName(std::string_view name)
 {
-    if (name.empty() || name.size() > kMaxServerName || name.front() == '.') {
+    if (name.empty() || name.size() > kMaxServerName || name.front() != '/') {
         return false;
     }
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-               c == '-';
-    });
+    std::size_t start = 1;
+    while (start <= name.size()) {
+        const std::size_t end = std::min(name.find('/', start), name.size());
+        const std::string_view piece = name.substr(start, end - start);
+        if (piece.empty() || piece.front() == '.' || !std::all_of(piece.begin(), piece.end(), [](char c) {
+                return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+                       c == '_' || c == '-';
+            })) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
 }
 
 bool isRefusal(std::int32_t code)
@@ -117,7 +128,7 @@ bool Loader::isDownloading() const
 void Loader::abortDownloads()
 {
     std::lock_guard<std::mutex> lock(queueLock_);
-    purchase::Client::instance().requestCancel();
+    purchase::Client::instance().requestAbort();
     abortFlag_.store(true);
     clearDownloadNames();
 }
@@ -200,7 +211,7 @@ void Loader::stepDownloads()
         break;
     }
     case kInstall: {
-        const int result = client.extractFile(foundFile_, &clientProgress_);
+        const int result = client.unpackDownloadedFile(foundFile_, &clientProgress_);
         if (result < 0) {
             failFile(result);
         } else if (result > 0) {

@@ -73,6 +73,7 @@ public:
     std::optional<frame::MemoryResource> findMemoryResource(const char*) const override { return std::nullopt; }
     std::string makeUserPath(std::string_view, std::int64_t, const char*, bool) const override { return {}; }
     frame::VersionChecker* versionChecker() override { return nullptr; }
+    frame::GameServerAddress getGameServerInfo() override { return {}; }
     const std::string& dataDirectory() const override { return dataDirectory_; }
     const platform::HostEnvironment& hostEnvironment() const override { return environment_; }
     tvn::gui::GuiManager* systemGuiManager() override { return nullptr; }

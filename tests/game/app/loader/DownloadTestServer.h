@@ -1,12 +1,14 @@
 #pragma once
 // The download machine's surroundings for tests: packs written by mkfileinfo
-// whose data file is cut short, a fake server folder of mkarc archives that
-// the server client's stand-in finds, downloads and installs into the pack
-// folder, a listener that records what the machine reports, and the main
-// loop's stepping with a time-out.
+// whose data file is cut short, mkarc archives served by the loopback
+// server-client server that the session library (started as the standby
+// starts it, the pack folder as its patch root) finds, downloads and unpacks
+// into the pack folder, a listener that records what the machine reports,
+// and the main loop's stepping with a time-out.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -16,9 +18,12 @@
 
 #include "Fixtures.h"
 #include "LoaderTestData.h"
+#include "PurchaseTestApplication.h"
+#include "ServerClientServer.h"
 #include "TempDir.h"
 #include "game/app/loader/Loader.h"
 #include "purchase/Client.h"
+#include "purchase/Entry.h"
 
 namespace mirel::app::loader::test {
 
@@ -37,12 +42,27 @@ inline std::string noiseBytes(std::size_t count, std::uint32_t seed)
 
 class FakeServer {
 public:
-    explicit FakeServer(const GameData& data) : packFolder_(data.packFolder())
+    explicit FakeServer(const GameData& data)
+        : packFolder_(data.packFolder()), server_(dravel::test::net::ServerClientScript{})
     {
         std::filesystem::create_directories(dir_.file("server"));
-        purchase::Client::instance().setFileServiceFolders({dir_.file("server"), dir_.file("download"), packFolder_});
+        previousKeys_ = purchase::packetEncryptKeyAccess();
+        application_.dataFolder = dir_.file("data");
+        application_.patchFolder = packFolder_;
+        application_.server = server_.address();
+        purchase::Client::instance().clearAccountState();
+        purchase::startLibrary(&application_, [](const char* text) { return static_cast<int>(std::strlen(text)); });
+        // The waits of a lost answer shrink from seconds to tens of ms.
+        purchase::Client::instance().setWaitScale(0.01);
+        purchase::Client::instance().openSession();
     }
-    ~FakeServer() { purchase::Client::instance().setFileServiceFolders({}); }
+    ~FakeServer()
+    {
+        purchase::stopLibrary();
+        purchase::Client::instance().setWaitScale(1.0);
+        purchase::Client::instance().clearAccountState();
+        purchase::registerPacketEncryptKeyAccess(previousKeys_);
+    }
     FakeServer(const FakeServer&) = delete;
     FakeServer& operator=(const FakeServer&) = delete;
 
@@ -68,21 +88,30 @@ public:
         return true;
     }
 
-    // An archive of the whole data file of `pack`, on the server as `serverName`.
-    bool publish(const std::string& pack, const std::string& serverName) const
+    // An archive of the whole data file of `pack`, on the server as
+    // "/files/personal_<name>/<name>": a folder of its own gives it a local
+    // archive of its own, and "personal" unpacks it into the patch root.
+    bool publish(const std::string& pack, const std::string& name)
     {
-        return dravel::test::runTool("mkarc", {dir_.file("tree/" + pack), serverFile(serverName)}) == 0;
+        if (dravel::test::runTool("mkarc", {dir_.file("tree/" + pack), serverFile(name)}) != 0) {
+            return false;
+        }
+        script_.files["/files/personal_" + name + "/" + name] = serverFile(name);
+        server_.setScript(script_);
+        return true;
     }
 
     // Removes every file from the server.
-    void clear() const
+    void clear()
     {
         std::filesystem::remove_all(dir_.file("server"));
         std::filesystem::create_directories(dir_.file("server"));
+        script_.files.clear();
+        server_.setScript(script_);
     }
 
     std::string serverFile(const std::string& name) const { return dir_.file("server/" + name); }
-    std::string downloadFolder() const { return dir_.file("download"); }
+    std::string downloadFolder() const { return dir_.file("data/tmp"); }
     std::string wholeData(const std::string& pack) const { return dir_.read("tree/" + pack + "/" + pack + ".dat"); }
     std::uintmax_t gameDataSize(const std::string& pack) const
     {
@@ -97,6 +126,10 @@ public:
 private:
     dravel::test::TempDir dir_;
     std::string packFolder_;
+    dravel::test::PurchaseTestApplication application_;
+    dravel::test::net::ServerClientScript script_;
+    dravel::test::net::ServerClientServer server_;
+    purchase::IPacketEncryptKeyAccess* previousKeys_ = nullptr;
 };
 
 class RecordingListener : public IDownloadListener {

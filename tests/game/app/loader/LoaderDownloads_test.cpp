@@ -95,7 +95,7 @@ TEST(Download, InstallsAMissingUnitOnce)
     EXPECT_GT(finish.bytesDone, 0);
     EXPECT_LE(finish.bytesDone, finish.bytesTotal);
     EXPECT_EQ(server.gameDataSize("voice"), a.size() + b.size());
-    EXPECT_TRUE(std::filesystem::exists(server.downloadFolder() + "/v1_vo_unit"));
+    EXPECT_TRUE(std::filesystem::exists(server.downloadFolder() + "/personal_v1_vo_unit.dat"));
     std::string read(b.size(), '\0');
     EXPECT_EQ(loader->readData({"b.fcd"}, 0, read.data(), static_cast<std::int32_t>(read.size())),
               static_cast<std::int32_t>(b.size()));
@@ -189,9 +189,9 @@ TEST(Download, FoundNameChecked)
     ASSERT_TRUE(server.writeCutPack("voice", {{"a.fcd", "0123456789"}}, "vo_unit", 3));
     RecordingListener listener;
     auto loader = startLoader(&listener);
-    // Each matches the pattern ".*vo_unit" but cannot become a local file name.
+    // Each matches the pattern ".*vo_unit" but cannot name a local archive.
     const std::string refused[] = {".vo_unit", "a b_vo_unit", "x;vo_unit", "\xc3\xa9vo_unit",
-                                   std::string(122, 'x') + "vo_unit"};
+                                   std::string(100, 'x') + "vo_unit"};
     for (const std::string& name : refused) {
         server.clear();
         ASSERT_TRUE(server.publish("voice", name)) << name;

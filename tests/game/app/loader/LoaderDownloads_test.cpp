@@ -82,8 +82,9 @@ TEST(Download, InstallsAMissingUnitOnce)
     ASSERT_TRUE(loader->pushDownloadName("b.fcd"));
 
     // Once the first file is in, the server has nothing more: the second
-    // name must check as present.
-    ASSERT_TRUE(stepUntil(*loader, [&] { return loader->downloadProgress().filesDone == 1; }));
+    // name must check as present. The worker may have checked it already
+    // when this thread looks, so the count can be past 1.
+    ASSERT_TRUE(stepUntil(*loader, [&] { return loader->downloadProgress().filesDone >= 1; }));
     std::filesystem::remove(server.serverFile("v1_vo_unit"));
     ASSERT_TRUE(stepUntilIdle(*loader));
 

@@ -5,6 +5,7 @@
 #include "TestRootFrame.h"
 #include "dravel/fw/frame/ScriptedSubFrame.h"
 #include "fw/frame/StandInSubFrames.h"
+#include "fw/frame/account/SubFrameAccount.h"
 #include "fw/frame/getest/SubFrameGeTest.h"
 #include "fw/frame/logo/SubFrameLogo.h"
 #include "fw/frame/padconfig/SubFramePadConfig.h"

@@ -103,6 +103,7 @@ public:
     std::vector<std::string> listed;
     std::set<std::string> owned;
     std::map<int, int> failures; // operation -> the error it answers
+    int failuresLeft = -1;       // how many failures are answered (-1: all)
     std::vector<int> calls;      // operations in the order they answered
     std::string registered;
     std::vector<std::string> pages;
@@ -123,7 +124,11 @@ private:
         pending_ = false;
         calls.push_back(operation);
         const auto failure = failures.find(operation);
-        return failure != failures.end() ? failure->second : done();
+        if (failure == failures.end() || failuresLeft == 0) {
+            return done();
+        }
+        --failuresLeft;
+        return failure->second;
     }
 
     bool pending_ = false;

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <thread>
 
+#include "HttpTestCertificate.h"
+
 namespace loopserve {
 namespace {
 
@@ -45,6 +47,29 @@ void waitUntilStopped(double seconds)
     while (!gStop.load() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+int serveHttps(const std::string& certOut, const std::string& portFile, double seconds,
+               dravel::test::HttpTestServer::Handler handler)
+{
+    watchSignals();
+    const dravel::test::HttpTestCertificate certificate;
+    {
+        std::ofstream out(certOut, std::ios::binary);
+        out << certificate.caPem();
+        if (!out) {
+            std::fputs("loopserve: cannot write the certificate\n", stderr);
+            return 1;
+        }
+    }
+    dravel::test::HttpTestServerOptions serverOptions;
+    serverOptions.certificate = &certificate;
+    dravel::test::HttpTestServer server(std::move(handler), serverOptions);
+    if (!writePortFile(portFile, server.port())) {
+        return 1;
+    }
+    waitUntilStopped(seconds);
+    return 0;
 }
 
 } // namespace loopserve

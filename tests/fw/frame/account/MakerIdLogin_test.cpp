@@ -232,5 +232,17 @@ TEST_F(MakerIdRun, MissingTokenShowsTheErrorAndAsksAgain)
     }
 }
 
+TEST_F(MakerIdRun, LinkChoicesOpenTheirAddressesAndCancelEndsWithoutToken)
+{
+    test::HttpTestServer unused([](const test::HttpTestRequest&) { return test::HttpTestResponse{}; });
+    // The first, second and third link, then cancel: no transfer at all.
+    const auto done = run(unused, {3, 2, 5, 4});
+    ASSERT_TRUE(done);
+    EXPECT_EQ(*done, (std::pair<int, std::string>{0, ""}));
+    EXPECT_EQ(host_.externalUrls,
+              (std::vector<std::string>{host_.site.links[0], host_.site.links[1], host_.site.links[2]}));
+    EXPECT_TRUE(unused.requests().empty());
+}
+
 } // namespace
 } // namespace dravel::fw::frame

@@ -250,7 +250,7 @@ const NamedRunner kNamedRunners[] = {
     {SubFrameKind::KuvLogin, &MainFrameLocal::runSubFrameKuvLogin, &MainFrameLocal::createSubFrameKuvLogin,
      typeid(kuvlogin::SubFrameKuvLogin)},
     {SubFrameKind::Account, &MainFrameLocal::runSubFrameAccount, &MainFrameLocal::createSubFrameAccount,
-     typeid(account::SubFrameAccount)},
+     typeid(account::SubFrameAccount), false},
     {SubFrameKind::GeTest, &MainFrameLocal::runSubFrameGeTest, &MainFrameLocal::createSubFrameGeTest,
      typeid(getest::SubFrameGeTest), false, false},
     {SubFrameKind::PadConfig, &MainFrameLocal::runSubFramePadConfig, &MainFrameLocal::createSubFramePadConfig,

@@ -20,6 +20,7 @@
 #include "TempDir.h"
 #include "dravel/fw/menu/MenuApi.h"
 #include "dravel/fw/net/CurlManager.h"
+#include "dravel/fw/net/Http.h"
 #include "dravel/fw/util/EnginePaths.h"
 #include "fw/frame/MakerIdPage.h"
 #include "fw/frame/TolvanIdLoginUtil.h"
@@ -230,6 +231,25 @@ TEST_F(MakerIdRun, MissingTokenShowsTheErrorAndAsksAgain)
         EXPECT_EQ(std::count(dialogs_.begin(), dialogs_.end(), "error " + std::to_string(c.error)), 1) << c.error;
         EXPECT_EQ(presets_, (std::vector<std::string>{"p&w=1"})) << c.error;
     }
+}
+
+TEST_F(MakerIdRun, PageAboveFourMebibytesEndsTheTransfer)
+{
+    test::HttpTestServerOptions options;
+    options.certificate = &certificate();
+    test::HttpTestServer server(
+        [](const test::HttpTestRequest&) {
+            test::HttpTestResponse response;
+            response.body = std::string(kMaxPageBytes + 1, 'x');
+            response.chunked = true;
+            response.chunkSize = 1 << 16;
+            return response;
+        },
+        options);
+    const auto done = run(server, {1, 0, 4});
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->first, net::Http::kCancelled);
+    EXPECT_EQ(server.requests().size(), 1u);
 }
 
 TEST_F(MakerIdRun, LinkChoicesOpenTheirAddressesAndCancelEndsWithoutToken)

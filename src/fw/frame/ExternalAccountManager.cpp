@@ -370,7 +370,10 @@ void ExternalAccountManager::openLoginPage()
         loginFinished_ = true;
         return;
     }
-    host_.openWebView(url, [this](int event, const std::string& text) {
+    host_.openWebView(url, [this, alive = std::weak_ptr<int>(alive_)](int event, const std::string& text) {
+        if (alive.expired()) {
+            return;
+        }
         switch (event) {
         case kWebViewLoaded:
             host_.runWebViewScript(kTokenScript);

@@ -96,6 +96,9 @@ private:
     std::string key_;
     std::string loginToken_;
     std::unique_ptr<TolvanIdLoginUtil> formLogin_;
+    // The browser window may report after this object is gone: its listener
+    // holds this only weakly.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 } // namespace dravel::fw::frame

@@ -265,6 +265,24 @@ TEST_F(AccountLinks, MakerIdLoginClosedWithoutTokenShowsFailure)
     EXPECT_TRUE(host_.calls.empty());
 }
 
+TEST_F(AccountLinks, BrowserEventsAfterTheManagerIsGoneAreIgnored)
+{
+    host_.offline = true;
+    MenuApi::scriptAnswers({0, 8, 0});
+    {
+        ExternalAccountManager local(host_);
+        local.requestLinks([](int) {}, 0x100);
+        for (int frame = 0; frame < 20 && host_.pages.empty(); ++frame) {
+            local.update();
+        }
+    }
+    ASSERT_EQ(host_.pages.size(), 1u);
+    host_.webView(0, "");
+    host_.webView(5, "TOK");
+    EXPECT_TRUE(host_.scripts.empty());
+    EXPECT_EQ(host_.webViewCloses, 0);
+}
+
 TEST_F(AccountLinks, SecondRequestReplacesTheCompletion)
 {
     host_.listed = {"st_dev_42"};

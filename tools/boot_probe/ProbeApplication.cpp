@@ -11,6 +11,7 @@
 #include "ProbeWindow.h"
 #include "dravel/fw/debug/DebugString.h"
 #include "dravel/fw/frame/MainFrame.h"
+#include "dravel/fw/frame/ScriptedSubFrame.h"
 #include "dravel/fw/platform/ConsoleSink.h"
 #include "dravel/fw/platform/Host.h"
 #include "dravel/fw/platform/ProcessEntry.h"
@@ -76,6 +77,12 @@ std::atomic<long long>& ProbeApplication::windowReadyFrame()
     return ready;
 }
 
+std::vector<dravel::fw::frame::SubFrameKind>& ProbeApplication::standInKinds()
+{
+    static std::vector<dravel::fw::frame::SubFrameKind> kinds;
+    return kinds;
+}
+
 std::vector<std::string>& ProbeApplication::watchedLogTexts()
 {
     static std::vector<std::string> texts;
@@ -105,6 +112,7 @@ void ProbeApplication::watchLog(const Options& options)
     watchedLogSeen() = std::make_unique<std::atomic<bool>[]>(watchedLogTexts().size());
     // The host logs the screen size once the window and its GL objects are
     // made; the boot is counted in root frames from there.
+    standInKinds() = options.standIns;
     auto* sink = new orlet::OlLogSinkImpl([](orlet::OlLogLevel, const char* text) {
         if (windowReadyFrame().load() == 0 && std::strstr(text, "InitialScreenSize:") != nullptr) {
             windowReadyFrame().store(static_cast<long long>(dravel::fw::platform::rootFrameCounter()) + 1);
@@ -112,6 +120,16 @@ void ProbeApplication::watchLog(const Options& options)
         // The boot's first state change is logged by the root's update on
         // the main thread, outside every listener walk: the root's own
         // listener may be added there.
+        // The stand-ins take their places there too, before any of them is built.
+        static bool standInsPlaced = false;
+        if (!standInsPlaced && std::strstr(text, "** state [") != nullptr) {
+            standInsPlaced = true;
+            if (auto* root = dravel::fw::frame::mainFrameInstance()) {
+                for (const dravel::fw::frame::SubFrameKind kind : standInKinds()) {
+                    root->setSubFrameFactory(kind, [kind] { return new dravel::fw::frame::ScriptedSubFrame(kind); });
+                }
+            }
+        }
         if (ProbeApplication* stepper = bootStepper();
             stepper != nullptr && std::strstr(text, "** state [") != nullptr) {
             bootStepper() = nullptr;

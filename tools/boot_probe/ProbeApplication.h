@@ -22,6 +22,7 @@
 
 #include "ProbeSteps.h"
 #include "ProbeTrace.h"
+#include "dravel/fw/frame/SubFrameKind.h"
 #include "game/app/Application.h"
 
 namespace boot_probe {
@@ -41,6 +42,8 @@ struct Options {
     bool desktopWindow = false; // the GLFW window, not the offscreen host
     int windowWidth = 0;        // 0: the host's own size
     int windowHeight = 0;
+    // Sub-frames built as scripted stand-ins in place of the real ones.
+    std::vector<dravel::fw::frame::SubFrameKind> standIns;
 };
 
 // The step every game frame is given.
@@ -83,6 +86,8 @@ private:
     void requestClose();
     // Set by the log watch once a line holds the text of that index.
     static std::vector<std::string>& watchedLogTexts();
+    // The kinds of --stand-in, placed at the boot's first state change.
+    static std::vector<dravel::fw::frame::SubFrameKind>& standInKinds();
     static std::unique_ptr<std::atomic<bool>[]>& watchedLogSeen();
     bool logSeen(const std::string& text) const;
     bool noticeCondition(bool shown) const;

@@ -60,6 +60,13 @@ bool takeOption(const std::string& arg, const std::string& value, ProbeArguments
         out.dataDirectory = value;
     } else if (arg == "--script") {
         return dravel::fw::frame::parseSubFrameScripts(value, out.scripts, error);
+    } else if (arg == "--stand-in") {
+        const auto kind = dravel::fw::frame::subFrameKindFromName(value);
+        if (!kind) {
+            error = "unknown sub-frame: " + value;
+            return false;
+        }
+        options.standIns.push_back(*kind);
     } else if (arg == "--close-after") {
         if (!parseSeconds(value.c_str(), options.closeAfterSeconds)) {
             error = "bad seconds: " + value;

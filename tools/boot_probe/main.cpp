@@ -1,9 +1,11 @@
-// boot_probe [--data DIR] [--script TEXT] [--close-after SECONDS]
+// boot_probe [--data DIR] [--script TEXT] [--stand-in KIND]... [--close-after SECONDS]
 //            [--capture-debug-text FILE] [--gl [--real-time]] [--window WxH] [--set KEY=VALUE]...
 //            [--frames N] [--until COND [--shot FILE] | --steps STEPS [--boot]]
 //            [--golden G [--tolerance T]]... [--log-level L] [--trace LIST] [--utc TIME]
 // Runs the player with the engine sub-frames following TEXT (as
-// "standby=1,logo=-5"; see ScriptedSubFrame.h), the data folder DIR in place
+// "standby=1,logo=-5"; see ScriptedSubFrame.h; a built sub-frame follows its
+// script only when --stand-in KIND puts a scripted one in its place), the
+// data folder DIR in place
 // of the executable's folder, the game stepped by 1/60 s each frame, and
 // closes the window as the window manager's button would: after SECONDS,
 // after N game frames (start-up and updates), once COND holds, or after the
@@ -87,7 +89,7 @@ int usage(const std::string& message)
         std::fprintf(stderr, "boot_probe: %s\n", message.c_str());
     }
     std::fprintf(stderr,
-                 "usage: boot_probe [--data DIR] [--script TEXT] [--close-after SECONDS] "
+                 "usage: boot_probe [--data DIR] [--script TEXT] [--stand-in KIND]... [--close-after SECONDS] "
                  "[--capture-debug-text FILE] [--gl [--real-time]] [--window WxH] [--set KEY=VALUE]... [--frames N] "
                  "[--until COND [--shot FILE] | --steps STEPS [--boot]] [--golden G [--tolerance T]]... "
                  "[--log-level L] [--trace LIST] [--utc TIME]\n");

@@ -20,7 +20,7 @@ namespace {
 using mirel::app::krkrz::FalldownPiece;
 
 // Sides as large as a picture may be.
-constexpr long kMaxSide = 16384;
+constexpr long kFalldownMaxSide = 16384;
 constexpr long kMaxChance = 32767;
 
 bool parseChances(const std::string& text, std::vector<std::int32_t>& chances)
@@ -50,7 +50,7 @@ std::optional<int> runKagFalldownCommand(const Arguments& args)
     for (std::size_t i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == "--height" || args[i] == "--width") {
             height = args[i] == "--height";
-            if (!parseInt32(args[i + 1], 0, kMaxSide, side)) {
+            if (!parseInt32(args[i + 1], 0, kFalldownMaxSide, side)) {
                 return kExitUsage;
             }
         } else if (args[i] != "--r" || !parseChances(args[i + 1], chances)) {

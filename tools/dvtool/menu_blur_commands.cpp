@@ -21,13 +21,13 @@ const Command kMenuBlurplan{"menu blurplan", "W H",
 const RegisterCommand kRegisterMenuBlurplan(kMenuBlurplan);
 
 // The largest screen side the player reads.
-constexpr long kMaxSide = 16384;
+constexpr long kBlurMaxSide = 16384;
 
 int runMenuBlurplan(const Arguments& args)
 {
     std::int32_t width = 0;
     std::int32_t height = 0;
-    if (args.size() != 2 || !parseInt32(args[0], 1, kMaxSide, width) || !parseInt32(args[1], 1, kMaxSide, height)) {
+    if (args.size() != 2 || !parseInt32(args[0], 1, kBlurMaxSide, width) || !parseInt32(args[1], 1, kBlurMaxSide, height)) {
         return usageError(kMenuBlurplan);
     }
     using namespace mirel::app::menu::blur;

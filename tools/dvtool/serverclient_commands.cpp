@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "Command.h"
+#include "ServerClientToolApp.h"
 #include "purchase/Client.h"
 #include "purchase/Entry.h"
-#include "purchase/IPurchaseApplication.h"
 
 namespace dvtool {
 namespace {
@@ -84,50 +84,6 @@ std::optional<ServerClientOptions> parseServerClient(const Arguments& args)
     return options;
 }
 
-void copyToolText(const std::string& text, char* buffer, int size)
-{
-    if (buffer == nullptr || size < 1) {
-        return;
-    }
-    std::memset(buffer, 0, static_cast<std::size_t>(size));
-    std::memcpy(buffer, text.data(), std::min(text.size(), static_cast<std::size_t>(size - 1)));
-}
-
-// The application the tool stands for: folders under --data, the server of
-// --server, this product, no environment check.
-class ToolApplication final : public purchase::IPurchaseApplication {
-public:
-    explicit ToolApplication(const ServerClientOptions& options) : options_(options) {}
-
-    void getBaseVersion(char* buffer, int size) override { copyToolText("bs_999.999.9999", buffer, size); }
-    void getPatchWorkDirectory(char* buffer, int size) override
-    {
-        copyToolText(options_.data + "/data/pw_" + options_.env + "/", buffer, size);
-    }
-    const char* getProjectName() override { return "dvtool"; }
-    const char* getApplicationId() override { return "dvtool.serverclient"; }
-    void getUserDataDirectory(char* buffer, int size) override { copyToolText(options_.data + "/data", buffer, size); }
-    void getProductStringPath(char* buffer, int size) override { copyToolText({}, buffer, size); }
-    void getServerAddress(char* buffer, int size) override { copyToolText(options_.server, buffer, size); }
-    void printLog(const char* text) override { std::fputs(text, stderr); }
-    int getFileMode() override { return 0700; }
-    int getUserValue() override { return 0; }
-    bool isOfflineApplication() override { return false; }
-    bool isPlatformAccountMode() override { return false; }
-    bool isOwnProduct() override { return true; }
-    void getAuxiliaryId(char* buffer, int size) override { copyToolText({}, buffer, size); }
-    void getServerEnvironment(char* buffer, int size) override { copyToolText(options_.env, buffer, size); }
-    int getTimeZoneOffset() override { return 0; }
-    std::uint64_t getUserId() override { return 0; }
-    std::uint32_t getStoreApplicationId() override { return 0; }
-    bool isTextAccepted(const char*) override { return false; }
-    void setAnalyticsContentId(const char*) override {}
-    void onOverlayShown(bool) override {}
-
-private:
-    const ServerClientOptions& options_;
-};
-
 // Polls `step` until it answers; 0 when it has not within the time-out.
 int pollSessionOperation(const std::function<int()>& step)
 {
@@ -187,11 +143,8 @@ int runServerClient(const Arguments& args)
     if (!options) {
         return usageError(kServerClient);
     }
-    ToolApplication application(*options);
-    purchase::startLibrary(&application, [](const char* text) {
-        std::fputs(text, stderr);
-        return static_cast<int>(std::strlen(text));
-    });
+    ServerClientToolApp application(options->data, options->server, options->env);
+    application.startLibrary();
     purchase::Client& client = purchase::Client::instance();
     client.setWaitScale(options->waitScale);
     client.setTcpMode(options->tcp);

@@ -32,7 +32,7 @@ constexpr int kScreenHeight = 720;
 constexpr float kFrameStep = 1.0f / 60.0f;
 constexpr int kMaxLoadSteps = 16;
 // The largest side a picture decoder takes.
-constexpr long kMaxSide = 16384;
+constexpr long kWorldMaxSide = 16384;
 
 void printViewport(const dravel::fw::gameengine::InProcessGameEngine& engine)
 {
@@ -114,7 +114,7 @@ int runVfxFit(const Arguments& args)
         return usageError(kVfxFit);
     }
     for (int i = 0; i < 4; ++i) {
-        if (!parseInt32(args[i], 1, kMaxSide, sides[i])) {
+        if (!parseInt32(args[i], 1, kWorldMaxSide, sides[i])) {
             return usageError(kVfxFit);
         }
     }

@@ -13,7 +13,6 @@
 #include <set>
 #include <string>
 
-#include "HttpTestCertificate.h"
 #include "HttpTestServer.h"
 #include "LoopserveRun.h"
 
@@ -114,20 +113,8 @@ int runHttpsFolder(int argc, char** argv)
     if (!parseOptions(argc, argv, options)) {
         return usage();
     }
-    watchSignals();
-    const dravel::test::HttpTestCertificate certificate;
-    if (!writeAuthority(options.certOut, certificate.caPem())) {
-        return 1;
-    }
-    dravel::test::HttpTestServerOptions serverOptions;
-    serverOptions.certificate = &certificate;
-    dravel::test::HttpTestServer server([&options](const HttpTestRequest& request) { return answer(options, request); },
-                                        serverOptions);
-    if (!writePortFile(options.portFile, server.port())) {
-        return 1;
-    }
-    waitUntilStopped(options.seconds);
-    return 0;
+    return serveHttps(options.certOut, options.portFile, options.seconds,
+                      [&options](const HttpTestRequest& request) { return answer(options, request); });
 }
 
 } // namespace loopserve

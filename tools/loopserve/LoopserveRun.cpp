@@ -7,6 +7,8 @@
 #include <fstream>
 #include <thread>
 
+#include "HttpTestCertificate.h"
+
 namespace loopserve {
 namespace {
 
@@ -56,6 +58,24 @@ void waitUntilStopped(double seconds)
     while (!gStop.load() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+int serveHttps(const std::string& certOut, const std::string& portFile, double seconds,
+               dravel::test::HttpTestServer::Handler handler)
+{
+    watchSignals();
+    const dravel::test::HttpTestCertificate certificate;
+    if (!writeAuthority(certOut, certificate.caPem())) {
+        return 1;
+    }
+    dravel::test::HttpTestServerOptions serverOptions;
+    serverOptions.certificate = &certificate;
+    dravel::test::HttpTestServer server(std::move(handler), serverOptions);
+    if (!writePortFile(portFile, server.port())) {
+        return 1;
+    }
+    waitUntilStopped(seconds);
+    return 0;
 }
 
 } // namespace loopserve

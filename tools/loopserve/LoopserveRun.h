@@ -3,6 +3,8 @@
 // the wait until SIGTERM, SIGINT or the time limit.
 #include <string>
 
+#include "HttpTestServer.h"
+
 namespace loopserve {
 
 // Installs the SIGTERM and SIGINT handlers.
@@ -15,9 +17,16 @@ void waitUntilStopped(double seconds);
 // stderr.
 bool writeAuthority(const std::string& path, const std::string& caPem);
 
+// Serves `handler` over TLS on 127.0.0.1 with a certificate made now, its
+// authority written to `certOut`, until stopped; the exit code.
+int serveHttps(const std::string& certOut, const std::string& portFile, double seconds,
+               dravel::test::HttpTestServer::Handler handler);
+
 // loopserve https: serves a folder over TLS.
 int runHttpsFolder(int argc, char** argv);
 // loopserve live: the live service (LiveService.cpp).
 int runLiveService(int argc, char** argv);
+// loopserve https --maker-id: stands for the maker-ID site over TLS.
+int runHttpsMakerId(int argc, char** argv);
 
 } // namespace loopserve

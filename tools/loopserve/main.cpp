@@ -2,12 +2,13 @@
 // SIGINT) or --seconds, for checks from outside.
 //
 //   loopserve https ... (HttpsFolder.cpp)
+//   loopserve https --maker-id ... (HttpsMakerId.cpp)
 //   loopserve live ... (LiveService.cpp)
 //
 //   loopserve serverclient --port-file PF [--log L] [--seconds N]
 //                          [--versions A,B,C,D] [--script FILE]
 //                          [--file NAME=PATH]... [--shuffle] [--duplicate]
-//                          [--corrupt-first]
+//                          [--corrupt-first] [--keys K,K] [--owned-by-other K,K]
 //   loopserve discovery --port-file PF [--log L] [--seconds N]
 //                       [--answer A] [--status S] [--udp-off]
 //
@@ -34,10 +35,12 @@ int usage()
 {
     std::fputs(
         "usage: loopserve serverclient --port-file PF [--log L] [--seconds N] [--versions A,B,C,D] "
-        "[--script FILE] [--file NAME=PATH]... [--shuffle] [--duplicate] [--corrupt-first]\n"
+        "[--script FILE] [--file NAME=PATH]... [--shuffle] [--duplicate] [--corrupt-first] "
+        "[--keys K,K] [--owned-by-other K,K]\n"
         "       loopserve discovery --port-file PF [--log L] [--seconds N] [--answer A] [--status S] "
         "[--udp-off]\n"
         "       loopserve https --root S --cert-out C --port-file PF ...\n"
+        "       loopserve https --maker-id --cert-out C --port-file PF ...\n"
         "       loopserve live --cert-out C --port-file PF ...\n",
         stderr);
     return 2;
@@ -179,6 +182,8 @@ int runServerClient(int argc, char** argv)
                 std::fprintf(stderr, "loopserve: --file takes NAME=PATH\n");
                 return 2;
             }
+        } else if (option == "--keys" || option == "--owned-by-other") {
+            script.apply((option == "--keys" ? "keys: " : "owned: ") + value);
         } else if (option == "--script") {
             std::string text;
             if (!readText(value, text) || !script.apply(text, &error)) {
@@ -203,6 +208,11 @@ int runServerClient(int argc, char** argv)
 int main(int argc, char** argv)
 {
     if (argc >= 2 && std::strcmp(argv[1], "https") == 0) {
+        for (int i = 2; i < argc; ++i) {
+            if (std::strcmp(argv[i], "--maker-id") == 0) {
+                return loopserve::runHttpsMakerId(argc, argv);
+            }
+        }
         return loopserve::runHttpsFolder(argc, argv);
     }
     if (argc >= 2 && std::strcmp(argv[1], "live") == 0) {

@@ -40,6 +40,9 @@
 #include "fw/frame/CustomeFileAccess.h"
 #include "dravel/fw/frame/DrawCursor.h"
 #include "fw/frame/EngineMovie.h"
+#include "fw/frame/ExternalAccountHost.h"
+#include "fw/frame/ExternalAccountManager.h"
+#include "fw/frame/account/AccountFrameHost.h"
 #include "fw/frame/FrameLimiter.h"
 #include "fw/frame/FrameTaskList.h"
 #include "fw/frame/GuiHandOver.h"
@@ -809,7 +812,36 @@ public:
     std::unique_ptr<VersionChecker> versionChecker_;
     std::unique_ptr<online::MaintenanceChecker> maintenanceChecker_;
     std::unique_ptr<online::AdManager> adManager_;
-    std::unique_ptr<online::ExternalAccountManager> externalAccounts_;
+    // The external account links' side of the frame (MainFrame_accountHost.cpp).
+    struct ExternalAccountHostImpl final : ExternalAccountHost {
+        explicit ExternalAccountHostImpl(MainFrameLocal& owner) : frame(owner) {}
+        std::string serverEnvironment() const override { return frame.serverenv_; }
+        bool isOfflineApplication() const override;
+        void blockInput() override { frame.blockInput(); }
+        void releaseInput() override { frame.releaseInput(); }
+        void openWebView(const std::string& url, WebViewListener listener) override;
+        void closeWebView() override;
+        void runWebViewScript(const std::string& script) override;
+        void openExternalUrl(const std::string& url) override;
+        MakerIdSite makerIdSite() const override;
+        int listAccountKeys(char** keys, int count) override;
+        int findAccountKey(const char* key, bool* found) override;
+        int linkAccountKey(const char* key) override;
+        int unlinkAccountKey(const char* key) override;
+        int registerAccountKey(const char* key) override;
+        MainFrameLocal& frame;
+    };
+    ExternalAccountHostImpl externalAccountHost_{*this};
+    std::unique_ptr<ExternalAccountManager> externalAccounts_;
+    // The account sub-frame's side of the frame (MainFrame_accountHost.cpp).
+    struct AccountFrameHostImpl final : account::AccountFrameHost {
+        explicit AccountFrameHostImpl(MainFrameLocal& owner) : frame(owner) {}
+        bool isOfflineApplication() const override { return frame.externalAccountHost_.isOfflineApplication(); }
+        tvn::gui::GuiManager* systemGuiManager() override { return frame.guiRoot_; }
+        ExternalAccountManager& externalAccounts() override { return *frame.externalAccounts_; }
+        MainFrameLocal& frame;
+    };
+    AccountFrameHostImpl accountFrameHost_{*this};
     std::unique_ptr<online::HiScoreSigner> hiscoreSigner_;
     std::unique_ptr<util::Conductor> conductor_;
     std::unique_ptr<online::PurchaseManager> purchaseManager_;

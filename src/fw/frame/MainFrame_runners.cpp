@@ -5,6 +5,7 @@
 #include <new>
 
 #include "fw/frame/StandInSubFrames.h"
+#include "fw/frame/account/SubFrameAccount.h"
 #include "fw/frame/debugtop/SubFrameDebugTop.h"
 #include "fw/frame/getest/SubFrameGeTest.h"
 #include "fw/frame/logo/SubFrameLogo.h"

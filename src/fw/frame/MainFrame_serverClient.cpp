@@ -34,7 +34,7 @@ void MainFrameLocal::createOnlineServices()
     patchDownloader_ = std::make_unique<PatchDownloader>(patchDownloaderHost_);
     maintenanceChecker_ = std::make_unique<online::MaintenanceChecker>();
     adManager_ = std::make_unique<online::AdManager>();
-    externalAccounts_ = std::make_unique<online::ExternalAccountManager>();
+    externalAccounts_ = std::make_unique<ExternalAccountManager>(externalAccountHost_);
     hiscoreSigner_ = std::make_unique<online::HiScoreSigner>(hiscoreConfig_);
     conductor_ = std::make_unique<util::Conductor>();
     serverDiscovery_ = std::make_unique<ServerDiscovery>(*conductor_);

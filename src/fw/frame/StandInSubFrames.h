@@ -1,7 +1,7 @@
 #pragma once
-// The engine sub-frames that are still stand-ins: each is where the real
-// sub-frame plugs in, and until then its life follows its script
-// (ScriptedSubFrame, named after the kind: "kuvlogin", "account").
+// The engine sub-frame that is still a stand-in: where the real sub-frame
+// plugs in, and until then its life follows its script (ScriptedSubFrame,
+// named after the kind: "kuvlogin").
 #include <string>
 #include <utility>
 
@@ -17,13 +17,3 @@ public:
 };
 
 } // namespace dravel::fw::frame::kuvlogin
-
-// The account login sub-frame.
-namespace dravel::fw::frame::account {
-
-class SubFrameAccount : public ScriptedSubFrame {
-public:
-    SubFrameAccount() : ScriptedSubFrame(SubFrameKind::Account) {}
-};
-
-} // namespace dravel::fw::frame::account

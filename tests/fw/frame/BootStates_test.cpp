@@ -143,10 +143,11 @@ class BootTransitions : public Boot, public ::testing::WithParamInterface<Transi
 TEST_P(BootTransitions, SubFrameEndChoosesTheNextState)
 {
     const Transition& t = GetParam();
-    // The OBB step ends in its first update; a scripted one keeps the state
-    // it starts in visible.
+    // The OBB and account steps end in their first update offline; scripted
+    // ones keep the state they start in visible.
     frame_->setSubFrameFactory(SubFrameKind::DownloadObb,
                                [] { return new ScriptedSubFrame(SubFrameKind::DownloadObb); });
+    frame_->setSubFrameFactory(SubFrameKind::Account, [] { return new ScriptedSubFrame(SubFrameKind::Account); });
     frame_->dispDebugMenu_ = t.debugMenu;
     frame_->bootState_ = t.from;
     setSubFrameScript(t.ending, endsWith(t.exitCode));

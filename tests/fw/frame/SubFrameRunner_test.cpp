@@ -5,6 +5,7 @@
 #include "TestRootFrame.h"
 #include "dravel/fw/frame/ScriptedSubFrame.h"
 #include "fw/frame/StandInSubFrames.h"
+#include "fw/frame/account/SubFrameAccount.h"
 #include "fw/frame/getest/SubFrameGeTest.h"
 #include "fw/frame/logo/SubFrameLogo.h"
 #include "fw/frame/padconfig/SubFramePadConfig.h"
@@ -249,7 +250,7 @@ const NamedRunner kNamedRunners[] = {
     {SubFrameKind::KuvLogin, &MainFrameLocal::runSubFrameKuvLogin, &MainFrameLocal::createSubFrameKuvLogin,
      typeid(kuvlogin::SubFrameKuvLogin)},
     {SubFrameKind::Account, &MainFrameLocal::runSubFrameAccount, &MainFrameLocal::createSubFrameAccount,
-     typeid(account::SubFrameAccount)},
+     typeid(account::SubFrameAccount), false},
     {SubFrameKind::GeTest, &MainFrameLocal::runSubFrameGeTest, &MainFrameLocal::createSubFrameGeTest,
      typeid(getest::SubFrameGeTest), false, false},
     {SubFrameKind::PadConfig, &MainFrameLocal::runSubFramePadConfig, &MainFrameLocal::createSubFramePadConfig,

@@ -53,6 +53,8 @@ bool ServerClientScript::apply(const std::string& text, std::string* error)
             time = std::strtoll(value.c_str(), nullptr, 10);
         } else if (key == "keys") {
             keys = splitList(value);
+        } else if (key == "owned") {
+            owned = splitList(value);
         } else if (key == "token") {
             token = value;
         } else if (key.rfind("status.", 0) == 0) {

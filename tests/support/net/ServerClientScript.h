@@ -4,7 +4,10 @@
 //   versions: app,base,os,notice     the version check's server versions
 //   store: URL                       its store page address
 //   time: SECONDS                    its server time
-//   keys: KEY,KEY,...                account keys that have an account
+//   keys: KEY,KEY,...                account keys of this account (listed,
+//                                    found); a linked key joins them
+//   owned: KEY,KEY,...               account keys of other accounts (found,
+//                                    not listed)
 //   token: TEXT                      the refresh token held for the account
 //   status.CODE: N                   the status of every answer to CODE
 //   drop: N                          the first N requests get no answer
@@ -33,6 +36,7 @@ struct ServerClientScript {
     std::string store = "https://store.invalid/app";
     std::int64_t time = 0;
     std::vector<std::string> keys;
+    std::vector<std::string> owned;
     std::string token;
     std::map<int, std::int32_t> statuses;
     int drop = 0;

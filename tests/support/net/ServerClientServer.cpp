@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <asio.hpp>
@@ -299,15 +300,23 @@ private:
             be::put64(out + 384, static_cast<std::uint64_t>(script_.time));
             return 0;
         }
+        case 70:
+            // A linked key is listed from now on.
+            script_.keys.push_back(fieldText(in, kField));
+            return 0;
+        case 72: {
+            const std::string key = fieldText(in, kField);
+            script_.keys.erase(std::remove(script_.keys.begin(), script_.keys.end(), key), script_.keys.end());
+            return 0;
+        }
         case 74: {
             const std::string key = fieldText(in, kField);
-            for (const std::string& known : script_.keys) {
-                if (known == key) {
-                    putAccount(out, "key " + key);
-                    return 0;
-                }
+            const bool listed = std::find(script_.keys.begin(), script_.keys.end(), key) != script_.keys.end();
+            if (!listed && std::find(script_.owned.begin(), script_.owned.end(), key) == script_.owned.end()) {
+                return kNoAccountForKey;
             }
-            return kNoAccountForKey;
+            putAccount(out, "key " + key);
+            return 0;
         }
         case 76:
             for (std::size_t i = 0; i < script_.keys.size() && i < 4; ++i) {

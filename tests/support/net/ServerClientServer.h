@@ -3,8 +3,10 @@
 // stream connections on 127.0.0.1 only, five consecutive ports P..P+4, its
 // answers taken from a ServerClientScript. It issues accounts (commands 6 and
 // 68) whose keys it derives from their ids, so it opens any request of an
-// account it issued. One log line a request: its command code in decimal.
-// It runs on a thread of its own from construction to destruction.
+// account it issued; it lists, finds, links and unlinks the script's account
+// keys, and a found key's account is derived from the key. One log line a
+// request: its command code in decimal. It runs on a thread of its own from
+// construction to destruction.
 #include <cstdint>
 #include <functional>
 #include <map>

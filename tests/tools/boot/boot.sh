@@ -7,8 +7,9 @@
 #    close request after 60 game frames ends the run with 0 after every
 #    shutdown step. Both bounds count frames, so a loaded machine, which only
 #    makes the frames slower, does not move them.
-# 2. An account login that ends with -5: the run still shuts down through
-#    every step and exits non-zero, reporting -5.
+# 2. An account login that ends with -5 (a scripted one: the built one always
+#    ends with 1): the run still shuts down through every step and exits
+#    non-zero, reporting -5.
 # The probe runs on the offscreen host: no X display is needed.
 set -euo pipefail
 mkinf=$1
@@ -51,7 +52,7 @@ expect "normal run shutdown steps" "0 1 2 3 5 7 8 9 10 11 12 13" "$(shutdown_ste
 
 # --- 2. a failing sub-frame ---------------------------------------------------
 # The run ends by itself; the time-out of `run` bounds a run that does not.
-status=$(run "$work/account.log" --script account=-5)
+status=$(run "$work/account.log" --stand-in account --script account=-5)
 [ "$status" != 0 ] && [ "$status" != 124 ] || fail "failing account login exit code $status"
 grep -qF "<MainFrame::onUpdate> DEBUG-ACCOUNT-LOGIN ended with -5" "$work/account.log" || fail "-5 not reported"
 expect "failing account login shutdown steps" "0 1 2 3 5 7 8 9 10 11 12 13" "$(shutdown_steps "$work/account.log")"

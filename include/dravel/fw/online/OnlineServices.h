@@ -1,7 +1,8 @@
 #pragma once
 // The online services the root frame owns and steps every frame: analytics,
-// purchases, the achievements sign-in, external accounts and the maintenance
-// check (the version checker is dravel/fw/frame/VersionChecker.h).
+// purchases, the achievements sign-in and the maintenance check (the version
+// checker is dravel/fw/frame/VersionChecker.h, the external account links
+// fw/frame/ExternalAccountManager.h).
 //
 // Stand-ins: the online account and store session work plugs in here. Those
 // services do not exist yet (the player runs as an offline application), so
@@ -39,11 +40,6 @@ private:
     int result_ = 0;
     bool signInRequested_ = false;
     bool busy_ = false;
-};
-
-class ExternalAccountManager {
-public:
-    void update() {}
 };
 
 class MaintenanceChecker {

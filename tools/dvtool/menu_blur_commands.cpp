@@ -27,7 +27,8 @@ int runMenuBlurplan(const Arguments& args)
 {
     std::int32_t width = 0;
     std::int32_t height = 0;
-    if (args.size() != 2 || !parseInt32(args[0], 1, kBlurMaxSide, width) || !parseInt32(args[1], 1, kBlurMaxSide, height)) {
+    if (args.size() != 2 || !parseInt32(args[0], 1, kBlurMaxSide, width) ||
+        !parseInt32(args[1], 1, kBlurMaxSide, height)) {
         return usageError(kMenuBlurplan);
     }
     using namespace mirel::app::menu::blur;

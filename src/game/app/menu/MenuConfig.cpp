@@ -5,10 +5,12 @@
 
 #include <iterator>
 
+#include "dravel/fw/input/Input.h"
 #include "dravel/fw/time/ScopeTimer.h"
 #include "dravel/fw/view/View.h"
 #include "game/app/debug/GameLog.h"
 #include "game/app/frame/MainFrame.h"
+#include "game/app/input/GameKeyMap.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/krkrz/module/KagSound.h"
 #include "game/app/menu/LayoutNodes.h"
@@ -370,6 +372,16 @@ bool MenuConfig::onInputEnd(std::int32_t count, std::int32_t type)
         playSe(kSeCancel);
     }
     return true;
+}
+
+void MenuConfig::closeOnCancel()
+{
+    const dravel::fw::input::Input* input = dravel::fw::input::Input::getInstance();
+    const int action = input::GameKeyMap::currentCancelAction();
+    if (input != nullptr && static_cast<std::size_t>(action) < input->actionTable().size() &&
+        input->isActionTrigger(action) != 0) {
+        onInputEnd(1, kInputBack);
+    }
 }
 
 void MenuConfig::onFocusChanged(tvn::gui::IGuiElement* from, tvn::gui::IGuiElement* to)

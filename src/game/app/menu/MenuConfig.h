@@ -119,8 +119,8 @@ public:
     void onTerm() override;
     void setLocalizedTextures(bool on) override;
     bool onInputEnd(std::int32_t count, std::int32_t type) override;
-    // The menu's own back handling is onInputEnd.
-    void closeOnCancel() override {}
+    // The key map's cancel action counts as a back input (onInputEnd).
+    void closeOnCancel() override;
 
     // Once a frame while shown.
     void update(float dt);

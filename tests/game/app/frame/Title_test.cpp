@@ -537,11 +537,6 @@ TEST_F(TitleFrame, StandInMenusCloseOnCancelKeysAndBackRelease)
                 // layout (SaveLoadList.BackOnlyWithinTheGuard).
                 continue;
             }
-            if (menu.step == Step::CONFIG_MENU && closing.code != 0) {
-                // The real configuration reads the back input only, which its
-                // layout's manager makes of those keys.
-                continue;
-            }
             title_->menuTitle().resultBits = menu.entry;
             update();
             ASSERT_EQ(title_->step(), menu.step);

@@ -55,6 +55,7 @@ std::int32_t SubFrameStory::updateConfigMenu(float dt)
     switch (menuStep_) {
     case kMenuConfigFirst: {
         menuConfig_.update(dt);
+        menuConfig_.closeOnCancel();
         if (menuConfig_.finished() || (menuStoryMain_.buttonBits & ~kButtonConfig) != 0) {
             menuConfig_.closeRequest = false;
             menuConfig_.textDisplayChanged = false;

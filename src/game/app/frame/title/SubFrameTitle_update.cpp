@@ -385,6 +385,7 @@ std::int32_t SubFrameTitle::updateLoadConfirm()
 void SubFrameTitle::updateConfigMenu(float dt)
 {
     menuConfig_.update(dt);
+    menuConfig_.closeOnCancel();
     if (menuConfig_.finished()) {
         menuConfig_.closeRequest = false;
         systemSavePending_ = menuConfig_.changed;

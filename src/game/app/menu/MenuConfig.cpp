@@ -316,15 +316,29 @@ void MenuConfig::openDetail()
 
 void MenuConfig::closeDetail()
 {
-    if (GuiNode* detail = findChild("menu_detail")) {
-        detail->playAnimation(orlet::OlQID("out_start"));
-    }
+    GuiNode* detail = findChild("menu_detail");
     setVisible(layout(), "menu_basic", true);
     setVisible(layout(), "com_back", true);
     stopVoiceSample();
     setVisible(layout(), "menu_signal", false);
     startPreviews(false);
     lockGameInput(true);
+    // A page without its closing animation closes at once, or the input
+    // would wait for an end that never comes.
+    if (detail == nullptr || !detail->playAnimation(orlet::OlQID("out_start"))) {
+        finishCloseDetail(detail);
+    }
+}
+
+void MenuConfig::finishCloseDetail(GuiNode* detail)
+{
+    if (detail != nullptr) {
+        detail->hide(true);
+    }
+    if (layout() != nullptr) {
+        layout()->setInputEnabled(true);
+    }
+    lockGameInput(false);
 }
 
 void MenuConfig::onEndAnimation(tvn::gui::IGuiNode* node, const orlet::OlQID& label)
@@ -346,11 +360,7 @@ void MenuConfig::onEndAnimation(tvn::gui::IGuiNode* node, const orlet::OlQID& la
             }
         }
     } else if (label == orlet::OlQID("out_start") && name == orlet::OlQID("menu_detail")) {
-        source->hide(true);
-        if (layout() != nullptr) {
-            layout()->setInputEnabled(true);
-        }
-        lockGameInput(false);
+        finishCloseDetail(source);
     }
 }
 

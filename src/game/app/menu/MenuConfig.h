@@ -197,6 +197,7 @@ private:
     void updateReset();
     void openDetail();
     void closeDetail();
+    void finishCloseDetail(tvn::gui::GuiNode* detail);
     void onFocusChanged(tvn::gui::IGuiElement* from, tvn::gui::IGuiElement* to);
     void setBehaviors(bool on);
     void freePreviews();

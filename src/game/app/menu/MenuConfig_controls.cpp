@@ -24,6 +24,7 @@
 #include "tvn/gui/IGuiScrollviewComponent.h"
 #include "tvn/gui/IGuiSliderComponent.h"
 #include "tvn/gui/IGuiTabComponent.h"
+#include "tvn/gui/NodeTimeLine.h"
 
 namespace mirel::app::menu {
 namespace {
@@ -220,6 +221,13 @@ void MenuConfig::onButtonClicked(tvn::gui::IGuiButtonComponent* button, const or
             layout()->setInputEnabled(false);
         }
         playSe(isId(param, "sel_detail") ? kSeDecide : kSeCancel);
+        // The page turns when the button's click animation ends; a button
+        // without one turns it at once.
+        GuiNode* node = button != nullptr ? button->getNode() : nullptr;
+        const tvn::gui::NodeTimeLine* timeline = node != nullptr ? node->getTimeLine() : nullptr;
+        if (node != nullptr && (timeline == nullptr || timeline->findLabel(orlet::OlQID("on_start")) == nullptr)) {
+            onEndAnimation(node, orlet::OlQID("on_start"));
+        }
         return;
     }
     if (isId(param, "sel_letspd_all") || isId(param, "sel_letsp2_all")) {

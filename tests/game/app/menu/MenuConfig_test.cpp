@@ -22,6 +22,7 @@
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuClock.h"
 #include "game/app/menu/MenuConfig.h"
+#include "game/app/menu/MenuConfigTextPreview.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiButtonComponent.h"
@@ -192,6 +193,29 @@ TEST_F(ConfigMenu, WindowOpacityMarksTextCustom)
     config.onSliderChanged(slider("slr_leterspd"), 0.55f);
     EXPECT_FLOAT_EQ(common_.config.customfontspeed, 0.55f);
     EXPECT_EQ(text("txt_leterspd"), "55");
+}
+
+TEST_F(ConfigMenu, DetailPageOpensAndClosesWithoutAnimations)
+{
+    // The fixture's button and page have no animations: the page turns at
+    // once, and the input the click took comes back.
+    MenuConfig& config = open();
+    EXPECT_FALSE(config.isDetailOpen());
+    config.onButtonClicked(button("btn_detail"), orlet::OlQID("sel_detail"), 0, 0);
+    EXPECT_TRUE(config.isDetailOpen());
+    EXPECT_FALSE(node("menu_basic")->isVisibleIgnoringParent());
+    EXPECT_TRUE(layout_->isInputEnabled());
+    EXPECT_TRUE(config.preview(0)->running);
+
+    EXPECT_TRUE(config.onInputEnd(1, menu::MenuBase::kInputBack));
+    EXPECT_FALSE(config.isDetailOpen());
+    EXPECT_FALSE(config.closeRequest) << "the first back only closes the page";
+    EXPECT_TRUE(node("menu_basic")->isVisibleIgnoringParent());
+    EXPECT_TRUE(layout_->isInputEnabled());
+    EXPECT_FALSE(config.preview(0)->running);
+    EXPECT_TRUE(config.onInputEnd(1, menu::MenuBase::kInputBack));
+    EXPECT_TRUE(config.closeRequest);
+    EXPECT_TRUE(config.finished());
 }
 
 TEST_F(ConfigMenu, LastTimingOffTurnsAutosaveOff)

@@ -5,20 +5,25 @@
 // window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../../../tvngui/manager/GuiManagerTestSeam.h"
+#include "../gamedata/InstalledTable.h"
+#include "CapturingSink.h"
 #include "FileBytes.h"
 #include "Fixtures.h"
 #include "MenuWindowsProbe.h"
 #include "ScopedLanguage.h"
+#include "dravel/epk/autogen/UICONST.h"
 #include "dravel/fw/thread/JobManager.h"
 #include "dravel/fw/thread/MainFrameJobs.h"
 #include "fw/platform/null/NullHost.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
+#include "game/app/krkrz/module/KagSound.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuClock.h"
 #include "game/app/menu/MenuConfig.h"
@@ -38,6 +43,8 @@ namespace gamedata = mirel::app::gamedata;
 using menu::MenuApi;
 using menu::MenuConfig;
 using Autosave = gamedata::cmn::GameDataAutosave;
+using mirel::app::gamedata::ResidentEpkPacks;
+namespace KagSound = mirel::app::krkrz::KagSound;
 
 // Counts the decide effects the menu plays.
 class DecideCounter final : public menu::MenuSoundPlayer::Library {
@@ -298,6 +305,52 @@ TEST_F(ConfigMenu, LanguageNoRestoresButtonSet)
     common_.config.language = 1;
     config.loadSettings();
     EXPECT_EQ(config.language(), 2) << "the applied language holds until the host reloads";
+}
+
+TEST_F(ConfigMenu, VoiceTestPlaysTheLatestVoiceOrTheTableOne)
+{
+    resident::InstalledTable table("uiconst", &ResidentEpkPacks::uiconst,
+                                   std::string(dravel::epk::autogen::EpkUiconst::kCanonicalHeader) +
+                                       "1::cnf_character_voice_test_1::0::0::v_test_01.fcd::\n");
+    ASSERT_TRUE(table.loaded());
+    std::vector<std::string> calls;
+    KagSound::setLibrary(KagSound::makeRecordingLibrary([&calls](const std::string& line) { calls.push_back(line); }));
+    common_.system.charavoice = 1u << 1;
+    common_.config.voiceonoff = 0b110;
+    common_.config.charavoicelist[1] = 0.8f;
+    MenuConfig& config = open();
+    const auto test = [&](const char* row) {
+        tvn::gui::IGuiButtonComponent* button = menu::MenuApi::findButtonNode(node(row), "btn_cv_test");
+        config.onButtonClicked(button, button->getActionParam(), 0, 0);
+        nextFrame();
+    };
+
+    CapturingSink sink;
+    test("cv_01");
+    EXPECT_TRUE(sink.contains("getCharacterLatestVoice(1) not found. set default test voice"));
+    EXPECT_EQ(calls, (std::vector<std::string>{"create v_test_01.fcd 5", "volume v_test_01.fcd 0.4 0",
+                                               "play v_test_01.fcd 0x42"}));
+    EXPECT_EQ(decides_, 1);
+
+    calls.clear();
+    common_.system.setCharaLatestVoice(1, "v_kes_0003.fcd");
+    test("cv_01");
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), "stop v_test_01.fcd 0") << "the playing sample stops first";
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "create v_kes_0003.fcd 5"), calls.end());
+
+    calls.clear();
+    decides_ = 0;
+    test("cv_02");
+    EXPECT_TRUE(calls.empty()) << "a voice not heard yet takes no click";
+    EXPECT_EQ(decides_, 0);
+
+    // Going, the menu releases the sample it plays.
+    menu_->onTerm();
+    menu_->releaseLayout();
+    menu_.reset();
+    EXPECT_EQ(calls.back(), "stop v_kes_0003.fcd 0");
+    KagSound::setLibrary(nullptr);
 }
 
 TEST_F(ConfigMenu, ResolutionOnlyInWindowMode)

@@ -56,6 +56,11 @@ void setEnabled(tvn::gui::GuiMenu* layout, const char* name, bool enabled);
 void setToggleBelow(tvn::gui::GuiNode* parent, const char* name, bool down);
 void setTextBelow(tvn::gui::GuiNode* parent, const char* name, const std::string& text);
 
+// The node a voice row's controls hang under (past the groups inside a
+// row), and the row's character number; 0 outside a row.
+tvn::gui::GuiNode* rowNodeOf(tvn::gui::GuiNode* node);
+std::int32_t voiceRowOf(tvn::gui::GuiNode* node);
+
 // The volumes of the settings onto the sound categories now.
 void applyVolumes();
 

@@ -307,6 +307,58 @@ TEST_F(ConfigMenu, LanguageNoRestoresButtonSet)
     EXPECT_EQ(config.language(), 2) << "the applied language holds until the host reloads";
 }
 
+TEST_F(ConfigMenu, ResetAsksThenRestoresThePage)
+{
+    resident::InstalledTable table("uiconst", &ResidentEpkPacks::uiconst,
+                                   std::string(dravel::epk::autogen::EpkUiconst::kCanonicalHeader) +
+                                       "1::cnf_nml_textspeed::0::0.45::::\n"
+                                       "2::cnf_txt_autoskip::0::0::::\n"
+                                       "3::cnf_nml_soundbgm::0::0.6::::\n"
+                                       "4::cnf_autosave::1::0::::\n"
+                                       "5::cnf_autosave_exit::1::0::::\n");
+    ASSERT_TRUE(table.loaded());
+    common_.config.basetext = 3;
+    common_.config.fontspeed = 1.2f;
+    common_.config.autotextskip = true;
+    common_.config.bgmvolume = 0.1f;
+    product_.autosave.autosave = 0;
+    MenuConfig& config = open();
+    const struct {
+        const char* id;
+        const char* question;
+        bool yes;
+    } resets[] = {
+        {"sel_rst_txtspd", "string_app_reset_confirm1", false},
+        {"sel_rst_txtspd", "string_app_reset_confirm1", true},
+        {"sel_ret_sound", "string_app_reset_confirm2", true},
+        {"sel_ret_save", "string_app_reset_confirm3", true},
+    };
+    for (const auto& reset : resets) {
+        SCOPED_TRACE(reset.id);
+        config.onButtonClicked(nullptr, orlet::OlQID(reset.id), 0, 0);
+        EXPECT_FALSE(config.onInputEnd(1, menu::MenuBase::kInputBack)) << "back waits for the answer";
+        config.update(1.0f / 60.0f);
+        ASSERT_EQ(heldWindows().size(), 1u);
+        EXPECT_EQ(heldWindows()[0]->messageKey, reset.question);
+        MenuApi::answer(MenuApi::objectIds().back(), reset.yes ? 0 : 1);
+        config.update(1.0f / 60.0f);
+        EXPECT_EQ(config.pendingReset(), MenuConfig::kResetNone);
+        EXPECT_TRUE(heldWindows().empty());
+        if (!reset.yes) {
+            EXPECT_FLOAT_EQ(common_.config.fontspeed, 1.2f) << "no keeps the page";
+        }
+        MenuApi::update(1.0f);
+    }
+    EXPECT_EQ(common_.config.basetext, 1);
+    EXPECT_FLOAT_EQ(common_.config.fontspeed, 0.45f);
+    EXPECT_FALSE(common_.config.autotextskip) << "a row of 0 turns the switch off";
+    EXPECT_EQ(common_.config.basesound, 1);
+    EXPECT_FLOAT_EQ(common_.config.bgmvolume, 0.6f);
+    EXPECT_TRUE(product_.autosave.enableautosaveall);
+    EXPECT_EQ(product_.autosave.autosave & 0x1F, Autosave::AUTO_SAVE_TIMING_EXIT) << "rows left out are off";
+    EXPECT_TRUE(config.changed);
+}
+
 TEST_F(ConfigMenu, VoiceTestPlaysTheLatestVoiceOrTheTableOne)
 {
     resident::InstalledTable table("uiconst", &ResidentEpkPacks::uiconst,

@@ -38,12 +38,17 @@ SYSTEM_MESSAGES = ["sysmessage"]
 LAYOUTS = sorted(set(TITLE + STORY + STORY_MENUS + MEMORY + ENDING + SYSTEM_MESSAGES))
 
 # The root node the frames and menus look a layout up by: "menu_root", but
-# for the system messages' own and the menus' blurred background.
-ROOT_NODES = {"sysmessage": "sysmessage", "f_commenubg": "menu_bg"}
-# Nodes the memory scene's menus and the blurred background answer to by
-# name.
+# for the system messages' own, the menus' blurred background and the
+# configuration's basic page.
+ROOT_NODES = {"sysmessage": "sysmessage", "f_commenubg": "menu_bg", "config": "menu_basic", "f_config": "menu_basic"}
+# Nodes the memory scene's menus, the blurred background and the
+# configuration answer to by name.
+CONFIG_NODES = ["basic_st", "menu_detail", "menu_back", "btnset_txtspd", "btnset_language", "btnset_reso", "txt_reso",
+                "preview_text1", "preview_text2", "txt_preview1", "cv_01", "cv_05"]
 NAMED_NODES = {
     "f_commenubg": ["img_capture"],
+    "config": CONFIG_NODES,
+    "f_config": CONFIG_NODES,
     "memory": ["jmp_prologue", "to_back"],
     "brummel": ["t_button", "reward01", "reward02", "reward03", "reward_final"],
 }

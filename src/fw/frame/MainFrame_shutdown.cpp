@@ -93,6 +93,7 @@ void MainFrameLocal::stopThreadsAndPacks()
     }
     if (mainJobs_ != nullptr) {
         setMainFrameJobManager(nullptr);
+        setMainFrameWindowHost(nullptr);
         mainJobs_->close();
         mainJobs_->cancelAll();
         mainJobs_->waitAll(componentWaitTimeout_);

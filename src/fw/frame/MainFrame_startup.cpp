@@ -306,6 +306,7 @@ int MainFrameLocal::stepFinish()
     DRAVEL_ASSERT(man);
     mainJobs_ = man;
     setMainFrameJobManager(man);
+    setMainFrameWindowHost(&host_);
     return 1;
 }
 

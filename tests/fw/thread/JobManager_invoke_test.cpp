@@ -124,14 +124,13 @@ TEST(MainFrameJobs, OperationsNeedTheRootFrameManager)
     EXPECT_FALSE(frame::openWithShellAsync("https://example.com/"));
     EXPECT_FALSE(ran);
     EXPECT_TRUE(capture.contains("<JobManager::postAndWait> the root frame has no job manager"));
+    EXPECT_FALSE(frame::postWindowChange({}, [](const frame::WindowStateRecord&) {}));
+    EXPECT_TRUE(capture.contains("<postWindowChange> not applied"));
 
     ManagerPtr manager(JobManager::createAndStart("mth_invoke", 1));
     ScopedMainFrameJobs registered(manager.get());
     EXPECT_TRUE(JobManager::postAndWait([&] { ran = true; }));
     EXPECT_TRUE(ran);
-    // The window belongs to the host, which is not wired in yet.
-    EXPECT_FALSE(frame::postWindowChange({}, [](const frame::WindowStateRecord&) {}));
-    EXPECT_TRUE(capture.contains("<postWindowChange> not applied"));
 }
 
 TEST(MainFrameJobs, OpenWithShellAcceptsOnlyHttpsUrls)

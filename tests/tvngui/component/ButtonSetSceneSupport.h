@@ -14,9 +14,9 @@
 #include "../../../tvngui/src/component/ButtonComponentNode.h"
 #include "../../../tvngui/src/component/ButtonSetComponentNode.h"
 #include "../../../tvngui/src/collision/CollisionNode.h"
-#include "../../../tvngui/src/component/IGuiButtonSetBehavior.h"
+#include "tvn/gui/IGuiButtonSetComponent.h"
 #include "tvn/gui/IGuiMonitor.h"
-#include "../../../tvngui/src/component/IGuiTabBehavior.h"
+#include "tvn/gui/IGuiTabComponent.h"
 #include "../touch/ScriptedTouchDriver.h"
 
 namespace dravel::test {

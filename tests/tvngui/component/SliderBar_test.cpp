@@ -15,7 +15,7 @@
 #include "../../../tvngui/src/collision/CollisionNode.h"
 #include "../../../tvngui/src/component/GaugeComponentNode.h"
 #include "tvn/gui/GuiManager.h"
-#include "../../../tvngui/src/component/IGuiSliderBehavior.h"
+#include "tvn/gui/IGuiSliderComponent.h"
 #include "../../../tvngui/src/component/SliderBarComponentNode.h"
 #include "../touch/ScriptedTouchDriver.h"
 

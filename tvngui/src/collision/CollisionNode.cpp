@@ -8,6 +8,7 @@
 #include "../input/GuiFocusManager.h"
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiTouchManager.h"
+#include "tvn/gui/IGuiCollisionBehavior.h"
 #include "../gut/GutDocument.h"
 
 namespace tvn::gui {
@@ -278,6 +279,11 @@ float CollisionNode::getEffectiveLongPressTime() const
 bool CollisionNode::isLongPressDue() const
 {
     return getEffectiveLongPressTime() <= pressTime_;
+}
+
+GuiNode* collisionAsNode(CollisionNode* node)
+{
+    return node;
 }
 
 } // namespace tvn::gui

@@ -14,7 +14,6 @@
 #include "ComponentNode.h"
 #include "../base/GuiListenerList.h"
 #include "tvn/gui/IGuiButtonBehavior.h"
-#include "IGuiButtonSetBehavior.h"
 #include "tvn/gui/IGuiButtonSetComponent.h"
 #include "tvn/gui/IGuiEventListener.h"
 

@@ -10,7 +10,6 @@
 
 #include "ComponentNode.h"
 #include "../base/GuiListenerList.h"
-#include "IGuiKeySignalBehavior.h"
 #include "tvn/gui/IGuiKeySignalComponent.h"
 
 namespace tvn::gui {

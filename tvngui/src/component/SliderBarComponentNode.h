@@ -18,7 +18,6 @@
 #include "tvn/gui/IGuiButtonBehavior.h"
 #include "tvn/gui/IGuiCollisionBehavior.h"
 #include "IGuiGaugeBehavior.h"
-#include "IGuiSliderBehavior.h"
 #include "tvn/gui/IGuiSliderComponent.h"
 
 namespace tvn::gui {

@@ -12,8 +12,7 @@
 #include "orlet/OlQID.h"
 #include "ComponentNode.h"
 #include "../base/GuiListenerList.h"
-#include "IGuiButtonSetBehavior.h"
-#include "IGuiTabBehavior.h"
+#include "tvn/gui/IGuiButtonSetComponent.h"
 #include "tvn/gui/IGuiTabComponent.h"
 
 namespace tvn::gui {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "dravel/fw/thread/MainFrameJobs.h"
+
 namespace dravel::fw::input {
 class WindowEvents;
 }
@@ -52,6 +54,28 @@ public:
     virtual void requestClose() = 0;
     // Translated window input, drained by the frame once per update.
     virtual input::WindowEvents& windowEvents() = 0;
+
+    // Main thread only. Moves, resizes or switches the window by the fields
+    // the request gives; the window as it is afterwards. A host without a
+    // window of its own changes nothing and answers its size.
+    virtual frame::WindowStateRecord applyWindowChange(const frame::WindowChangeRequest&)
+    {
+        return currentWindowState();
+    }
+    virtual frame::WindowStateRecord currentWindowState() const
+    {
+        frame::WindowStateRecord state;
+        state.tag = frame::WindowChangeRequest::kUnchanged;
+        framebufferSize(state.width, state.height);
+        return state;
+    }
+    // The current video mode of the largest monitor; without a monitor the
+    // window's size. False when neither is known.
+    virtual bool largestVideoMode(int& width, int& height) const
+    {
+        framebufferSize(width, height);
+        return width > 0 && height > 0;
+    }
 };
 
 } // namespace dravel::fw::platform

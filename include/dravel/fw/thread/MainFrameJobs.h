@@ -11,13 +11,20 @@
 namespace dravel::fw::thread {
 class JobManager;
 }
+namespace dravel::fw::platform {
+class Host;
+}
 
 namespace dravel::fw::frame {
 
 void setMainFrameJobManager(thread::JobManager* manager);
 thread::JobManager* mainFrameJobManager();
+// The host whose window the window jobs change; the root frame registers it
+// beside its job manager.
+void setMainFrameWindowHost(platform::Host* host);
 
 // A window change; a field holding kUnchanged leaves that value as it is.
+// `windowMode` 1 is full screen, 0 a window.
 struct WindowChangeRequest {
     static constexpr int32_t kUnchanged = std::numeric_limits<int32_t>::max();
     int32_t x = kUnchanged;
@@ -27,7 +34,8 @@ struct WindowChangeRequest {
     int32_t windowMode = kUnchanged;
 };
 
-// The window as it is after a change.
+// The window as it is after a change. The current window's `tag` is
+// kUnchanged.
 struct WindowStateRecord {
     int32_t tag = 0;
     int32_t x = 0;
@@ -39,10 +47,16 @@ struct WindowStateRecord {
 
 using WindowChangeCallback = std::function<void(const WindowStateRecord&)>;
 
-// A window change asked for from a job. Not supported: the window belongs to
-// the host, which takes no changes from jobs; this logs the refusal and
-// returns false without calling `callback`.
+// Posts a job that applies the change to the host's window on the main
+// thread and then calls `callback` with the window as it is (also when the
+// window system could not meet it). False (logged) without a job manager.
 bool postWindowChange(const WindowChangeRequest& request, WindowChangeCallback callback);
+// The window now, asked on the main thread and waited for; false (leaving
+// `out` alone) without a job manager or a host.
+bool queryWindowState(WindowStateRecord& out);
+// The largest monitor's current video mode, asked the same way; false,
+// leaving both alone, when the host cannot say.
+bool largestMonitorVideoMode(int32_t& width, int32_t& height);
 
 // Posts a job that opens `url` in the user's browser. Only https URLs are
 // accepted; false (logged) for anything else or when there is no manager.

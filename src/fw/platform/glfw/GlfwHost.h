@@ -49,6 +49,11 @@ public:
     // (after a fullscreen switch).
     void invalidateSwapInterval() { swapIntervalApplied_ = -1; }
 
+    // Window_change.cpp: a job's window change and the window's state.
+    frame::WindowStateRecord applyWindowChange(const frame::WindowChangeRequest& request) override;
+    frame::WindowStateRecord currentWindowState() const override;
+    bool largestVideoMode(int& width, int& height) const override;
+
 private:
     HostEnvironment environment_;
     input::WindowEvents events_;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dravel/fw/input/WindowEvents.h"
 #include "fw/platform/MainLoop.h"
@@ -56,12 +57,19 @@ public:
     void pollEvents() override;
     void saveGeometryIfDue() override { tell("geometry"); }
     int windowResult() const override { return windowResult_; }
+    // Recorded, not applied: the null window keeps its size.
+    frame::WindowStateRecord applyWindowChange(const frame::WindowChangeRequest& request) override
+    {
+        windowRequests_.push_back(request);
+        return currentWindowState();
+    }
 
     // What the frame asked for last.
     const std::string& title() const { return title_; }
     bool cursorVisible() const { return cursorVisible_; }
     CursorShape cursorShape() const { return cursorShape_; }
     int swapInterval() const { return swapInterval_; }
+    const std::vector<frame::WindowChangeRequest>& windowRequests() const { return windowRequests_; }
 
 private:
     void tell(std::string_view call) const;
@@ -77,6 +85,7 @@ private:
     bool cursorVisible_ = true;
     CursorShape cursorShape_ = CursorShape::Arrow;
     int swapInterval_ = 1;
+    std::vector<frame::WindowChangeRequest> windowRequests_;
 };
 
 } // namespace dravel::fw::platform

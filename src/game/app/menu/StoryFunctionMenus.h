@@ -3,37 +3,28 @@
 // flowchart, companion encyclopedia, weapons, configuration, key guide); the
 // blurred background behind them is MenuCommonBgH (MenuCommonBg.h).
 //
-// The save and load lists and the key guide are their own menus (MenuSave.h,
-// MenuLoad.h, MenuKeyGuide.h). Stand-in: the other system menus plug in
-// here. Until they do each menu holds, as plain fields, the outputs the
-// story frame reads (close requests, the configuration's results, the
-// flowchart's choice) and its per-frame operation only advances its clock.
+// The save and load lists, the key guide and the configuration are their own
+// menus (MenuSave.h, MenuLoad.h, MenuKeyGuide.h, MenuConfig.h). Stand-in: the
+// other system menus plug in here. Until they do each menu holds, as plain
+// fields, the outputs the story frame reads (close requests, the flowchart's
+// choice) and its per-frame operation only advances its clock.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "game/app/menu/MenuBase.h"
 #include "game/app/menu/MenuCommonBg.h"
+#include "game/app/menu/MenuConfig.h"
 #include "game/app/menu/MenuKeyGuide.h"
 #include "game/app/menu/MenuLoad.h"
 #include "game/app/menu/MenuSave.h"
 
 namespace mirel::app::menu {
 
-class MenuConfigH : public MenuBase {
+// The story's configuration menu: the same menu over the layout "f_config".
+class MenuConfigH : public MenuConfig {
 public:
-    MenuConfigH() : MenuBase("f_config") {}
-    void update(float dt) { elapsed += dt; }
-
-    bool resetPending = false;
-    bool settingsChanged = false;
-    bool languageChanged = false;
-    bool saveRequested = false;
-    bool fontChanged = false;
-    bool quitRequested = false;
-    // The main menu button to focus when the configuration closes.
-    std::string returnButton;
-    float elapsed = 0.0f;
+    MenuConfigH() : MenuConfig("f_config") {}
 };
 
 class MenuFlowchartStory : public MenuBase {

@@ -273,7 +273,7 @@ TEST_F(StoryUpdate, ConfigCloseWaitsForSaveThenReloadsOnLanguageChange)
     story_->setMenuStep(15);
     story_->setLanguageAtConfigOpen(0);
     menu::MenuConfigH& config = story_->menuConfig();
-    config.saveRequested = true;
+    config.changed = true;
     config.closeRequest = true;
     story_->onUpdate(kFrame);
     EXPECT_EQ(story_->menuStep(), 19);
@@ -308,7 +308,7 @@ TEST_F(StoryUpdate, LanguageReloadReturnsToTheLineOfTheOpenedMenu)
     story_->setStoryState(4);
     story_->setMenuStep(18);
     story_->setReloadLine(42);
-    story_->menuConfig().returnButton = "btn_config";
+    story_->setConfigReturnButton("btn_config");
     for (int i = 0; i < 3; ++i) {
         story_->onUpdate(kFrame);
     }

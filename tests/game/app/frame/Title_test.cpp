@@ -465,7 +465,7 @@ TEST_F(TitleFrame, LanguageChangeReturnsSeven)
     title_->menuTitle().resultBits = MenuTitle::kConfig;
     update();
     ASSERT_EQ(title_->step(), Step::CONFIG_MENU);
-    title_->menuConfig().languageConfirmed = true;
+    title_->menuConfig().languageApplied = true;
     update();
     EXPECT_EQ(title_->step(), Step::LANGUAGE_SAVE_WAIT);
     EXPECT_TRUE(frame_.inputLocked_);
@@ -483,12 +483,15 @@ TEST_F(TitleFrame, ConfigurationClosesAfterItsSave)
     update();
     tvn::gui::GuiMenu layout(orlet::OlQID("config"));
     title_->onOpenMenu(&layout, 0);
-    title_->menuConfig().settingsChanged = true;
-    title_->menuConfig().resetPending = true;
+    // A reset asked for (which counts as a change) holds the close while its
+    // question is open.
+    title_->menuConfig().onButtonClicked(nullptr, orlet::OlQID("sel_rst_txtspd"), 0, 0);
     title_->menuConfig().closeRequest = true;
     update(5);
     EXPECT_EQ(title_->step(), Step::CONFIG_MENU) << "a pending reset holds the close";
-    title_->menuConfig().resetPending = false;
+    ASSERT_FALSE(menu::MenuApi::objectIds().empty());
+    menu::MenuApi::answer(menu::MenuApi::objectIds().back(), 1);
+    update();
     update();
     EXPECT_EQ(title_->step(), Step::CONFIG_SAVE_WAIT);
     update(50);

@@ -8,6 +8,11 @@
 namespace tvn::gui {
 
 class CollisionNode;
+class GuiNode;
+
+// The hit area as a node, for listeners outside the framework that look at
+// its Name or its parents; null for null.
+GuiNode* collisionAsNode(CollisionNode* node);
 
 class IGuiCollisionBehavior {
 public:

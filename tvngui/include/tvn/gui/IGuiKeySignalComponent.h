@@ -7,7 +7,17 @@
 
 namespace tvn::gui {
 
-class IGuiKeySignalBehavior;
+class IGuiNode;
+
+// What a key signal tells the menus listening to it. The operation has an
+// empty body, so a listener overrides only what it needs.
+class IGuiKeySignalBehavior {
+public:
+    virtual ~IGuiKeySignalBehavior() = default;
+
+    // The manager's input device type changed to `deviceType`.
+    virtual void onKeySignalChanged(IGuiNode* /*signal*/, std::int32_t /*deviceType*/) {}
+};
 
 class IGuiKeySignalComponent : public virtual GuiInterface {
 public:

@@ -216,6 +216,8 @@ public:
     void setLoadFailed(bool on) { loadFailed_ = on; }
     void setLanguageAtConfigOpen(std::int32_t language) { languageAtConfigOpen_ = language; }
     void setReloadLine(std::int32_t line) { reloadLine_ = line; }
+    // The main menu button to focus when the configuration closes.
+    void setConfigReturnButton(std::string name) { configReturnButton_ = std::move(name); }
     void setTimelineTimes(float openSeconds, float closeSeconds)
     {
         timelineOpenTime_ = openSeconds;
@@ -391,6 +393,7 @@ private:
     std::int32_t reloadStep_ = 0;
     std::int32_t directMenuStep_ = 0;
     std::int32_t languageAtConfigOpen_ = -1;
+    std::string configReturnButton_;
     std::int32_t reloadLine_ = -1;
     std::int32_t openMenuKind_ = -1;
     std::int32_t menuAfterOpen_ = 0;

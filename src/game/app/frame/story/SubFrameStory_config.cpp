@@ -56,11 +56,12 @@ std::int32_t SubFrameStory::updateConfigMenu(float dt)
     case kMenuConfigFirst: {
         menuConfig_.update(dt);
         menuConfig_.closeOnCancel();
-        if (menuConfig_.closeRequest || (menuStoryMain_.buttonBits & ~kButtonConfig) != 0) {
+        if (menuConfig_.finished() || (menuStoryMain_.buttonBits & ~kButtonConfig) != 0) {
             menuConfig_.closeRequest = false;
+            menuConfig_.textDisplayChanged = false;
             applyTextConfig();
-            if (menuConfig_.saveRequested) {
-                menuConfig_.saveRequested = false;
+            if (menuConfig_.changed) {
+                menuConfig_.changed = false;
                 configSavePending_ = true;
                 if (auto* saves = saveload::SaveloadManager::instance()) {
                     saves->saveSystemDataAsync(true);
@@ -69,8 +70,8 @@ std::int32_t SubFrameStory::updateConfigMenu(float dt)
                 systemSaveStart_ = storyClock_;
             }
             menuStep_ = kMenuConfigSaveWait;
-        } else if (menuConfig_.quitRequested) {
-            menuConfig_.quitRequested = false;
+        } else if (menuConfig_.languageApplied) {
+            menuConfig_.languageApplied = false;
             if (auto* saves = saveload::SaveloadManager::instance()) {
                 saves->saveSystemDataAsync(true);
             }
@@ -78,8 +79,8 @@ std::int32_t SubFrameStory::updateConfigMenu(float dt)
             frame.setInputLocked(true);
             systemSaveStart_ = storyClock_;
             menuStep_ = kMenuConfigQuit;
-        } else if (menuConfig_.fontChanged) {
-            menuConfig_.fontChanged = false;
+        } else if (menuConfig_.textDisplayChanged) {
+            menuConfig_.textDisplayChanged = false;
             applyTextFont();
         }
         menuStoryMain_.buttonBits = 0;
@@ -107,7 +108,7 @@ std::int32_t SubFrameStory::updateConfigMenu(float dt)
         setMenuKeyMode();
         hideMenuLayout("f_config");
         changeView("storymenu");
-        menuStoryMain_.focusButton(menuConfig_.returnButton);
+        menuStoryMain_.focusButton(configReturnButton_);
         menuStep_ = kMenuFunctionClosing;
         return 0;
     case kMenuConfigSaveWait:

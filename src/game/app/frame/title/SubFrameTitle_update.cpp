@@ -385,13 +385,11 @@ std::int32_t SubFrameTitle::updateLoadConfirm()
 void SubFrameTitle::updateConfigMenu(float dt)
 {
     menuConfig_.update(dt);
-    if (menuConfig_.resetPending) {
-        return;
-    }
     menuConfig_.closeOnCancel();
-    if (menuConfig_.closeRequest) {
+    if (menuConfig_.finished()) {
         menuConfig_.closeRequest = false;
-        systemSavePending_ = menuConfig_.settingsChanged;
+        systemSavePending_ = menuConfig_.changed;
+        menuConfig_.changed = false;
         if (systemSavePending_) {
             if (auto* saves = saveload::SaveloadManager::instance()) {
                 saves->saveSystemDataAsync(true);
@@ -400,8 +398,8 @@ void SubFrameTitle::updateConfigMenu(float dt)
             saveStartTime_ = time_;
         }
         step_ = CONFIG_SAVE_WAIT;
-    } else if (menuConfig_.languageConfirmed) {
-        menuConfig_.languageConfirmed = false;
+    } else if (menuConfig_.languageApplied && menuConfig_.pendingReset() < 0) {
+        menuConfig_.languageApplied = false;
         if (auto* saves = saveload::SaveloadManager::instance()) {
             saves->saveSystemDataAsync(true);
         }

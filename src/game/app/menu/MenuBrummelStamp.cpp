@@ -70,6 +70,7 @@ void MenuBrummelStamp::onSetup()
     layoutnodes::forEachNamed(layout(), orlet::OlQID(kStampList), [across, down](GuiNode& node) {
         if (tvn::gui::IGuiListComponent* list = node.asListFace()) {
             list->createItemsGrid(across, down);
+            node.relayoutRecursive();
         }
     });
     const std::int32_t owned = gallery::ownedStampCount();

@@ -157,6 +157,11 @@ void MenuGalleryEndingList::setUpStamps(GuiNode& root)
     }
     stampList_->addBehavior(this);
     stampList_->createItemsByCount(gallery::kStampCount);
+    // Items made after the layout's own relayout take their hit areas only
+    // from one of their own.
+    if (GuiNode* node = stampList_->getNode()) {
+        node->relayoutRecursive();
+    }
 }
 
 void MenuGalleryEndingList::setUpRewards(GuiNode& root)

@@ -2,9 +2,7 @@
 
 #include <iterator>
 
-#include "dravel/fw/view/View.h"
 #include "game/app/debug/DebugAssert.h"
-#include "game/app/frame/MainFrame.h"
 #include "game/app/frame/SceneFlowData.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/menu/GalleryProgress.h"
@@ -12,7 +10,6 @@
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/menu/UiSounds.h"
-#include "game/app/view/ViewBase.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiButtonComponent.h"
@@ -140,32 +137,23 @@ void MenuGallery::layOutButtons(GuiNode& root)
 
 void MenuGallery::attachView()
 {
-    if (frame::MainFrame* game = frame::MainFrame::instance) {
-        view_ = game->findView("gallery");
-    }
-    auto* view = dynamic_cast<view::ViewBase*>(view_.get());
-    if (view == nullptr) {
+    const bool found = view_.attach("gallery", [this](tvn::gui::IGuiElement* previous, tvn::gui::IGuiElement* next) {
+        onFocusChanged(previous, next);
+    });
+    if (!found) {
         return;
     }
     mutefocussound_ = true;
-    view->setFocusChangedHandler(
-        [this](view::ViewBase::Element* previous, view::ViewBase::Element* next) { onFocusChanged(previous, next); });
     auto* product = gamedata::zym::GameDataRoot::instance();
     const bool backFromEnding = product != nullptr && frame::flowdata::returnFocus(*product) >= 0;
     GuiNode* root = menuRoot();
-    if (GuiNode* first =
-            root != nullptr ? galleryNode(*root, backFromEnding ? "btn_ending" : "btn_picture") : nullptr) {
-        view_->focusElement(first, false);
-    }
+    view_.focus(root != nullptr ? galleryNode(*root, backFromEnding ? "btn_ending" : "btn_picture") : nullptr);
 }
 
 void MenuGallery::onTerm()
 {
     setBehaviors(false);
-    if (auto* view = dynamic_cast<view::ViewBase*>(view_.get())) {
-        view->clearInputHandlers();
-    }
-    view_.reset();
+    view_.detach();
     closeRequest = false;
     selectflags_ = 0;
     guardTime = 0.0f;
@@ -249,14 +237,14 @@ void MenuGallery::clearSelect()
 void MenuGallery::focusButton(const std::string& name)
 {
     GuiNode* root = menuRoot();
-    if (view_ == nullptr || root == nullptr) {
+    if (!view_.attached() || root == nullptr) {
         return;
     }
     showMarkers(root, "focus", false);
     showMarkers(root, "select", false);
     const std::string node = ("btn_" + name).substr(0, kMaxNodeName);
     if (GuiNode* button = galleryNode(*root, node.c_str())) {
-        view_->focusElement(button, false);
+        view_.focus(button);
         showMarkers(button, "select", true);
         selectnode_ = button;
     }

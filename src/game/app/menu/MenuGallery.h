@@ -6,18 +6,15 @@
 // the hosting frame (the title or the gallery scene) reads the decided
 // flag word and opens the page the button names.
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "game/app/menu/MenuBase.h"
+#include "game/app/menu/MenuFocusView.h"
 #include "tvn/gui/IGuiAnimationBehavior.h"
 #include "tvn/gui/IGuiButtonBehavior.h"
 
-namespace dravel::fw::view {
-class View;
-}
 namespace tvn::gui {
 class IGuiElement;
 }
@@ -89,7 +86,7 @@ private:
     bool decided_ = false;
     bool mutefocussound_ = false;
     std::vector<std::pair<float, float>> menuposlist_;
-    std::shared_ptr<dravel::fw::view::View> view_;
+    MenuFocusView view_;
     bool behaviorsOn_ = false;
 };
 

@@ -12,7 +12,6 @@
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/menu/UiSounds.h"
-#include "game/app/view/ViewBase.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiButtonComponent.h"
@@ -187,28 +186,19 @@ void MenuGalleryEndingList::setUpRewards(GuiNode& root)
 
 void MenuGalleryEndingList::attachView()
 {
-    if (frame::MainFrame* game = frame::MainFrame::instance) {
-        view_ = game->findView("endinglist");
-    }
-    auto* view = dynamic_cast<view::ViewBase*>(view_.get());
-    if (view == nullptr) {
-        return;
-    }
-    mutefocussound_ = true;
-    view->setFocusChangedHandler(
-        [this](view::ViewBase::Element* previous, view::ViewBase::Element* next) { onFocusChanged(previous, next); });
-    if (firstFocus_ != nullptr) {
-        view_->focusElement(firstFocus_, false);
+    const bool found = view_.attach("endinglist", [this](tvn::gui::IGuiElement* previous, tvn::gui::IGuiElement* next) {
+        onFocusChanged(previous, next);
+    });
+    if (found) {
+        mutefocussound_ = true;
+        view_.focus(firstFocus_);
     }
 }
 
 void MenuGalleryEndingList::onTerm()
 {
     setBehaviors(false);
-    if (auto* view = dynamic_cast<view::ViewBase*>(view_.get())) {
-        view->clearInputHandlers();
-    }
-    view_.reset();
+    view_.detach();
     firstFocus_ = nullptr;
     closeRequest = false;
     resetRequests();
@@ -336,6 +326,7 @@ GuiNode* MenuGalleryEndingList::restoreFocus()
             target = item != nullptr ? item->getNode() : nullptr;
         }
     }
+    // The page may be closed meanwhile: the view is found afresh.
     if (frame::MainFrame* game = frame::MainFrame::instance) {
         const std::shared_ptr<dravel::fw::view::View> view = game->findView("endinglist");
         if (view != nullptr && target != nullptr) {

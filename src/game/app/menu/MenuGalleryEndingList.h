@@ -6,16 +6,13 @@
 // replay (the product root's return focus); the hosting frame turns the
 // request into a replay and, back from it, calls restoreFocus.
 #include <cstdint>
-#include <memory>
 
+#include "game/app/menu/MenuFocusView.h"
 #include "game/app/menu/MenuGalleryPages.h"
 #include "tvn/gui/IGuiAnimationBehavior.h"
 #include "tvn/gui/IGuiButtonBehavior.h"
 #include "tvn/gui/IGuiListComponent.h"
 
-namespace dravel::fw::view {
-class View;
-}
 namespace tvn::gui {
 class IGuiElement;
 }
@@ -70,7 +67,7 @@ private:
     std::int32_t stamprequest_ = -1;
     tvn::gui::GuiNode* firstFocus_ = nullptr;
     tvn::gui::IGuiListComponent* stampList_ = nullptr;
-    std::shared_ptr<dravel::fw::view::View> view_;
+    MenuFocusView view_;
     bool behaviorsOn_ = false;
 };
 

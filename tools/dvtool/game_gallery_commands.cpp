@@ -23,9 +23,14 @@
 #include "game/app/frame/gallery/SubFrameGallery.h"
 #include "game/app/frame/memory/SubFrameMemory.h"
 #include "game/app/krkrz/base/KagGameStatics.h"
+#include "game/app/gamedata/cmn/GameDataRoot.h"
+#include "game/app/menu/GalleryProgress.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/sysmessage/SysMessageManager.h"
+#include "orlet/OlQID.h"
+#include "tvn/gui/GuiNode.h"
+#include "../../tvngui/src/component/ListItemComponentNode.h"
 
 namespace dvtool {
 namespace {
@@ -101,6 +106,23 @@ bool parseRequestBits(const std::string& text, std::uint32_t& bits)
     return true;
 }
 
+// The lowest page bit is asked for as its button's decision asks; bit 1
+// alone as the cursor reaching a button.
+void raiseRequest(mirel::app::menu::MenuGallery& top, std::uint32_t bits)
+{
+    for (const auto& button : mirel::app::menu::gallery::kGalleryButtons) {
+        if ((bits & button.flag) != 0) {
+            top.onButtonSignal(nullptr, orlet::OlQID(button.signal));
+            return;
+        }
+    }
+    if ((bits & mirel::app::menu::kGalleryRequestCursor) != 0) {
+        tvn::gui::GuiNode button;
+        button.setName(orlet::OlQID(mirel::app::menu::gallery::kGalleryButtons[0].node));
+        top.onEndAnimation(&button, orlet::OlQID("on_start"));
+    }
+}
+
 int showGallery(std::uint32_t bits)
 {
     const BareGuiRoot root;
@@ -120,7 +142,7 @@ int showGallery(std::uint32_t bits)
         result = failure("the gallery did not start");
     } else {
         scene->onUpdate(kExtraSceneFrame);
-        scene->menus().top.requestBits = bits;
+        raiseRequest(scene->menus().top, bits);
         std::int32_t state = scene->updateState();
         for (int update = 0; update < kMaxExtraSceneCalls; ++update) {
             scene->onUpdate(kExtraSceneFrame);
@@ -132,7 +154,7 @@ int showGallery(std::uint32_t bits)
                 std::printf("%s %s\n", state % 2 == 0 ? "load" : "open", page);
             }
         }
-        std::printf("bits %#x\n", scene->menus().top.requestBits);
+        std::printf("bits %#x\n", scene->menus().top.selectFlags());
     }
     if (!runExtraSceneStep([&scene] { return scene->onTerminate(); })) {
         result = failure("the gallery's teardown did not finish");
@@ -170,18 +192,32 @@ bool parseMemoryChoice(const std::string& text, MemoryChoice& choice)
     return highest >= 0 && parseInt32(number, 0, highest, choice.index);
 }
 
+// The choice as the memory scene's layouts make it: a button's signal, a
+// reward node or a stamp item's "t_button" on the stamp board, a cleared
+// ending's list item decided.
 void applyMemoryChoice(SubFrameMemory& scene, const MemoryChoice& choice)
 {
+    constexpr const char* kRewardNodes[] = {"reward01", "reward02", "reward03", "reward_final"};
     if (choice.what == "back") {
-        scene.memoryMenu().backChoice = true;
+        scene.memoryMenu().onButtonSignal(orlet::OlQID("to_back"));
     } else if (choice.what == "prologue") {
-        scene.memoryMenu().prologueChoice = true;
+        scene.memoryMenu().onButtonSignal(orlet::OlQID("jmp_prologue"));
     } else if (choice.what == "reward") {
-        scene.stampMenu().rewardChoice = choice.index;
-    } else if (choice.what == "stamp") {
-        scene.stampMenu().stampChoice = choice.index;
+        tvn::gui::GuiNode reward;
+        reward.setName(orlet::OlQID(kRewardNodes[choice.index]));
+        scene.stampMenu().onButtonSignal(&reward);
     } else {
-        scene.endingMenu().endingChoice = choice.index;
+        tvn::gui::ListItemComponentNode item;
+        item.setGridPlace(0, 0, choice.index);
+        if (choice.what == "stamp") {
+            auto* button = new tvn::gui::GuiNode(nullptr, &item);
+            button->setName(orlet::OlQID("t_button"));
+            item.appendChild(button, false);
+            scene.stampMenu().onButtonSignal(button);
+        } else {
+            mirel::app::gamedata::cmn::GameDataRoot::instance()->system.gameclear |= 1u << choice.index;
+            scene.endingMenu().onListItemDecided(&item);
+        }
     }
 }
 

@@ -6,7 +6,8 @@
 namespace dvtool::game {
 
 // gallery --request BITS: the gallery scene on bare layouts, its top menu
-// asking for the pages of BITS (decimal or 0x hexadecimal); prints "load
+// asking for the page of the lowest bit of BITS (decimal or 0x hexadecimal)
+// as that button's decision asks; prints "load
 // PAGE" when it loads a page's layout, "open PAGE" when it opens one, then
 // "bits B" with the request bits left.
 int gallery(const Arguments& args);

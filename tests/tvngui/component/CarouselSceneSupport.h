@@ -19,7 +19,6 @@
 #include "../../../tvngui/src/collision/CollisionNode.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiTouchManager.h"
-#include "../../../tvngui/src/component/IGuiAttachmentListBehavior.h"
 #include "tvn/gui/IGuiMonitor.h"
 #include "../../../tvngui/src/component/ListItemComponentNode.h"
 #include "../touch/ScriptedTouchDriver.h"

@@ -24,7 +24,6 @@
 #include "ComponentNode.h"
 #include "../base/GuiListenerList.h"
 #include "../gut/GutDocument.h"
-#include "IGuiAttachmentListBehavior.h"
 #include "tvn/gui/IGuiAttachmentListComponent.h"
 #include "tvn/gui/IGuiButtonBehavior.h"
 #include "tvn/gui/IGuiCollisionBehavior.h"

@@ -68,6 +68,10 @@ std::uint8_t& galleryRequest(zym::GameDataRoot& root)
 {
     return root.frameValue5;
 }
+std::int32_t& returnFocus(zym::GameDataRoot& root)
+{
+    return root.frameValue19;
+}
 std::int32_t& currentRoute(zym::GameDataRoot& root)
 {
     return root.context.route;

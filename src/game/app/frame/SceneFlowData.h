@@ -45,6 +45,10 @@ std::uint8_t& autosaveNotice(zym::GameDataRoot& root);
 // Set by the title's menus.
 std::uint8_t& memoryRequest(zym::GameDataRoot& root);
 std::uint8_t& galleryRequest(zym::GameDataRoot& root);
+// The ending page's element to focus after a replay, -1 when none: a stamp
+// 0-39, an ending button 101-105, a reward button 1001-1003 or the final
+// reward 1000. The ending page writes it, its focus restore consumes it.
+std::int32_t& returnFocus(zym::GameDataRoot& root);
 // 0 kestle, 1 yunn, 2 pelora, any other the common route.
 std::int32_t& currentRoute(zym::GameDataRoot& root);
 // The system flags; bit value 4 stands for achievement 3.

@@ -2,9 +2,7 @@
 // The staff roll of an ending: one layout whose "menu_root" nodes carry the
 // roll's animation. The menu holds the animation paused from set-up until
 // the ending frame resumes it, and notes when it has passed its "end" label.
-//
-// Stand-in: the staff-roll menus plug in here. Until they do a roll menu is
-// only its layout name, its pause switch and the "end" notice.
+// Each subclass only names its layout, "endroll0" to "endroll5".
 #include <cstdint>
 #include <string>
 

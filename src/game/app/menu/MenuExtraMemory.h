@@ -1,35 +1,31 @@
 #pragma once
-// The memory scene's menus beside the movies and stamps: the memory menu
-// itself (the prologue, the way back) and its list of endings.
-//
-// Stand-in: the system menus plug in here. Until they do each menu holds the
-// reader's choices as plain fields; the memory menu's set-up starts the
-// extra music.
-#include <cstdint>
-
+// The memory scene's own menu: a button to replay the prologue and the way
+// back. Its set-up starts the gallery and extra music.
 #include "game/app/menu/MenuBase.h"
-#include "game/app/menu/MenuSoundPlayer.h"
+#include "tvn/gui/IGuiButtonBehavior.h"
 
 namespace mirel::app::menu {
 
-class MenuExtraMemory : public MenuBase {
+class MenuExtraMemory : public MenuBase, public tvn::gui::IGuiButtonBehavior {
 public:
     MenuExtraMemory() : MenuBase("memory") {}
+    ~MenuExtraMemory() override;
 
-    // The set-up as its layout opens: the gallery and extra music plays.
-    void setUp() { MenuSoundPlayer::instance().playMenuBgm(MenuSoundPlayer::kMenuBgmExtra); }
+    void onSetup() override;
+    void onTerm() override;
 
-    // "jmp_prologue" and "to_back" were chosen.
-    bool prologueChoice = false;
-    bool backChoice = false;
-};
+    void onButtonClicked(tvn::gui::IGuiButtonComponent* button, const orlet::OlQID& param, std::int32_t x,
+                         std::int32_t y) override;
+    void onButtonSignal(const orlet::OlQID& signal);
 
-class MenuEndingList : public MenuBase {
-public:
-    MenuEndingList() : MenuBase("ending") {}
+    // "jmp_prologue" arrived ("to_back" raises the base's close request).
+    bool prologueRequested() const { return prologueRequest_; }
 
-    // The ending to replay (0-4); −1 while none is chosen.
-    std::int32_t endingChoice = -1;
+private:
+    void setListening(bool on);
+
+    bool prologueRequest_ = false;
+    bool listening_ = false;
 };
 
 } // namespace mirel::app::menu

@@ -1,19 +1,30 @@
 #pragma once
-// The gallery's top menu: eight buttons, each asking for one gallery page.
-//
-// Stand-in: the system menus plug in here. Until they do the menu holds, as
-// plain fields, the outputs the title and gallery frames read and write, and
-// its operations change only those fields.
+// The gallery's entry page: a column of eight buttons, one a sub-gallery.
+// The page shows the buttons the progress (or a debug switch) opens, closes
+// them up from the top, keeps the decided button's "select" marker while
+// its sub-gallery runs and plays the focus sound. It opens nothing itself:
+// the hosting frame (the title or the gallery scene) reads the decided
+// flag word and opens the page the button names.
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/app/menu/MenuBase.h"
+#include "game/app/menu/MenuFocusView.h"
+#include "tvn/gui/IGuiAnimationBehavior.h"
+#include "tvn/gui/IGuiButtonBehavior.h"
+
+namespace tvn::gui {
+class IGuiElement;
+}
 
 namespace mirel::app::menu {
 
-// The page a gallery button asks for. 0x1 is no page: a frame that sees it
-// alone opens nothing.
+// The flag word's values: 0x1 the cursor reached a button (no page), then
+// one a sub-gallery in button order.
 enum GalleryRequest : std::uint32_t {
+    kGalleryRequestCursor = 0x1,
     kGalleryRequestPicture = 0x2,
     kGalleryRequestMovie = 0x4,
     kGalleryRequestMusic = 0x8,
@@ -24,35 +35,59 @@ enum GalleryRequest : std::uint32_t {
     kGalleryRequestLibrary = 0x100,
 };
 
-class MenuGallery : public MenuBase {
+class MenuGallery : public MenuBase, public tvn::gui::IGuiButtonBehavior, public tvn::gui::IGuiAnimationBehavior {
 public:
+    // A back release counts only this soon after its press.
+    static constexpr float kGuardSeconds = kInputGuardSeconds;
+
     MenuGallery() : MenuBase("gallery") {}
+    ~MenuGallery() override;
 
-    // Hides the "select" marker of the chosen button and forgets the button.
+    void onLoaded() override;
+    void onSetup() override;
+    void onTerm() override;
+    void setLocalizedTextures(bool on) override;
+
+    void onButtonClicked(tvn::gui::IGuiButtonComponent* button, const orlet::OlQID& param, std::int32_t x,
+                         std::int32_t y) override;
+    void onButtonSignal(tvn::gui::GuiNode* button, const orlet::OlQID& signal);
+    void onEndAnimation(tvn::gui::IGuiNode* node, const orlet::OlQID& label) override;
+    void onAnimationTrigger(tvn::gui::IGuiNode*, const orlet::OlQID&) override {}
+    void onAnimationMessage(tvn::gui::IGuiNode*, const orlet::OlQID&, const char*) override {}
+    // The view's focus-change handler.
+    void onFocusChanged(tvn::gui::IGuiElement* previous, tvn::gui::IGuiElement* next);
+
+    // Hides the decided button's "select" marker and forgets the button.
     void clearSelect();
-    // Puts the focus on the button of that node name ("flowchart", "ending").
-    void focusButton(const std::string& name) { focusedButton = name; }
-    // Gives the open page its remembered focus back (after a replay).
-    void restoreFocus() { ++focusRestores; }
+    // Focuses "btn_" + name and shows its "select" marker (the hosts coming
+    // back from a scene started from the flowchart or the ending list).
+    void focusButton(const std::string& name);
+    void setInputEnabled(bool enabled);
 
-    // Selected-page bits (GalleryRequest values).
-    std::uint32_t requestBits = 0;
-    bool backRequest = false;
-    // A page is open over the menu.
-    bool pageOpen = false;
-    bool inputEnabled = true;
-    // The node name of the button whose "select" marker shows; empty when none.
-    std::string selectedButton;
-    // Seconds since the last press; the frames cap it at kGuardSeconds.
+    // --- what the host reads ------------------------------------------------
+    std::uint32_t selectFlags() const { return selectflags_; }
+    void clearSelectFlags() { selectflags_ = 0; }
+    // Raised by a decision; the host clears it every update.
+    bool decided() const { return decided_; }
+    void clearDecided() { decided_ = false; }
+    tvn::gui::GuiNode* selectNode() const { return selectnode_; }
+    // Seconds since the last press on the page; the host keeps it.
     float guardTime = 0.0f;
-    // Raised by the menu for one update; the frames clear it every update.
-    bool oneUpdateSignal = false;
 
-    std::string focusedButton;
-    std::int32_t focusRestores = 0;
+private:
+    tvn::gui::GuiNode* menuRoot() const;
+    void showMarkers(tvn::gui::GuiNode* under, const char* marker, bool shown);
+    void layOutButtons(tvn::gui::GuiNode& root);
+    void attachView();
+    void setBehaviors(bool on);
 
-    // A back release counts only this soon after the press.
-    static constexpr float kGuardSeconds = 0.4f;
+    std::uint32_t selectflags_ = 0;
+    tvn::gui::GuiNode* selectnode_ = nullptr;
+    bool decided_ = false;
+    bool mutefocussound_ = false;
+    std::vector<std::pair<float, float>> menuposlist_;
+    MenuFocusView view_;
+    bool behaviorsOn_ = false;
 };
 
 } // namespace mirel::app::menu

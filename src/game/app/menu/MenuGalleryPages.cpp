@@ -6,6 +6,7 @@ namespace mirel::app::menu {
 
 void MenuGalleryPage::terminate()
 {
+    onTerm();
     closeRequest = false;
     releaseLayout();
 }
@@ -13,12 +14,6 @@ void MenuGalleryPage::terminate()
 void MenuFlowchart::terminate()
 {
     sceneDecided = false;
-    MenuGalleryPage::terminate();
-}
-
-void MenuGalleryEndingList::terminate()
-{
-    rewardChoice = stampChoice = endingChoice = -1;
     MenuGalleryPage::terminate();
 }
 

@@ -1,12 +1,11 @@
 #pragma once
-// The eight gallery pages the top gallery menu opens: pictures, movies,
-// music, the flowchart of scenes, the companion encyclopedia, weapons, the
-// ending list with the hint-corner stamps, and the library.
+// The gallery pages the top gallery menu opens: pictures, movies, music,
+// the flowchart of scenes, the companion encyclopedia, weapons and the
+// library (the ending page is MenuGalleryEndingList).
 //
 // Stand-in: the system menus plug in here. Until they do each page holds, as
 // plain fields, the outputs the title and gallery frames read (close
-// requests, input timers, the flowchart's decided scene, the ending list's
-// choices); its per-update operation only advances its clock, a back
+// requests, input timers, the flowchart's decided scene); its per-update operation only advances its clock, a back
 // release asks it to close, and other input is counted.
 #include <cstdint>
 
@@ -21,8 +20,9 @@ public:
     using MenuBase::MenuBase;
 
     void update(float dt) { elapsed += dt; }
-    // The end of a showing (its layout closed): the page forgets its layout
-    // and its requests, so the next showing starts afresh.
+    // The end of a showing (its layout closed): the page's own onTerm, then
+    // it forgets its layout and its requests, so the next showing starts
+    // afresh.
     virtual void terminate();
     // A release routed to the page (`back` the back input): until the page
     // plugs in, a back release asks it to close and is taken, any other is
@@ -91,21 +91,6 @@ public:
 class MenuGalleryWeapon : public MenuGalleryPage {
 public:
     MenuGalleryWeapon() : MenuGalleryPage("weapon") {}
-};
-
-class MenuGalleryEndingList : public MenuGalleryPage {
-public:
-    MenuGalleryEndingList() : MenuGalleryPage("endinglist") {}
-
-    // Each −1 while nothing is chosen. The reward choice is a stamp reward
-    // or bonus scene ("sel_reward1" … "sel_reward3" 0-2, "sel_rewardfinal"
-    // 3, the bonus-corner special), the stamp choice an entry of the stamp
-    // list (0-39), the ending choice "sel_ending1" … "sel_ending5" (0-4).
-    std::int32_t rewardChoice = -1;
-    std::int32_t stampChoice = -1;
-    std::int32_t endingChoice = -1;
-
-    void terminate() override;
 };
 
 class MenuGalleryLibrary : public MenuGalleryPage {

@@ -13,6 +13,7 @@
 
 #include "../../../fw/view/ViewFixture.h"
 #include "../../../tvngui/manager/GuiManagerTestSeam.h"
+#include "../menu/GalleryRequests.h"
 #include "CapturingSink.h"
 #include "dravel/fw/media/SoundManager.h"
 #include "dravel/fw/media/SoundObject.h"
@@ -37,6 +38,7 @@ namespace mirel::app::frame {
 namespace {
 
 using gallery::SubFrameGallery;
+namespace requests = dravel::test::galleryrequests;
 using memory::SubFrameMemory;
 
 constexpr float kGalleryFrame = 1.0f / 60.0f;
@@ -207,7 +209,7 @@ protected:
     std::unique_ptr<SubFrameGallery> gallery_;
 };
 
-TEST_F(Gallery, LowestRequestBitWins)
+TEST_F(Gallery, RequestOpensOrLoadsItsPage)
 {
     const struct {
         const char* what;
@@ -216,8 +218,8 @@ TEST_F(Gallery, LowestRequestBitWins)
         std::int32_t state;
         std::uint32_t bitsAfter;
     } cases[] = {
-        {"movie before flowchart, held: opens at once", 0x14, "movie", 5, 0},
-        {"movie not held yet: loads and waits", 0x14, nullptr, 4, 0x14},
+        {"movie, held: opens at once", 0x4, "movie", 5, 0},
+        {"movie not held yet: loads and waits", 0x4, nullptr, 4, 0x4},
         {"library alone", 0x100, "library", 17, 0},
         {"bit 1 alone is no page", 0x1, nullptr, SubFrameGallery::kStateTop, 0x1},
     };
@@ -228,14 +230,14 @@ TEST_F(Gallery, LowestRequestBitWins)
         if (c.held != nullptr) {
             holdLayout(c.held);
         }
-        gallery_->menus().top.requestBits = c.bits;
+        requests::requestPage(gallery_->menus().top, c.bits);
         EXPECT_EQ(gallery_->onUpdate(kGalleryFrame), 0);
         EXPECT_EQ(gallery_->updateState(), c.state);
-        EXPECT_EQ(gallery_->menus().top.requestBits, c.bitsAfter);
+        EXPECT_EQ(gallery_->menus().top.selectFlags(), c.bitsAfter);
     }
 
     // A wait ends only once the layout is there.
-    gallery_->menus().top.requestBits = 0x14;
+    requests::requestPage(gallery_->menus().top, menu::kGalleryRequestMovie);
     gallery_->onUpdate(kGalleryFrame);
     ASSERT_EQ(gallery_->updateState(), 4);
     gallery_->onUpdate(kGalleryFrame);
@@ -246,7 +248,7 @@ TEST_F(Gallery, LowestRequestBitWins)
     gallery_->onUpdate(kGalleryFrame);
     EXPECT_EQ(gallery_->updateState(), 5);
     EXPECT_STREQ(gallery_->currentPage(), "movie");
-    EXPECT_EQ(gallery_->menus().top.requestBits, 0u);
+    EXPECT_EQ(gallery_->menus().top.selectFlags(), 0u);
 }
 
 TEST_F(Gallery, BackWithinGuardOnce)
@@ -261,7 +263,7 @@ TEST_F(Gallery, BackWithinGuardOnce)
     }
     EXPECT_FLOAT_EQ(top.guardTime, menu::MenuGallery::kGuardSeconds);
     EXPECT_FALSE(release(kBackKind));
-    EXPECT_FALSE(top.backRequest);
+    EXPECT_FALSE(top.closeRequest);
     EXPECT_EQ(sounds.count(kCancelSoundFile, kUiSoundCategory), 0);
     EXPECT_EQ(gallery_->onUpdate(kGalleryFrame), 0);
     EXPECT_EQ(gallery_->updateState(), SubFrameGallery::kStateTop);
@@ -271,7 +273,7 @@ TEST_F(Gallery, BackWithinGuardOnce)
     gallery_->onUpdate(0.1f);
     EXPECT_FALSE(release(kPressKind)) << "only the back input";
     EXPECT_TRUE(release(kBackKind));
-    EXPECT_TRUE(top.backRequest);
+    EXPECT_TRUE(top.closeRequest);
     EXPECT_TRUE(release(kBackKind));
     EXPECT_EQ(sounds.count(kCancelSoundFile, kUiSoundCategory), 1) << "the cancel sound plays once";
     EXPECT_EQ(gallery_->onUpdate(kGalleryFrame), 0);
@@ -292,8 +294,9 @@ TEST_F(Gallery, PageCloseReturnsToTheTopAndTheNextShowingStartsAfresh)
     ASSERT_FALSE(topLayout->isInputEnabled());
     menu::MenuGallery& top = gallery_->menus().top;
     menu::MenuGalleryEndingList& list = gallery_->menus().endingList;
-    top.selectedButton = "ending";
-    top.requestBits = menu::kGalleryRequestEndingList;
+    tvn::gui::GuiNode ending;
+    top.onButtonSignal(&ending, orlet::OlQID("sel_ending"));
+    ASSERT_EQ(top.selectNode(), &ending);
     gallery_->onUpdate(kGalleryFrame);
     open("endinglist");
     ASSERT_EQ(gallery_->updateState(), 15);
@@ -303,10 +306,10 @@ TEST_F(Gallery, PageCloseReturnsToTheTopAndTheNextShowingStartsAfresh)
     EXPECT_EQ(list.guardTime, 0.0f);
     EXPECT_TRUE(release(kBackKind));
     EXPECT_TRUE(list.closeRequest);
-    EXPECT_FALSE(top.backRequest);
+    EXPECT_FALSE(top.closeRequest);
     gallery_->onUpdate(kGalleryFrame);
     EXPECT_EQ(gallery_->updateState(), SubFrameGallery::kStateTop);
-    EXPECT_TRUE(top.selectedButton.empty());
+    EXPECT_EQ(top.selectNode(), nullptr);
 
     closed("endinglist");
     EXPECT_FALSE(list.closeRequest);
@@ -316,7 +319,7 @@ TEST_F(Gallery, PageCloseReturnsToTheTopAndTheNextShowingStartsAfresh)
     EXPECT_TRUE(topLayout->isInputEnabled());
 
     // Asked again, the still-held layout opens at once and stays open.
-    top.requestBits = menu::kGalleryRequestEndingList;
+    requests::requestPage(top, menu::kGalleryRequestEndingList);
     gallery_->onUpdate(kGalleryFrame);
     gallery_->onUpdate(kGalleryFrame);
     EXPECT_EQ(gallery_->updateState(), 15);
@@ -327,36 +330,40 @@ TEST_F(Gallery, ReplaysEndWithCodeTwo)
     // The start-up's fade from black, left as it is by a choice without a
     // fade of its own.
     constexpr float kOpeningFade = 0.25f;
+    using Choose = std::function<void(menu::MenuGalleryEndingList&)>;
     struct Case {
         const char* what;
         std::uint32_t request;
         const char* page;
-        std::int32_t reward, stamp, ending;
+        Choose choose;
         bool fadeLocked;
         std::int32_t mode, subIndex;
         bool choiceFades; // the choosing update starts a 1.0 s fade to black
     };
+    const Choose none = [](auto&) {};
     const Case cases[] = {
-        {"flowchart scene", menu::kGalleryRequestFlowchart, "flowchart", -1, -1, -1, false, 0, 0, false},
-        {"reward wins over stamp", menu::kGalleryRequestEndingList, "endinglist", 2, 7, 1, false, 5, 2, true},
-        {"stamp wins over ending", menu::kGalleryRequestEndingList, "endinglist", -1, 7, 1, false, 6, 7, true},
-        {"ending", menu::kGalleryRequestEndingList, "endinglist", -1, -1, 0, false, 4, 0, true},
-        {"ending, the frame keeps its fade", menu::kGalleryRequestEndingList, "endinglist", -1, -1, 3, true, 4, 3,
-         false},
+        {"flowchart scene", menu::kGalleryRequestFlowchart, "flowchart", none, false, 0, 0, false},
+        {"reward", menu::kGalleryRequestEndingList, "endinglist", [](auto& page) { requests::chooseReward(page, 2); },
+         false, 5, 2, true},
+        {"stamp", menu::kGalleryRequestEndingList, "endinglist", [](auto& page) { requests::chooseStamp(page, 7); },
+         false, 6, 7, true},
+        {"ending", menu::kGalleryRequestEndingList, "endinglist",
+         [](auto& page) { requests::chooseEndingButton(page, 1); }, false, 4, 0, true},
+        {"the fifth ending button, the frame keeps its fade", menu::kGalleryRequestEndingList, "endinglist",
+         [](auto& page) { requests::chooseEndingButton(page, 5); }, true, 4, 3, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
         holdLayout(c.page);
-        gallery_->menus().top.requestBits = c.request;
+        requests::requestPage(gallery_->menus().top, c.request);
         gallery_->onUpdate(kGalleryFrame);
         open(c.page);
         gallery_->menus().flowchart.sceneDecided = true;
-        menu::MenuGalleryEndingList& list = gallery_->menus().endingList;
-        list.rewardChoice = c.reward;
-        list.stampChoice = c.stamp;
-        list.endingChoice = c.ending;
+        requests::ownStamp(product_, 7);
+        common_.system.gameclear = 0x9;
+        c.choose(gallery_->menus().endingList);
         frame_.fadeLocked_ = c.fadeLocked;
         const vfx::VfxManager::Fade& fade = vfx::VfxManager::instance()->fade();
 
@@ -381,7 +388,7 @@ TEST_F(Gallery, InputGoesToTheTopmostLayout)
     const std::int32_t y = 40;
 
     holdLayout("picture");
-    menus.top.requestBits = menu::kGalleryRequestPicture;
+    requests::requestPage(menus.top, menu::kGalleryRequestPicture);
     gallery_->onUpdate(kGalleryFrame);
     open("picture");
     EXPECT_FALSE(press()) << "no picture shown";
@@ -396,18 +403,18 @@ TEST_F(Gallery, InputGoesToTheTopmostLayout)
     closed("picture");
 
     holdLayout("music");
-    menus.top.requestBits = menu::kGalleryRequestMusic;
+    requests::requestPage(menus.top, menu::kGalleryRequestMusic);
     gallery_->onUpdate(kGalleryFrame);
     open("music");
     menus.music.guardTime = 0.3f;
     EXPECT_TRUE(press());
     EXPECT_EQ(menus.music.guardTime, 0.0f);
-    EXPECT_FALSE(menus.top.backRequest);
+    EXPECT_FALSE(menus.top.closeRequest);
     gallery_->onUpdate(kGalleryFrame);
     closed("music");
 
     holdLayout("flowchart");
-    menus.top.requestBits = menu::kGalleryRequestFlowchart;
+    requests::requestPage(menus.top, menu::kGalleryRequestFlowchart);
     gallery_->onUpdate(kGalleryFrame);
     open("flowchart");
     EXPECT_FALSE(press());
@@ -426,7 +433,7 @@ TEST_F(Gallery, ReturnToTopShowsTheGalleryView)
         ASSERT_TRUE(views.loaded);
         frame_.viewService_ = views.service;
         holdLayout("library");
-        gallery_->menus().top.requestBits = menu::kGalleryRequestLibrary;
+        requests::requestPage(gallery_->menus().top, menu::kGalleryRequestLibrary);
         gallery_->onUpdate(kGalleryFrame);
         open("library");
         ASSERT_EQ(gallery_->updateState(), 17);
@@ -456,7 +463,7 @@ TEST_F(Gallery, MovieTalvekAndWeaponPagesAnswerTheirInput)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
         holdLayout(c.page);
-        gallery_->menus().top.requestBits = c.request;
+        requests::requestPage(gallery_->menus().top, c.request);
         gallery_->onUpdate(kGalleryFrame);
         open(c.page);
         ASSERT_EQ(gallery_->updateState(), c.state);
@@ -513,8 +520,8 @@ TEST_F(Memory, BackGoesToTitle)
     flowdata::memoryRequest(product_) = 1;
     krkrz::GameStatics::instance().entryMode = 2;
     EXPECT_EQ(runMemoryScene([](SubFrameMemory& scene) {
-                  scene.memoryMenu().backChoice = true;
-                  scene.memoryMenu().prologueChoice = true;
+                  scene.memoryMenu().onButtonSignal(orlet::OlQID("to_back"));
+                  scene.memoryMenu().onButtonSignal(orlet::OlQID("jmp_prologue"));
               }),
               SCENE_TITLE);
     EXPECT_EQ(frame_.childResult(), SubFrameMemory::kBackExitCode);
@@ -524,7 +531,9 @@ TEST_F(Memory, BackGoesToTitle)
 
     // A replay still goes on into the story.
     flowdata::memoryRequest(product_) = 1;
-    EXPECT_EQ(runMemoryScene([](SubFrameMemory& scene) { scene.memoryMenu().prologueChoice = true; }), SCENE_STORY);
+    EXPECT_EQ(
+        runMemoryScene([](SubFrameMemory& scene) { scene.memoryMenu().onButtonSignal(orlet::OlQID("jmp_prologue")); }),
+        SCENE_STORY);
     EXPECT_EQ(frame_.childResult(), SubFrameMemory::kReplayExitCode);
 }
 
@@ -560,10 +569,25 @@ TEST_F(Memory, ChoicesSetUpTheReplayInOrder)
         EXPECT_EQ(menu::MenuSoundPlayer::instance().menuBgmKind(), menu::MenuSoundPlayer::kMenuBgmExtra);
         EXPECT_EQ(sounds.count("bgm28.fcd", 4), 1);
 
-        scene.memoryMenu().prologueChoice = c.prologue;
-        scene.stampMenu().rewardChoice = c.reward;
-        scene.stampMenu().stampChoice = c.stamp;
-        scene.endingMenu().endingChoice = c.ending;
+        // Each menu's request as its layout raises it.
+        if (c.prologue) {
+            scene.memoryMenu().onButtonSignal(orlet::OlQID("jmp_prologue"));
+        }
+        constexpr const char* kRewardNodes[] = {"reward01", "reward02", "reward03", "reward_final"};
+        tvn::gui::GuiNode reward;
+        if (c.reward >= 0) {
+            reward.setName(orlet::OlQID(kRewardNodes[c.reward]));
+            scene.stampMenu().onButtonSignal(&reward);
+        }
+        if (c.stamp >= 0) {
+            requests::StampItem item("lit_stamp", c.stamp);
+            scene.stampMenu().onButtonSignal(item.button());
+        }
+        if (c.ending >= 0) {
+            common_.system.gameclear = 1u << c.ending;
+            requests::StampItem item("lit_ending", c.ending);
+            scene.endingMenu().onListItemDecided(item.item());
+        }
 
         std::int32_t code = 0;
         for (int i = 0; i < 5 && code == 0; ++i) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "MenuWindowsProbe.h"
 #include "FrameSaveDatabase.h"
+#include "../menu/GalleryRequests.h"
 #include "../../../tvngui/GutTestFiles.h"
 #include "../../../tvngui/manager/GuiManagerTestSeam.h"
 #include "CapturingSink.h"
@@ -172,7 +174,7 @@ protected:
         title_->menuTitle().resultBits = MenuTitle::kGallery;
         update();
         ASSERT_EQ(title_->step(), Step::GALLERY_MENU);
-        title_->menuGallery().requestBits = bit;
+        dravel::test::galleryrequests::requestPage(title_->menuGallery(), bit);
         update();
     }
     bool touchEnd(std::int32_t action)
@@ -200,6 +202,9 @@ protected:
                     "<Layer><Widgets>"
                     "<WidgetNode><Name>menu_root</Name><Children>"
                     "<ImageNode><Name>panel_focus</Name><Tag>focus</Tag></ImageNode>"
+                    "<ButtonComponentNode><Name>btn_flowchart</Name><Children>"
+                    "<ImageNode><Name>select</Name><Children/><NoTexture>true</NoTexture></ImageNode>"
+                    "</Children><TextName>none</TextName></ButtonComponentNode>"
                     "</Children></WidgetNode>"
                     "<WidgetNode><Name>preview</Name><Children>"
                     "<ImageNode><Name>preview_focus</Name><Tag>focus</Tag></ImageNode>"
@@ -602,15 +607,15 @@ TEST_F(TitleFrame, GalleryBackCountsOnlySoonAfterThePress)
     EXPECT_FALSE(title_->menuGallery().closeRequest);
 }
 
-TEST_F(TitleFrame, GalleryPagesOpenInBitOrder)
+TEST_F(TitleFrame, GalleryPagesOpenByTheirFlag)
 {
     struct Case {
         std::uint32_t bits;
         std::int32_t step;
     };
     const Case cases[] = {
-        {0x1, Step::GALLERY_MENU},    {0x2 | 0x100, Step::PICTURE_PAGE},     {0x8 | 0x10, Step::MUSIC_PAGE},
-        {0x10, Step::FLOWCHART_PAGE}, {0x80 | 0x100, Step::ENDINGLIST_PAGE}, {0x100, Step::LIBRARY_PAGE},
+        {0x1, Step::GALLERY_MENU},    {0x2, Step::PICTURE_PAGE},     {0x8, Step::MUSIC_PAGE},
+        {0x10, Step::FLOWCHART_PAGE}, {0x80, Step::ENDINGLIST_PAGE}, {0x100, Step::LIBRARY_PAGE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bits);
@@ -619,29 +624,33 @@ TEST_F(TitleFrame, GalleryPagesOpenInBitOrder)
         EXPECT_EQ(title_->step(), c.step);
     }
     // Another page's bit closes the open one, then opens it.
-    title_->menuGallery().requestBits = menu::kGalleryRequestMovie;
+    dravel::test::galleryrequests::requestPage(title_->menuGallery(), menu::kGalleryRequestMovie);
     update();
     EXPECT_EQ(title_->step(), Step::GALLERY_PAGE_CLOSE_WAIT);
     update(2);
     EXPECT_EQ(title_->step(), Step::MOVIE_PAGE);
 }
 
-TEST_F(TitleFrame, EndingListRewardBeforeStamp)
+TEST_F(TitleFrame, EndingListChoicesStartTheirReplays)
 {
+    namespace requests = dravel::test::galleryrequests;
     struct Case {
-        std::int32_t reward;
-        std::int32_t stamp;
-        std::int32_t ending;
+        const char* what;
+        std::function<void(menu::MenuGalleryEndingList&)> choose;
         std::int32_t mode;
         std::int32_t index;
+        // The remembered ending and reward, and the page's return focus.
+        std::int32_t ending, reward, returnFocus;
     };
     const Case cases[] = {
-        {1, 7, 2, 5, 1},
-        {-1, 7, 2, 6, 7},
-        {-1, -1, 2, 4, 2},
+        {"reward 2", [](auto& page) { requests::chooseReward(page, 1); }, 5, 1, -1, 1, 1002},
+        {"stamp 8", [](auto& page) { requests::chooseStamp(page, 7); }, 6, 7, -1, -1, 7},
+        {"ending button 3", [](auto& page) { requests::chooseEndingButton(page, 3); }, 4, 2, 2, -1, 103},
     };
+    requests::ownStamp(product_, 7);
+    common_.system.gameclear = 1u << 2;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(c.what);
         krkrz::GameStatics::instance().reset();
         titleframe::setReturnBytes(0, 0);
         title_ = std::make_unique<SubFrameTitle>();
@@ -649,16 +658,14 @@ TEST_F(TitleFrame, EndingListRewardBeforeStamp)
         ASSERT_EQ(title_->step(), Step::ENDINGLIST_PAGE);
         update();
         EXPECT_EQ(title_->step(), Step::ENDINGLIST_PAGE) << "nothing chosen";
-        title_->menuEndingList().rewardChoice = c.reward;
-        title_->menuEndingList().stampChoice = c.stamp;
-        title_->menuEndingList().endingChoice = c.ending;
+        c.choose(title_->menuEndingList());
         EXPECT_EQ(runToExit(), 1);
         EXPECT_EQ(krkrz::GameStatics::instance().entryMode, c.mode);
         EXPECT_EQ(krkrz::GameStatics::instance().subIndex, c.index);
         EXPECT_EQ(titleframe::returnToGallery(), 1);
         EXPECT_EQ(titleframe::returnToFlowchart(), 0);
         EXPECT_EQ(product_.frameValue18, c.ending);
-        EXPECT_EQ(product_.frameValue19, c.stamp);
+        EXPECT_EQ(flowdata::returnFocus(product_), c.returnFocus);
         EXPECT_EQ(product_.frameValue20, c.reward);
     }
 }
@@ -666,7 +673,7 @@ TEST_F(TitleFrame, EndingListRewardBeforeStamp)
 TEST_F(TitleFrame, BonusCornerFadesItsPictureInBeforeFinishing)
 {
     openGalleryPage(menu::kGalleryRequestEndingList);
-    title_->menuEndingList().rewardChoice = 3;
+    dravel::test::galleryrequests::chooseReward(title_->menuEndingList(), 3);
     update();
     ASSERT_EQ(title_->step(), Step::BRUMMEL_START);
     EXPECT_TRUE(frame_.fadeLocked_);
@@ -732,46 +739,6 @@ TEST_F(TitleFrame, DownloadDialogs)
     EXPECT_EQ(title_->downloadDialogId(), 0);
 }
 
-TEST_F(TitleFrame, EndingListChoicesOutOfRangeCountAsNone)
-{
-    struct Case {
-        const char* what;
-        std::int32_t reward;
-        std::int32_t stamp;
-        std::int32_t ending;
-        // The special play mode and index chosen; mode 0 for no choice.
-        std::int32_t mode;
-        std::int32_t index;
-    };
-    const Case cases[] = {
-        {"bonus 4", 4, -1, -1, 0, 0},
-        {"stamp 40", -1, 40, -1, 0, 0},
-        {"ending 5", -1, -1, 5, 0, 0},
-        {"a bad bonus falls to the stamp", 9, 39, -1, 6, 39},
-        {"a bad stamp falls to the ending", -1, 77, 4, 4, 4},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        krkrz::GameStatics::instance().reset();
-        titleframe::setReturnBytes(0, 0);
-        title_ = std::make_unique<SubFrameTitle>();
-        openGalleryPage(menu::kGalleryRequestEndingList);
-        ASSERT_EQ(title_->step(), Step::ENDINGLIST_PAGE);
-        title_->menuEndingList().rewardChoice = c.reward;
-        title_->menuEndingList().stampChoice = c.stamp;
-        title_->menuEndingList().endingChoice = c.ending;
-        if (c.mode == 0) {
-            update(3);
-            EXPECT_EQ(title_->step(), Step::ENDINGLIST_PAGE);
-            EXPECT_EQ(titleframe::returnToGallery(), 0);
-        } else {
-            EXPECT_EQ(runToExit(), 1);
-            EXPECT_EQ(krkrz::GameStatics::instance().subIndex, c.index);
-        }
-        EXPECT_EQ(krkrz::GameStatics::instance().entryMode, c.mode);
-    }
-}
-
 TEST_F(TitleFrame, AnUnlockedAchievementCountsInTheRollUp)
 {
     dravel::test::HiScoreModule module(dravel::test::cacheTextHolding(achievementRange(1, 28)));
@@ -802,6 +769,8 @@ TEST_F(TitleFrame, FlowchartOpeningHoldsTheEngineInputUntilOpened)
 TEST_F(TitleFrame, FlowchartReturnRestoresWithoutTransition)
 {
     overGuiManager();
+    // The gallery's view, so the page's focus and marker can move.
+    frame_.createView("gallery");
     titleframe::setReturnBytes(1, 1);
     initialize();
     ASSERT_NE(gui_->findMenu(orlet::OlQID("flowchart")), nullptr);
@@ -817,14 +786,18 @@ TEST_F(TitleFrame, FlowchartReturnRestoresWithoutTransition)
     EXPECT_TRUE(title_->menuGallery().isOpen());
     EXPECT_TRUE(title_->menuFlowchart().isOpen());
     EXPECT_FALSE(transitionsBusy()) << "background, gallery and page opened without transition";
+    // The manager's open event, which this manager does not send, sets the
+    // gallery page up over its view.
+    title_->menuGallery().attachLayout(gui_->findMenu(orlet::OlQID("gallery")));
 
     // Two seconds pass before the fade in and the gallery's focus.
     updateWithTransitions(118);
     EXPECT_TRUE(frame_.inputLocked_);
-    EXPECT_TRUE(title_->menuGallery().focusedButton.empty());
+    EXPECT_EQ(title_->menuGallery().selectNode(), nullptr);
     updateWithTransitions(4);
     EXPECT_FALSE(frame_.inputLocked_);
-    EXPECT_EQ(title_->menuGallery().focusedButton, "flowchart");
+    ASSERT_NE(title_->menuGallery().selectNode(), nullptr);
+    EXPECT_EQ(title_->menuGallery().selectNode()->getName(), orlet::OlQID("btn_flowchart"));
     EXPECT_TRUE(vfx::VfxManager::instance()->fade().inverted);
     EXPECT_FLOAT_EQ(vfx::VfxManager::instance()->fade().duration, titleframe::kFadeInSeconds);
     EXPECT_EQ(titleframe::returnToGallery(), 0);
@@ -835,7 +808,7 @@ TEST_F(TitleFrame, FlowchartReturnRestoresWithoutTransition)
     EXPECT_EQ(runToExit(), 1);
     EXPECT_EQ(titleframe::returnToGallery(), 1);
     EXPECT_EQ(titleframe::returnToFlowchart(), 1);
-    EXPECT_FALSE(title_->menuGallery().inputEnabled);
+    EXPECT_FALSE(gui_->findMenu(orlet::OlQID("gallery"))->isInputEnabled());
 }
 
 TEST_F(TitleFrame, PageRequestDuringATransitionIsDropped)
@@ -844,10 +817,10 @@ TEST_F(TitleFrame, PageRequestDuringATransitionIsDropped)
     openGalleryPage(menu::kGalleryRequestPicture);
     ASSERT_EQ(title_->step(), Step::PICTURE_PAGE);
     ASSERT_TRUE(transitionsBusy()) << "the page opens over 0.5 s";
-    title_->menuGallery().requestBits = menu::kGalleryRequestMovie;
+    dravel::test::galleryrequests::requestPage(title_->menuGallery(), menu::kGalleryRequestMovie);
     update();
     EXPECT_EQ(title_->step(), Step::PICTURE_PAGE);
-    EXPECT_EQ(title_->menuGallery().requestBits, 0u) << "dropped, not queued";
+    EXPECT_EQ(title_->menuGallery().selectFlags(), 0u) << "dropped, not queued";
 
     for (int i = 0; i < 60 && transitionsBusy(); ++i) {
         gui_->getTransitionManager()->update(kFrame);
@@ -855,7 +828,7 @@ TEST_F(TitleFrame, PageRequestDuringATransitionIsDropped)
     ASSERT_FALSE(transitionsBusy());
     update();
     EXPECT_EQ(title_->step(), Step::PICTURE_PAGE) << "nothing was kept for later";
-    title_->menuGallery().requestBits = menu::kGalleryRequestMovie;
+    dravel::test::galleryrequests::requestPage(title_->menuGallery(), menu::kGalleryRequestMovie);
     update();
     EXPECT_EQ(title_->step(), Step::GALLERY_PAGE_CLOSE_WAIT);
 }
@@ -874,7 +847,7 @@ TEST_F(TitleFrame, OpeningAPageHidesOnlyTheGalleryPanelsFocus)
     panelFocus->open();
     previewFocus->open();
     ASSERT_TRUE(panelFocus->isVisibleIgnoringParent());
-    title_->menuGallery().requestBits = menu::kGalleryRequestMusic;
+    dravel::test::galleryrequests::requestPage(title_->menuGallery(), menu::kGalleryRequestMusic);
     update();
     ASSERT_EQ(title_->step(), Step::MUSIC_PAGE);
     EXPECT_FALSE(panelFocus->isVisibleIgnoringParent());

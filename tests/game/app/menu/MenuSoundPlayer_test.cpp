@@ -14,6 +14,7 @@
 #include "../../../fw/media/SoundTestSupport.h"
 #include "../../../tvngui/manager/GuiManagerTestSeam.h"
 #include "CapturingSink.h"
+#include "RecordingMenuSounds.h"
 #include "dravel/fw/media/SoundManager.h"
 #include "game/app/menu/MenuClock.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
@@ -32,66 +33,6 @@ using Player = mirel::app::menu::MenuSoundPlayer;
 using Library = Player::Library;
 namespace menu = mirel::app::menu;
 namespace gamedata = mirel::app::gamedata;
-
-// Writes every call into one log: "create NAME CATEGORY", "play NAME 0xFLAGS
-// FADEIN FADEOUT START", "stop NAME FADE", "suspend NAME", "volume CATEGORY V".
-class RecordingLibrary final : public Library {
-public:
-    class Sound final : public Library::Sound {
-    public:
-        Sound(std::string name, Lines& log) : name_(std::move(name)), log_(log) {}
-        void play(const tvn::sound::SoundPlayInfo& info) override
-        {
-            char text[160];
-            std::snprintf(text, sizeof text, "play %s 0x%x %g %g %g", name_.c_str(), info.flags, info.fadeIn,
-                          info.fadeOut, info.startTime);
-            log_.push_back(text);
-            playing_ = true;
-            time_ = info.startTime;
-        }
-        void stop(float fadeSeconds) override
-        {
-            char text[96];
-            std::snprintf(text, sizeof text, "stop %s %g", name_.c_str(), fadeSeconds);
-            log_.push_back(text);
-            playing_ = false;
-        }
-        void suspend() override
-        {
-            log_.push_back("suspend " + name_);
-            playing_ = false;
-        }
-        bool isPlaying() const override { return playing_; }
-        float playingTime() const override { return time_; }
-
-    private:
-        std::string name_;
-        Lines& log_;
-        bool playing_ = false;
-        float time_ = 0.0f;
-    };
-
-    explicit RecordingLibrary(Lines& log) : log_(log) {}
-    std::shared_ptr<Library::Sound> create(const std::string& name, tvn::sound::SoundCategory category) override
-    {
-        log_.push_back("create " + name + " " + std::to_string(category));
-        if (!givesSounds) {
-            return nullptr;
-        }
-        return std::make_shared<Sound>(name, log_);
-    }
-    void setCategoryVolume(tvn::sound::SoundCategory category, float volume) override
-    {
-        char text[64];
-        std::snprintf(text, sizeof text, "volume %d %g", category, volume);
-        log_.push_back(text);
-    }
-
-    bool givesSounds = true;
-
-private:
-    Lines& log_;
-};
 
 // The player on a recording library, effects unmuted, every guard passed
 // and no menu music; the game data's clear bits are the case's.

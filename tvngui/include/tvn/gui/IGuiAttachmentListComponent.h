@@ -1,6 +1,7 @@
 #pragma once
 // The public face of a carousel list: clones of one template item lined up
-// along one axis, the one nearest the centre slot selected.
+// along one axis, the one nearest the centre slot selected. Beside it stands
+// what a carousel list tells the menus that listen to it.
 #include <cstdint>
 
 #include "tvn/gui/GuiInterface.h"
@@ -8,8 +9,23 @@
 namespace tvn::gui {
 
 class GuiNode;
-class IGuiAttachmentListBehavior;
 class IGuiListItemComponent;
+class ListItemComponentNode;
+
+// Each operation receives the item node the event concerns; its list-item
+// face and index are reached through the node. Every operation does nothing
+// by default.
+class IGuiAttachmentListBehavior {
+public:
+    virtual ~IGuiAttachmentListBehavior() = default;
+
+    // The item asks for its content (it was laid out).
+    virtual void onListItemSetup(ListItemComponentNode* /*item*/) {}
+    // The selected item was clicked.
+    virtual void onListItemDecided(ListItemComponentNode* /*item*/) {}
+    // The item became the selected one.
+    virtual void onListItemSelected(ListItemComponentNode* /*item*/) {}
+};
 
 class IGuiAttachmentListComponent : public virtual GuiInterface {
 public:

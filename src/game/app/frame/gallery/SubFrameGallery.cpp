@@ -139,9 +139,9 @@ void SubFrameGallery::updateTop(float dt)
 {
     menu::MenuGallery& top = menus_.top;
     addGuardTime(top.guardTime, dt);
-    top.oneUpdateSignal = false;
+    top.clearDecided();
     top.closeOnCancel();
-    if (top.backRequest || top.closeRequest) {
+    if (top.closeRequest) {
         top.closeRequest = false;
         top.setOpen(false);
         extrascene::closeLayout("gallery", kCloseSeconds);
@@ -149,7 +149,7 @@ void SubFrameGallery::updateTop(float dt)
         return;
     }
     for (std::int32_t page = 0; page < static_cast<std::int32_t>(kPageCount); ++page) {
-        if ((top.requestBits & pageRequestBit(page)) == 0) {
+        if ((top.selectFlags() & pageRequestBit(page)) == 0) {
             continue;
         }
         const char* layout = kPageLayouts[static_cast<std::size_t>(page)];
@@ -223,9 +223,9 @@ void SubFrameGallery::updateEndingList(float dt)
     // A reward wins over a stamp chosen in the same update, a stamp over
     // an ending.
     const std::array<std::pair<std::int32_t, std::int32_t>, 3> choices = {{
-        {list.rewardChoice, kPlayModeReward},
-        {list.stampChoice, kPlayModeStamp},
-        {list.endingChoice, kPlayModeEnding},
+        {list.rewardRequest(), kPlayModeReward},
+        {list.stampRequest(), kPlayModeStamp},
+        {list.endingRequest(), kPlayModeEnding},
     }};
     for (const auto& [choice, mode] : choices) {
         if (choice >= 0) {
@@ -272,7 +272,7 @@ void SubFrameGallery::openSubGallery(const char* name, std::int32_t state)
 {
     extrascene::openLayout(name, kOpenSeconds);
     updateState_ = state;
-    menus_.top.requestBits = 0;
+    menus_.top.clearSelectFlags();
 }
 
 void SubFrameGallery::returnToTop(menu::MenuBase* page)

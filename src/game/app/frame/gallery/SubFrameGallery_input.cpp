@@ -91,7 +91,7 @@ bool SubFrameGallery::onTouchEnd(const std::int32_t*, const std::int32_t*, std::
 {
     const bool back = kind == kBackKind;
     if (topmostIs(menus_.top)) {
-        return takeGuardedBack(count, kind, menus_.top.guardTime, menus_.top.backRequest);
+        return takeGuardedBack(count, kind, menus_.top.guardTime, menus_.top.closeRequest);
     }
     if (topmostIs(menus_.picture)) {
         return menus_.picture.onTouch(back);

@@ -88,8 +88,7 @@ void SubFrameMemory::updateMenus()
     if (!menuMovie_.playing) {
         menuExtraMemory_.closeOnCancel();
     }
-    // The stand-in menu's close request is its way back.
-    if (menuExtraMemory_.backChoice || menuExtraMemory_.closeRequest) {
+    if (menuExtraMemory_.closeRequest) {
         menuExtraMemory_.closeRequest = false;
         // Back to the title: no replay is set up, the screen goes black at
         // once.
@@ -97,15 +96,15 @@ void SubFrameMemory::updateMenus()
         extrascene::fadeToBlack(0.0f);
         exitCode_ = kBackExitCode;
         updateState_ = kStateMemoryClosing;
-    } else if (menuExtraMemory_.prologueChoice) {
+    } else if (menuExtraMemory_.prologueRequested()) {
         startReplay(kPlayModePrologue, kKeepSubIndex, menuExtraMemory_, kStateMemoryClosing);
-    } else if (menuBrummelStamp_.rewardChoice >= 0) {
+    } else if (menuBrummelStamp_.rewardRequest() >= 0) {
         menu::MenuSoundPlayer::instance().stopMenuBgm(true);
-        startReplay(kPlayModeReward, menuBrummelStamp_.rewardChoice, menuBrummelStamp_, kStateStampClosing);
-    } else if (menuBrummelStamp_.stampChoice >= 0) {
-        startReplay(kPlayModeStamp, menuBrummelStamp_.stampChoice, menuBrummelStamp_, kStateStampClosing);
-    } else if (menuEndingList_.endingChoice >= 0) {
-        startReplay(kPlayModeEnding, menuEndingList_.endingChoice, menuEndingList_, kStateEndingClosing);
+        startReplay(kPlayModeReward, menuBrummelStamp_.rewardRequest(), menuBrummelStamp_, kStateStampClosing);
+    } else if (menuBrummelStamp_.stampRequest() >= 0) {
+        startReplay(kPlayModeStamp, menuBrummelStamp_.stampRequest(), menuBrummelStamp_, kStateStampClosing);
+    } else if (menuEndingList_.endingRequest() >= 0) {
+        startReplay(kPlayModeEnding, menuEndingList_.endingRequest(), menuEndingList_, kStateEndingClosing);
     } else if (menuMovie_.playing && !extrascene::isMoviePlaying()) {
         // The movie ran to its end.
         menuMovie_.close(extrascene::mediaManager());
@@ -201,9 +200,6 @@ void SubFrameMemory::onOpenMenu(tvn::gui::GuiMenu* layout, std::int32_t)
     if (menu::MenuBase* owner = findMenu(layout->getName().c_str())) {
         owner->attachLayout(layout);
         owner->setOpen(true);
-        if (owner == &menuExtraMemory_) {
-            menuExtraMemory_.setUp();
-        }
     }
     menu::MenuSoundPlayer::instance().registerWith(layout);
 }

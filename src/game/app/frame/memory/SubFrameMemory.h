@@ -8,6 +8,7 @@
 
 #include "game/app/frame/FrameBase.h"
 #include "game/app/menu/MenuBrummelStamp.h"
+#include "game/app/menu/MenuEndingList.h"
 #include "game/app/menu/MenuExtraMemory.h"
 #include "game/app/menu/MenuMovie.h"
 #include "tvn/gui/IGuiBehavior.h"

@@ -22,6 +22,7 @@
 #include "game/app/menu/MenuCommonBg.h"
 #include "game/app/menu/MenuConfig.h"
 #include "game/app/menu/MenuGallery.h"
+#include "game/app/menu/MenuGalleryEndingList.h"
 #include "game/app/menu/MenuGalleryPages.h"
 #include "game/app/menu/MenuLoad.h"
 #include "game/app/menu/MenuTitle.h"

@@ -52,12 +52,12 @@ bool hasOtherPageBits(std::uint32_t bits, std::uint32_t own)
 }
 
 // The ending list's remembered choices: the product root's frame values 18
-// to 20, which no other frame uses.
-void rememberEndingChoices(std::int32_t ending, std::int32_t stamp, std::int32_t reward)
+// and 20, which no other frame uses (19, between them, is the ending page's
+// return focus, which the page writes itself).
+void rememberEndingChoices(std::int32_t ending, std::int32_t reward)
 {
     if (auto* product = gamedata::zym::GameDataRoot::instance()) {
         product->frameValue18 = ending;
-        product->frameValue19 = stamp;
         product->frameValue20 = reward;
     }
 }
@@ -105,7 +105,7 @@ bool isEndingChoice(std::int32_t choice)
 void SubFrameTitle::updateGalleryMenu(float dt)
 {
     capGuardTime(menuGallery_.guardTime, dt);
-    menuGallery_.oneUpdateSignal = false;
+    menuGallery_.clearDecided();
     menuGallery_.closeOnCancel();
     if (menuGallery_.closeRequest) {
         menuGallery_.closeRequest = false;
@@ -117,7 +117,7 @@ void SubFrameTitle::updateGalleryMenu(float dt)
     pendingPage_.clear();
     pendingStep_ = -1;
     for (const PageEntry& page : pages_) {
-        if ((menuGallery_.requestBits & page.bit) != 0) {
+        if ((menuGallery_.selectFlags() & page.bit) != 0) {
             pendingPage_ = page.name;
             pendingStep_ = page.step;
             if (page.step == FLOWCHART_PAGE) {
@@ -137,7 +137,7 @@ bool SubFrameTitle::pageLayoutReady(const std::string& name) const
 
 void SubFrameTitle::openPendingPage()
 {
-    menuGallery_.requestBits = 0;
+    menuGallery_.clearSelectFlags();
     if (!pageLayoutReady(pendingPage_)) {
         loadMenu(pendingPage_.c_str());
         step_ = PAGE_LOAD_WAIT;
@@ -175,10 +175,10 @@ void SubFrameTitle::updatePage(std::int32_t stepNo, float dt)
         page->menu->update(dt);
     }
     page->menu->closeOnCancel();
-    if (page->menu->closeRequest || hasOtherPageBits(menuGallery_.requestBits, page->bit)) {
+    if (page->menu->closeRequest || hasOtherPageBits(menuGallery_.selectFlags(), page->bit)) {
         // A request made while a transition runs is dropped, not queued.
         if (guiBusy()) {
-            menuGallery_.requestBits = 0;
+            menuGallery_.clearSelectFlags();
             return;
         }
         page->menu->closeRequest = false;
@@ -186,7 +186,7 @@ void SubFrameTitle::updatePage(std::int32_t stepNo, float dt)
         step_ = GALLERY_PAGE_CLOSE_WAIT;
         return;
     }
-    menuGallery_.requestBits = 0;
+    menuGallery_.clearSelectFlags();
 }
 
 void SubFrameTitle::waitPagesClosed()
@@ -194,13 +194,12 @@ void SubFrameTitle::waitPagesClosed()
     if (anyPageOpen()) {
         return;
     }
-    const bool nothingChosen = menuGallery_.requestBits <= 1;
+    const bool nothingChosen = menuGallery_.selectFlags() <= menu::kGalleryRequestCursor;
     if (nothingChosen) {
         menuGallery_.clearSelect();
-        menuGallery_.inputEnabled = true;
+        menuGallery_.setInputEnabled(true);
     }
     holdMenuBgm(kGalleryMusic);
-    menuGallery_.pageOpen = false;
     step_ = GALLERY_MENU;
 }
 
@@ -230,10 +229,7 @@ bool SubFrameTitle::restorePage(const char* page)
         menuGallery_.focusButton("flowchart");
     } else {
         menuGallery_.focusButton("ending");
-        menuGallery_.restoreFocus();
-        if (auto* product = gamedata::zym::GameDataRoot::instance()) {
-            product->frameValue19 = -1;
-        }
+        menuEndingList_.restoreFocus();
     }
     mainFrame().setInputLocked(false);
     fadeFromBlack(kFadeInSeconds);
@@ -250,8 +246,8 @@ void SubFrameTitle::updateFlowchartPage(float dt)
     menuFlowchart_.update(dt);
     menuFlowchart_.closeOnCancel();
     const bool leaving =
-        menuFlowchart_.closeRequest ||
-        (!menuFlowchart_.sceneInProgress && hasOtherPageBits(menuGallery_.requestBits, menu::kGalleryRequestFlowchart));
+        menuFlowchart_.closeRequest || (!menuFlowchart_.sceneInProgress &&
+                                        hasOtherPageBits(menuGallery_.selectFlags(), menu::kGalleryRequestFlowchart));
     if (leaving) {
         if (!guiBusy()) {
             menuFlowchart_.closeRequest = false;
@@ -269,11 +265,11 @@ void SubFrameTitle::updateFlowchartPage(float dt)
         setReturnBytes(1, 1);
         mainFrame().setInputLocked(true);
         setMenuKeyMode();
-        menuGallery_.inputEnabled = false;
+        menuGallery_.setInputEnabled(false);
         step_ = SCENE_FADE_WAIT;
         return;
     }
-    menuGallery_.requestBits = 0;
+    menuGallery_.clearSelectFlags();
 }
 
 void SubFrameTitle::updateEndingListPage(float dt)
@@ -283,9 +279,9 @@ void SubFrameTitle::updateEndingListPage(float dt)
     }
     capGuardTime(menuEndingList_.guardTime, dt);
     menuEndingList_.closeOnCancel();
-    if (menuEndingList_.closeRequest || hasOtherPageBits(menuGallery_.requestBits, menu::kGalleryRequestEndingList)) {
+    if (menuEndingList_.closeRequest || hasOtherPageBits(menuGallery_.selectFlags(), menu::kGalleryRequestEndingList)) {
         if (guiBusy()) {
-            menuGallery_.requestBits = 0;
+            menuGallery_.clearSelectFlags();
             return;
         }
         menuEndingList_.closeRequest = false;
@@ -297,9 +293,9 @@ void SubFrameTitle::updateEndingListPage(float dt)
     // ending.
     std::int32_t mode = 0;
     std::int32_t index = 0;
-    if (isBonusChoice(menuEndingList_.rewardChoice)) {
+    if (isBonusChoice(menuEndingList_.rewardRequest())) {
         mode = kModeBonus;
-        index = menuEndingList_.rewardChoice;
+        index = menuEndingList_.rewardRequest();
         if (index == kBonusCorner) {
             if (vfx::VfxManager* effects = vfx::VfxManager::instance()) {
                 effects->requestCapture();
@@ -311,14 +307,14 @@ void SubFrameTitle::updateEndingListPage(float dt)
             step_ = BRUMMEL_START;
             return;
         }
-    } else if (isStampChoice(menuEndingList_.stampChoice)) {
+    } else if (isStampChoice(menuEndingList_.stampRequest())) {
         mode = kModeStamp;
-        index = menuEndingList_.stampChoice;
-    } else if (isEndingChoice(menuEndingList_.endingChoice)) {
+        index = menuEndingList_.stampRequest();
+    } else if (isEndingChoice(menuEndingList_.endingRequest())) {
         mode = kModeEnding;
-        index = menuEndingList_.endingChoice;
+        index = menuEndingList_.endingRequest();
     } else {
-        menuGallery_.requestBits = 0;
+        menuGallery_.clearSelectFlags();
         return;
     }
     setReturnBytes(1, 0);
@@ -332,7 +328,7 @@ void SubFrameTitle::updateEndingListPage(float dt)
 
 void SubFrameTitle::storeEndingListChoices()
 {
-    rememberEndingChoices(menuEndingList_.endingChoice, menuEndingList_.stampChoice, menuEndingList_.rewardChoice);
+    rememberEndingChoices(menuEndingList_.endingRequest(), menuEndingList_.rewardRequest());
 }
 
 std::int32_t SubFrameTitle::updateBrummelStart()

@@ -94,9 +94,8 @@ void SubFrameTitle::onOpenedMenu(tvn::gui::GuiMenu* menu)
             releaseEngineInput();
             flowchartInputHeld_ = false;
         }
-        menuGallery_.inputEnabled = true;
-        menuGallery_.pageOpen = true;
-        menuGallery_.requestBits = 0;
+        menuGallery_.setInputEnabled(true);
+        menuGallery_.clearSelectFlags();
     }
 }
 

@@ -256,7 +256,7 @@ void SubFrameTitle::startStep()
             pendingPage_ = "endinglist";
             pendingStep_ = ENDINGLIST_PAGE;
         }
-        menuGallery_.requestBits = 0;
+        menuGallery_.clearSelectFlags();
         restoreTime_ = -1.0f;
         openPendingPage();
         return;

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Usage: menu_gallery.sh PYTHON MKGAMEDATA BIN DVTOOL FIXTURES
+# 1. On case title (fresh progress, no switch) the gallery top shows the
+#    five buttons that are always open, closed up; the library's switch set
+#    on the command line adds it in the sixth slot.
+# 2. Stamps: a picture a ten, rewards at 10, 20, 30, the final at 40.
+# 3. Endings: the cleared ones show their list pictures.
+# 4. Malformed arguments are usage errors.
+set -euo pipefail
+python=$1
+mkgamedata=$2
+bin=$3
+dvtool=$4
+fixtures=$5
+. "$(dirname "$0")/../game_case.sh"
+
+data=$work/title
+game_case "$fixtures/game/title" "$data"
+run() { # ARGS..: the output lines joined by '|'
+  "$dvtool" menu gallery "$@" 2>>"$work/run.log" | paste -sd'|'
+}
+
+# --- 1. the gallery top -------------------------------------------------------------
+expect "fresh progress" "0 btn_picture|1 btn_movie|2 btn_music|3 btn_flowchart|4 btn_ending" \
+  "$(run top --data "$data")"
+expect "the library switch" "0 btn_picture|1 btn_movie|2 btn_music|3 btn_flowchart|4 btn_ending|5 btn_library" \
+  "$(run top --data "$data" --set zym2.debug_open_gallery_library=true)"
+
+# --- 2. stamps ------------------------------------------------------------------------
+expect "9 stamps" "picture 30_brummel_00a rewards 0 final 0" "$(run stamps --owned 9)"
+expect "10 stamps" "picture 30_brummel_01a rewards 1 final 0" "$(run stamps --owned 10)"
+expect "40 stamps" "picture 30_brummel_04a rewards 3 final 1" "$(run stamps --owned 40)"
+
+# --- 3. endings -----------------------------------------------------------------------
+expect "endings 0 and 2" "30_edlist_01a 30_edlist_00a 30_edlist_03a 30_edlist_00a 30_edlist_00a" \
+  "$(run endings --clear 0b00101)"
+
+# --- 4. usage errors ------------------------------------------------------------------
+for args in "top" "top --data $data --set nodot" "top --data $data --set zym2.key" "stamps --owned 65" \
+  "stamps" "endings --clear 0b2" "endings --clear" "fly"; do
+  status=0
+  # shellcheck disable=SC2086 # the words are the command line
+  "$dvtool" menu gallery $args >/dev/null 2>&1 || status=$?
+  expect "usage error for '$args'" 2 "$status"
+done
+
+[ "$failures" -eq 0 ]

@@ -38,7 +38,7 @@ using tvn::gui::GuiNode;
 constexpr std::uint8_t kRequestBackOff = 10;
 constexpr std::uint8_t kRequestBackOn = 11;
 
-constexpr const char* kLocalizedTextures[] = {
+constexpr const char* kConfigLocalizedTextures[] = {
     "07_cv_00b", "07_cv_01b",   "07_cv_02b",     "07_cv_03b",      "07_cv_04b",   "07_cv_05b",     "07_cv_06b",
     "07_cv_07b", "07_cv_08b",   "07_cv_09b",     "07_cv_10b",      "07_cv_11b",   "07_cv_12b",     "07_cv_13b",
     "07_cv_14b", "07_cv_15b",   "07_cv_16b",     "07_cv_17b",      "07_cv_18b",   "07_cv_19b",     "07_cv_20b",
@@ -218,7 +218,7 @@ void MenuConfig::onTerm()
 
 void MenuConfig::setLocalizedTextures(bool on)
 {
-    swapLocalizedTextures(on, kLocalizedTextures, static_cast<std::int32_t>(std::size(kLocalizedTextures)));
+    swapLocalizedTextures(on, kConfigLocalizedTextures, static_cast<std::int32_t>(std::size(kConfigLocalizedTextures)));
 }
 
 bool MenuConfig::isDetailOpen() const

@@ -20,7 +20,7 @@ namespace {
 using gallery::kGalleryButtons;
 using tvn::gui::GuiNode;
 
-constexpr const char* kLocalizedTextures[] = {
+constexpr const char* kGalleryLocalizedTextures[] = {
     "menu_Picture_1", "menu_Picture_2", "menu_Picture_3", "menu_movie_1",   "menu_movie_2",   "menu_movie_3",
     "menu_music_1",   "menu_music_2",   "menu_music_3",   "menu_flow_1",    "menu_flow_2",    "menu_flow_3",
     "menu_talvek_1",  "menu_talvek_2",  "menu_talvek_3",  "menu_wep_1",     "menu_wep_2",     "menu_wep_3",
@@ -164,7 +164,8 @@ void MenuGallery::onTerm()
 
 void MenuGallery::setLocalizedTextures(bool on)
 {
-    swapLocalizedTextures(on, kLocalizedTextures, static_cast<std::int32_t>(std::size(kLocalizedTextures)));
+    swapLocalizedTextures(on, kGalleryLocalizedTextures,
+                          static_cast<std::int32_t>(std::size(kGalleryLocalizedTextures)));
 }
 
 void MenuGallery::setInputEnabled(bool enabled)

@@ -29,7 +29,7 @@ namespace {
 namespace nodes = layoutnodes;
 using tvn::gui::GuiNode;
 
-constexpr const char* kLocalizedTextures[] = {
+constexpr const char* kTitleLocalizedTextures[] = {
     "t_press_1",    "t_press_2",    "t_newgame_1",  "t_newgame_2", "t_newgame_3", "t_continue_1",
     "t_continue_2", "t_continue_3", "t_continue_4", "t_load_1",    "t_load_2",    "t_load_3",
     "t_load_4",     "t_gallery_2",  "t_gallery_3",  "t_gallery_4", "t_config_1",  "t_config_2",
@@ -212,7 +212,7 @@ void MenuTitle::onTerm()
 
 void MenuTitle::setLocalizedTextures(bool on)
 {
-    swapLocalizedTextures(on, kLocalizedTextures, static_cast<std::int32_t>(std::size(kLocalizedTextures)));
+    swapLocalizedTextures(on, kTitleLocalizedTextures, static_cast<std::int32_t>(std::size(kTitleLocalizedTextures)));
 }
 
 void MenuTitle::setupPattern()

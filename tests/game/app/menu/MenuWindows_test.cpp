@@ -34,6 +34,7 @@
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiNodeFaces.h"
 #include "tvn/gui/IGuiTextNode.h"
+#include "tvn/gui/IGuiImageNode.h"
 
 namespace dravel::test::menuwindows {
 namespace {

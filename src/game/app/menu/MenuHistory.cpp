@@ -4,6 +4,8 @@
 #include "dravel/fw/input/Input.h"
 #include "game/app/fw/backlog/BacklogManager.h"
 #include "game/app/frame/MainFrame.h"
+#include "game/app/frame/SceneFlowData.h"
+#include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/krkrz/module/KAGFlowTracker.h"
 #include "game/app/krkrz/module/Kag.h"
@@ -29,6 +31,12 @@ constexpr std::int32_t kHistoryAnswerYes = 0;
 // The transition's flags for a layout the frame keeps loaded.
 constexpr std::int32_t kHistoryCloseFlags = 1;
 
+tvn::gui::GuiTransitionManager* transitionsOf(const tvn::gui::GuiMenu* layout)
+{
+    tvn::gui::GuiManager* manager = layout != nullptr ? layout->getManager() : nullptr;
+    return manager != nullptr ? manager->getTransitionManager() : nullptr;
+}
+
 bool actionTriggered(int action)
 {
     const dravel::fw::input::Input* input = dravel::fw::input::Input::getInstance();
@@ -52,7 +60,8 @@ MenuHistory::~MenuHistory()
 void MenuHistory::onSetup()
 {
     MenuSoundPlayer::instance().beginSeMute();
-    auto* text = dynamic_cast<tvn::gui::IGuiTextNode*>(findChild("txt_log"));
+    setupList();
+    tvn::gui::IGuiTextNode* text = rows_[0].text;
     if (BacklogManager* backlog = BacklogManager::instance(); backlog != nullptr && text != nullptr) {
         // The row's text metrics become the wrap's: a blank gives the
         // measures of an empty line.
@@ -65,6 +74,7 @@ void MenuHistory::onSetup()
     setSignalNode(findChild("menu_signal"));
     arrangeSignals();
     setNodesVisible("menu_signal", false);
+    attachView();
     closeRequest = false;
     decideInput_ = false;
     if (layout() != nullptr) {
@@ -75,10 +85,22 @@ void MenuHistory::onSetup()
 
 void MenuHistory::onTerm()
 {
+    if (buttonsOn_ && layout() != nullptr) {
+        layout()->removeButtonBehavior(this, orlet::OlQID());
+    }
+    buttonsOn_ = false;
+    if (list_ != nullptr) {
+        list_->removeBehavior(this);
+        list_->clearItems();
+        list_ = nullptr;
+    }
+    rows_.fill(Row{});
+    rowCount_ = 0;
     if (BacklogManager* backlog = BacklogManager::instance()) {
         backlog->setWrapFont(nullptr, 0.0f, 0.0f);
     }
     stopVoice();
+    detachView();
     closeRequest = false;
     decideInput_ = false;
 }
@@ -88,14 +110,30 @@ void MenuHistory::open()
     MenuSoundPlayer& sounds = MenuSoundPlayer::instance();
     sounds.playSe(kHistoryDecideSe);
     sounds.beginSeMute();
+    if (gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance()) {
+        frame::flowdata::textWindowUncovered(*root) = 0;
+    }
     MenuApi::setSelectEnabled(false);
+    if (tvn::gui::GuiTransitionManager* transitions = transitionsOf(layout())) {
+        transitions->addOpen(getLayoutName(), 0, kOpenSeconds);
+    }
     if (layout() != nullptr) {
         layout()->setInputEnabled(true);
     }
     setNodesVisible("menu_signal", true);
     markVoiceRows();
+    for (Row& row : rows_) {
+        if (row.voiceAnim != nullptr) {
+            row.voiceAnim->hide(true);
+        }
+    }
+    showLastRow();
     const BacklogManager* backlog = BacklogManager::instance();
-    selectedRow_ = backlog != nullptr ? static_cast<std::int32_t>(backlog->pageCount()) - 1 : -1;
+    hideRowsFrom(backlog != nullptr ? backlog->pageCount() : 0);
+    if (!buttonsOn_ && layout() != nullptr) {
+        layout()->addButtonBehavior(this, orlet::OlQID());
+        buttonsOn_ = true;
+    }
     setOpen(true);
     ready_ = true;
     closeRequest = false;
@@ -103,28 +141,15 @@ void MenuHistory::open()
     sounds.endSeMute();
 }
 
-void MenuHistory::markVoiceRows()
-{
-    BacklogManager* backlog = BacklogManager::instance();
-    if (backlog == nullptr) {
-        return;
-    }
-    for (std::size_t row = 0; row < backlog->pageCount(); ++row) {
-        const BacklogManager::Entry& entry = backlog->pageEntry(row);
-        const bool replayable = !entry.voices.empty() && !isVoiceMuted(entry.voices.front());
-        backlog->page(row).voiceRow = replayable ? static_cast<std::int32_t>(row) : -1;
-    }
-}
-
 void MenuHistory::close(bool immediate)
 {
     const bool jumping = jumpStep_ != kJumpIdle;
+    if (gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance()) {
+        frame::flowdata::textWindowUncovered(*root) = 1;
+    }
     MenuApi::setSelectEnabled(!jumping);
-    if (layout() != nullptr) {
-        if (tvn::gui::GuiManager* manager = layout()->getManager()) {
-            manager->getTransitionManager()->addClose(getLayoutName(), kHistoryCloseFlags,
-                                                      immediate || jumping ? 0.0f : kOpenSeconds);
-        }
+    if (tvn::gui::GuiTransitionManager* transitions = transitionsOf(layout())) {
+        transitions->addClose(getLayoutName(), kHistoryCloseFlags, immediate || jumping ? 0.0f : kOpenSeconds);
     }
     stopVoice();
     if (layout() != nullptr) {
@@ -159,13 +184,6 @@ void MenuHistory::onItemDecided(std::int32_t row)
         MenuSoundPlayer::instance().playSe(kHistoryDecideSe);
     }
     decideInput_ = false;
-}
-
-void MenuHistory::onVoiceButton(std::int32_t row)
-{
-    decideInput_ = false;
-    playVoice(row);
-    MenuSoundPlayer::instance().playSe(kHistoryDecideSe);
 }
 
 bool MenuHistory::requestJump(std::int32_t row)
@@ -246,12 +264,15 @@ bool MenuHistory::readKeys()
         return false;
     }
     if (actionTriggered(kActionJump)) {
-        if (requestJump(selectedRow_)) {
+        if (requestJump(selectedRow())) {
             MenuSoundPlayer::instance().playSe(kHistoryDecideSe);
         }
         return false;
     }
-    if (actionTriggered(kActionClose)) {
+    const dravel::fw::input::Input* input = dravel::fw::input::Input::getInstance();
+    const bool rightArrow =
+        input != nullptr && layout() != nullptr && layout()->isInputEnabled() && input->isCodeTrigger(kRightArrowCode);
+    if (actionTriggered(kActionClose) || rightArrow) {
         closeRequest = true;
         MenuSoundPlayer::instance().playSe(kHistoryCancelSe);
         return true;
@@ -270,6 +291,7 @@ void MenuHistory::update(float dt)
     if (voice_ != nullptr && !voice_->isPlaying() && !playNextVoice()) {
         stopVoice();
     }
+    refreshList();
 }
 
 } // namespace mirel::app::menu

@@ -18,6 +18,7 @@
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiTransitionManager.h"
+#include "tvn/gui/IGuiManager.h"
 #include "tvn/gui/IGuiTextNode.h"
 
 namespace mirel::app::menu {
@@ -31,8 +32,13 @@ constexpr std::int32_t kHistoryAnswerYes = 0;
 // The transition's flags for a layout the frame keeps loaded.
 constexpr std::int32_t kHistoryCloseFlags = 1;
 
+// The game's GUI manager; the layout's own while none is set (it is gone
+// between a close and the next opening).
 tvn::gui::GuiTransitionManager* transitionsOf(const tvn::gui::GuiMenu* layout)
 {
+    if (tvn::gui::IGuiManager* game = MenuApi::guiManager()) {
+        return game->getTransitionManager();
+    }
     tvn::gui::GuiManager* manager = layout != nullptr ? layout->getManager() : nullptr;
     return manager != nullptr ? manager->getTransitionManager() : nullptr;
 }
@@ -70,6 +76,8 @@ void MenuHistory::onSetup()
         float lineHeight = 0.0f;
         text->getTextSize(blankWidth, lineHeight, false);
         backlog->setWrapFont(text, lineHeight, blankWidth);
+        // Without a font nothing was built while the history was closed.
+        backlog->rebuildPages();
     }
     setSignalNode(findChild("menu_signal"));
     arrangeSignals();
@@ -80,6 +88,7 @@ void MenuHistory::onSetup()
     if (layout() != nullptr) {
         layout()->setInputEnabled(false);
     }
+    showOpenRows();
     MenuSoundPlayer::instance().endSeMute();
 }
 
@@ -117,9 +126,24 @@ void MenuHistory::open()
     if (tvn::gui::GuiTransitionManager* transitions = transitionsOf(layout())) {
         transitions->addOpen(getLayoutName(), 0, kOpenSeconds);
     }
-    if (layout() != nullptr) {
-        layout()->setInputEnabled(true);
+    setOpen(true);
+    ready_ = true;
+    closeRequest = false;
+    decideInput_ = false;
+    // The pages' voice rows hold without a layout too.
+    markVoiceRows();
+    showOpenRows();
+    sounds.endSeMute();
+}
+
+// The layout is set up when its opening starts, after open: whichever of the
+// two comes last shows the rows.
+void MenuHistory::showOpenRows()
+{
+    if (!ready_ || layout() == nullptr) {
+        return;
     }
+    layout()->setInputEnabled(true);
     setNodesVisible("menu_signal", true);
     markVoiceRows();
     for (Row& row : rows_) {
@@ -130,15 +154,10 @@ void MenuHistory::open()
     showLastRow();
     const BacklogManager* backlog = BacklogManager::instance();
     hideRowsFrom(backlog != nullptr ? backlog->pageCount() : 0);
-    if (!buttonsOn_ && layout() != nullptr) {
+    if (!buttonsOn_) {
         layout()->addButtonBehavior(this, orlet::OlQID());
         buttonsOn_ = true;
     }
-    setOpen(true);
-    ready_ = true;
-    closeRequest = false;
-    decideInput_ = false;
-    sounds.endSeMute();
 }
 
 void MenuHistory::close(bool immediate)
@@ -186,16 +205,23 @@ void MenuHistory::onItemDecided(std::int32_t row)
     decideInput_ = false;
 }
 
+void MenuHistory::setLayoutInput(bool on)
+{
+    if (layout() != nullptr) {
+        layout()->setInputEnabled(on);
+        layout()->setFocusNavigationEnabled(on);
+    }
+}
+
 bool MenuHistory::requestJump(std::int32_t row)
 {
     const BacklogManager* backlog = BacklogManager::instance();
     if (backlog == nullptr || row < 0 || static_cast<std::size_t>(row) >= backlog->pageCount()) {
         return false;
     }
-    if (layout() != nullptr) {
-        layout()->setInputEnabled(false);
-    }
-    lockGameInput(true);
+    setLayoutInput(false);
+    // The game's input stays free until the answer: locked now, the
+    // question could not be answered.
     dialogId_ = MenuApi::openYesNoDialog("string_qjump_warn");
     jumpPage_ = row;
     jumpStep_ = kJumpConfirm;
@@ -214,6 +240,7 @@ void MenuHistory::stepJump()
             jumpStep_ = kJumpRefused;
             return;
         }
+        lockGameInput(true);
         if (vfx::VfxManager* vfx = vfx::VfxManager::instance()) {
             vfx->fadeToBlack(kJumpFadeSeconds);
         }
@@ -247,9 +274,7 @@ void MenuHistory::stepJump()
     case kJumpRefused:
         MenuApi::requestClose(dialogId_);
         dialogId_ = 0;
-        if (layout() != nullptr) {
-            layout()->setInputEnabled(true);
-        }
+        setLayoutInput(true);
         lockGameInput(false);
         jumpStep_ = kJumpIdle;
         return;

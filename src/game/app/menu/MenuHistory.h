@@ -127,6 +127,9 @@ private:
     bool readKeys();
     void markVoiceRows();
     void setupList();
+    void showOpenRows();
+    // Both of the layout's input switches: its input and its focus moves.
+    void setLayoutInput(bool on);
     void attachView();
     void detachView();
     // The open's and the refresh's last step: the newest row in view,

@@ -111,7 +111,13 @@ void MenuHistory::onItemCreated(tvn::gui::ListItemComponentNode* item)
 void MenuHistory::onItemClicked(tvn::gui::ListItemComponentNode* item)
 {
     const tvn::gui::IGuiListItemComponent* face = tvn::gui::listItemFace(item);
-    onItemDecided(face != nullptr ? face->getIndex() : -1);
+    const std::int32_t row = face != nullptr ? face->getIndex() : -1;
+    // A pointer has no cursor of its own: the clicked row is the one the
+    // jump key acts on.
+    if (row >= 0) {
+        selectRow(row);
+    }
+    onItemDecided(row);
 }
 
 void MenuHistory::onButtonClicked(tvn::gui::IGuiButtonComponent* button, const orlet::OlQID& param, std::int32_t,

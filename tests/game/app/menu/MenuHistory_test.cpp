@@ -217,9 +217,16 @@ protected:
         layout_ = makeMenuWithLayerText(*manager_, files_.access, "history", std::string(bytes.begin(), bytes.end()));
         history_.storeLayout(layout_.get());
         history_.onLoaded();
+    }
+    // As the story frame opens it: the layout is set up once its opening
+    // starts, after open.
+    void openHistory()
+    {
+        history_.open();
         history_.attachLayout(layout_.get());
         // The fixed-width font keeps the wrap independent of installed fonts.
         BacklogManager::instance()->setWrapFont(&node_, FixedAdvanceTextNode::kLineHeight, 0.0f);
+        BacklogManager::instance()->rebuildPages();
     }
     void TearDown() override
     {
@@ -264,11 +271,12 @@ protected:
 
 TEST_F(HistoryRows, RowsFollowThePages)
 {
+    mirel::app::frame::flowdata::textWindowUncovered(common_) = 1;
+    openHistory();
+    EXPECT_EQ(mirel::app::frame::flowdata::textWindowUncovered(common_), 0) << "the history covers the text";
     ASSERT_EQ(list()->getItemCount(), MenuHistory::kHistoryListMax);
     EXPECT_EQ(history_.rowCount(), MenuHistory::kHistoryListMax);
-    mirel::app::frame::flowdata::textWindowUncovered(common_) = 1;
-    history_.open();
-    EXPECT_EQ(mirel::app::frame::flowdata::textWindowUncovered(common_), 0) << "the history covers the text";
+    EXPECT_TRUE(layout_->isInputEnabled()) << "the set-up after open leaves the input on";
     history_.update(0.016f);
 
     // Three pages: three rows, the voice button only where a voice replays.
@@ -322,7 +330,7 @@ TEST_F(HistoryRows, RowsFollowThePages)
 
 TEST_F(HistoryRows, RightArrowClosesWhileInputIsOn)
 {
-    history_.open();
+    openHistory();
     pressKey(MenuHistory::kRightArrowCode - 2);
     history_.update(0.016f);
     EXPECT_FALSE(history_.closeRequest) << "the Left arrow";

@@ -104,6 +104,8 @@ public:
     std::int32_t replayRow() const { return replayRow_; }
     // The list's cursor row.
     std::int32_t selectedRow() const;
+    // Moves the list's cursor (the row the jump key acts on).
+    void selectRow(std::int32_t row);
     bool isReady() const { return ready_; }
 
 private:
@@ -135,7 +137,6 @@ private:
     // The open's and the refresh's last step: the newest row in view,
     // selected and focused without the focus sound.
     void showLastRow();
-    void selectRow(std::int32_t row);
     void hideRowsFrom(std::size_t first);
     void showVoiceAnim(std::int32_t row, bool shown);
     std::int32_t rowOfNode(tvn::gui::GuiNode* node) const;

@@ -326,6 +326,16 @@ TEST_F(HistoryRows, RowsFollowThePages)
 
     history_.close(true);
     EXPECT_EQ(mirel::app::frame::flowdata::textWindowUncovered(common_), 1);
+
+    // Closed, its layout torn down, and opened again: the new rows show the
+    // same pages.
+    history_.onTerm();
+    history_.releaseLayout();
+    openHistory();
+    history_.update(0.016f);
+    EXPECT_TRUE(row(3)->isVisibleIgnoringParent());
+    EXPECT_FALSE(row(4)->isVisibleIgnoringParent());
+    EXPECT_EQ(rowChild(3, "txt_log")->asTextFace()->getText(), backlog.pageEntry(3).wrappedText);
 }
 
 TEST_F(HistoryRows, RightArrowClosesWhileInputIsOn)

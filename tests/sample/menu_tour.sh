@@ -14,7 +14,8 @@
 # after the quick-load dialog N" (scripts loaded from the first quick-load
 # question on), "title idle movies opened N" (the title's idle movie
 # opened), "switchAutoPlay M logged N" (the story's auto play switched
-# on, M 1, or off, M 0), and
+# on, M 1, or off, M 0), "backlog trims keeping rows N" (the history's
+# jumps back that kept rows), and
 # "traced N: LINE" for every distinct line of the output but the golden
 # results, N being how often it came. Fails only when the steps cannot be
 # joined; what the run did is for the checks to judge.
@@ -129,6 +130,8 @@ if [ "${1:-}" = run ] && [ $# -ge 6 ]; then
     for mode in 1 0; do
       echo "switchAutoPlay $mode logged $(grep -cF "switchAutoPlay $mode" "$out/run.log" || true)"
     done
+    # The history's jumps back that kept the rows up to their target.
+    echo "backlog trims keeping rows $(grep -cE 'Backlog\([1-9][0-9]*\) log clear\.' "$out/run.log" || true)"
     grep -vE "$golden_result" "$out/output.txt" | LC_ALL=C sort | uniq -c | sed 's/^ *\([0-9]*\) /traced \1: /' || true
   } >"$out/lines.txt"
   cat "$out/lines.txt"

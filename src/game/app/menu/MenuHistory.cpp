@@ -4,6 +4,8 @@
 #include "dravel/fw/input/Input.h"
 #include "game/app/fw/backlog/BacklogManager.h"
 #include "game/app/frame/MainFrame.h"
+#include "game/app/frame/SceneFlowData.h"
+#include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/krkrz/module/KAGFlowTracker.h"
 #include "game/app/krkrz/module/Kag.h"
@@ -16,6 +18,7 @@
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiTransitionManager.h"
+#include "tvn/gui/IGuiManager.h"
 #include "tvn/gui/IGuiTextNode.h"
 
 namespace mirel::app::menu {
@@ -28,6 +31,17 @@ constexpr std::int32_t kHistoryCancelSe = 1;
 constexpr std::int32_t kHistoryAnswerYes = 0;
 // The transition's flags for a layout the frame keeps loaded.
 constexpr std::int32_t kHistoryCloseFlags = 1;
+
+// The game's GUI manager; the layout's own while none is set (it is gone
+// between a close and the next opening).
+tvn::gui::GuiTransitionManager* transitionsOf(const tvn::gui::GuiMenu* layout)
+{
+    if (tvn::gui::IGuiManager* game = MenuApi::guiManager()) {
+        return game->getTransitionManager();
+    }
+    tvn::gui::GuiManager* manager = layout != nullptr ? layout->getManager() : nullptr;
+    return manager != nullptr ? manager->getTransitionManager() : nullptr;
+}
 
 bool actionTriggered(int action)
 {
@@ -52,7 +66,8 @@ MenuHistory::~MenuHistory()
 void MenuHistory::onSetup()
 {
     MenuSoundPlayer::instance().beginSeMute();
-    auto* text = dynamic_cast<tvn::gui::IGuiTextNode*>(findChild("txt_log"));
+    setupList();
+    tvn::gui::IGuiTextNode* text = rows_[0].text;
     if (BacklogManager* backlog = BacklogManager::instance(); backlog != nullptr && text != nullptr) {
         // The row's text metrics become the wrap's: a blank gives the
         // measures of an empty line.
@@ -61,24 +76,40 @@ void MenuHistory::onSetup()
         float lineHeight = 0.0f;
         text->getTextSize(blankWidth, lineHeight, false);
         backlog->setWrapFont(text, lineHeight, blankWidth);
+        // Without a font nothing was built while the history was closed.
+        backlog->rebuildPages();
     }
     setSignalNode(findChild("menu_signal"));
     arrangeSignals();
     setNodesVisible("menu_signal", false);
+    attachView();
     closeRequest = false;
     decideInput_ = false;
     if (layout() != nullptr) {
         layout()->setInputEnabled(false);
     }
+    showOpenRows();
     MenuSoundPlayer::instance().endSeMute();
 }
 
 void MenuHistory::onTerm()
 {
+    if (buttonsOn_ && layout() != nullptr) {
+        layout()->removeButtonBehavior(this, orlet::OlQID());
+    }
+    buttonsOn_ = false;
+    if (list_ != nullptr) {
+        list_->removeBehavior(this);
+        list_->clearItems();
+        list_ = nullptr;
+    }
+    rows_.fill(Row{});
+    rowCount_ = 0;
     if (BacklogManager* backlog = BacklogManager::instance()) {
         backlog->setWrapFont(nullptr, 0.0f, 0.0f);
     }
     stopVoice();
+    detachView();
     closeRequest = false;
     decideInput_ = false;
 }
@@ -88,43 +119,56 @@ void MenuHistory::open()
     MenuSoundPlayer& sounds = MenuSoundPlayer::instance();
     sounds.playSe(kHistoryDecideSe);
     sounds.beginSeMute();
-    MenuApi::setSelectEnabled(false);
-    if (layout() != nullptr) {
-        layout()->setInputEnabled(true);
+    if (gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance()) {
+        frame::flowdata::textWindowUncovered(*root) = 0;
     }
-    setNodesVisible("menu_signal", true);
-    markVoiceRows();
-    const BacklogManager* backlog = BacklogManager::instance();
-    selectedRow_ = backlog != nullptr ? static_cast<std::int32_t>(backlog->pageCount()) - 1 : -1;
+    MenuApi::setSelectEnabled(false);
+    if (tvn::gui::GuiTransitionManager* transitions = transitionsOf(layout())) {
+        transitions->addOpen(getLayoutName(), 0, kOpenSeconds);
+    }
     setOpen(true);
     ready_ = true;
     closeRequest = false;
     decideInput_ = false;
+    // The pages' voice rows hold without a layout too.
+    markVoiceRows();
+    showOpenRows();
     sounds.endSeMute();
 }
 
-void MenuHistory::markVoiceRows()
+// The layout is set up when its opening starts, after open: whichever of the
+// two comes last shows the rows.
+void MenuHistory::showOpenRows()
 {
-    BacklogManager* backlog = BacklogManager::instance();
-    if (backlog == nullptr) {
+    if (!ready_ || layout() == nullptr) {
         return;
     }
-    for (std::size_t row = 0; row < backlog->pageCount(); ++row) {
-        const BacklogManager::Entry& entry = backlog->pageEntry(row);
-        const bool replayable = !entry.voices.empty() && !isVoiceMuted(entry.voices.front());
-        backlog->page(row).voiceRow = replayable ? static_cast<std::int32_t>(row) : -1;
+    layout()->setInputEnabled(true);
+    setNodesVisible("menu_signal", true);
+    markVoiceRows();
+    for (Row& row : rows_) {
+        if (row.voiceAnim != nullptr) {
+            row.voiceAnim->hide(true);
+        }
+    }
+    showLastRow();
+    const BacklogManager* backlog = BacklogManager::instance();
+    hideRowsFrom(backlog != nullptr ? backlog->pageCount() : 0);
+    if (!buttonsOn_) {
+        layout()->addButtonBehavior(this, orlet::OlQID());
+        buttonsOn_ = true;
     }
 }
 
 void MenuHistory::close(bool immediate)
 {
     const bool jumping = jumpStep_ != kJumpIdle;
+    if (gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance()) {
+        frame::flowdata::textWindowUncovered(*root) = 1;
+    }
     MenuApi::setSelectEnabled(!jumping);
-    if (layout() != nullptr) {
-        if (tvn::gui::GuiManager* manager = layout()->getManager()) {
-            manager->getTransitionManager()->addClose(getLayoutName(), kHistoryCloseFlags,
-                                                      immediate || jumping ? 0.0f : kOpenSeconds);
-        }
+    if (tvn::gui::GuiTransitionManager* transitions = transitionsOf(layout())) {
+        transitions->addClose(getLayoutName(), kHistoryCloseFlags, immediate || jumping ? 0.0f : kOpenSeconds);
     }
     stopVoice();
     if (layout() != nullptr) {
@@ -161,11 +205,12 @@ void MenuHistory::onItemDecided(std::int32_t row)
     decideInput_ = false;
 }
 
-void MenuHistory::onVoiceButton(std::int32_t row)
+void MenuHistory::setLayoutInput(bool on)
 {
-    decideInput_ = false;
-    playVoice(row);
-    MenuSoundPlayer::instance().playSe(kHistoryDecideSe);
+    if (layout() != nullptr) {
+        layout()->setInputEnabled(on);
+        layout()->setFocusNavigationEnabled(on);
+    }
 }
 
 bool MenuHistory::requestJump(std::int32_t row)
@@ -174,10 +219,9 @@ bool MenuHistory::requestJump(std::int32_t row)
     if (backlog == nullptr || row < 0 || static_cast<std::size_t>(row) >= backlog->pageCount()) {
         return false;
     }
-    if (layout() != nullptr) {
-        layout()->setInputEnabled(false);
-    }
-    lockGameInput(true);
+    setLayoutInput(false);
+    // The game's input stays free until the answer: locked now, the
+    // question could not be answered.
     dialogId_ = MenuApi::openYesNoDialog("string_qjump_warn");
     jumpPage_ = row;
     jumpStep_ = kJumpConfirm;
@@ -196,6 +240,7 @@ void MenuHistory::stepJump()
             jumpStep_ = kJumpRefused;
             return;
         }
+        lockGameInput(true);
         if (vfx::VfxManager* vfx = vfx::VfxManager::instance()) {
             vfx->fadeToBlack(kJumpFadeSeconds);
         }
@@ -229,9 +274,7 @@ void MenuHistory::stepJump()
     case kJumpRefused:
         MenuApi::requestClose(dialogId_);
         dialogId_ = 0;
-        if (layout() != nullptr) {
-            layout()->setInputEnabled(true);
-        }
+        setLayoutInput(true);
         lockGameInput(false);
         jumpStep_ = kJumpIdle;
         return;
@@ -246,12 +289,15 @@ bool MenuHistory::readKeys()
         return false;
     }
     if (actionTriggered(kActionJump)) {
-        if (requestJump(selectedRow_)) {
+        if (requestJump(selectedRow())) {
             MenuSoundPlayer::instance().playSe(kHistoryDecideSe);
         }
         return false;
     }
-    if (actionTriggered(kActionClose)) {
+    const dravel::fw::input::Input* input = dravel::fw::input::Input::getInstance();
+    const bool rightArrow =
+        input != nullptr && layout() != nullptr && layout()->isInputEnabled() && input->isCodeTrigger(kRightArrowCode);
+    if (actionTriggered(kActionClose) || rightArrow) {
         closeRequest = true;
         MenuSoundPlayer::instance().playSe(kHistoryCancelSe);
         return true;
@@ -270,6 +316,7 @@ void MenuHistory::update(float dt)
     if (voice_ != nullptr && !voice_->isPlaying() && !playNextVoice()) {
         stopVoice();
     }
+    refreshList();
 }
 
 } // namespace mirel::app::menu

@@ -5,11 +5,26 @@
 // after a yes/no confirmation and a fade toward black; the story sub-frame
 // opens and closes it, forwards its input and steps it every frame. The menu
 // owns the story's backlog: its constructor makes it, its destructor ends it.
+//
+// Sources: MenuHistory.cpp (life cycle, input, the jump), MenuHistory_voice.cpp
+// (the replay and the speakers' switches), MenuHistory_list.cpp (the rows).
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "game/app/menu/MenuBase.h"
+#include "tvn/gui/IGuiButtonBehavior.h"
+#include "tvn/gui/IGuiListComponent.h"
+
+namespace dravel::fw::view {
+class View;
+}
+
+namespace tvn::gui {
+class IGuiElement;
+class IGuiTextNode;
+} // namespace tvn::gui
 
 namespace mirel::app::krkrz::KagSound {
 class StorySound;
@@ -17,7 +32,7 @@ class StorySound;
 
 namespace mirel::app::menu {
 
-class MenuHistory : public MenuBase {
+class MenuHistory : public MenuBase, public tvn::gui::IGuiListBehavior, public tvn::gui::IGuiButtonBehavior {
 public:
     static constexpr std::int32_t kHistoryListMax = 100;
     static constexpr float kOpenSeconds = 0.5f;
@@ -34,6 +49,11 @@ public:
     // The key actions the history reads: jump to the selected row, close.
     static constexpr int kActionJump = 7;
     static constexpr int kActionClose = 4;
+    // The engine keyboard's Right arrow, which closes the history too.
+    static constexpr int kRightArrowCode = 17;
+    // English rows lose this much height per line after the first.
+    static constexpr float kEnglishLineTrim = 1.5f;
+    static constexpr std::int32_t kEnglishLanguage = 1;
 
     MenuHistory();
     ~MenuHistory() override;
@@ -55,9 +75,19 @@ public:
     bool onInput(std::int32_t count, std::int32_t kind);
     // A row decided: a jump after a decide input, else its voice replayed.
     void onItemDecided(std::int32_t row);
-    // The row's voice button: its voices replayed, the decide sound played
-    // whether or not one starts.
-    void onVoiceButton(std::int32_t row);
+    // Keeps the new row's nodes ("index < HistoryListMax").
+    void onItemCreated(tvn::gui::ListItemComponentNode* item) override;
+    void onItemClicked(tvn::gui::ListItemComponentNode* item) override;
+    void onItemLeave(tvn::gui::ListItemComponentNode*) override { decideInput_ = false; }
+    // "to_back" closes; a row's "voice" button replays that row, with the
+    // decide sound whether or not a voice starts.
+    void onButtonClicked(tvn::gui::IGuiButtonComponent* button, const orlet::OlQID& param, std::int32_t x,
+                         std::int32_t y) override;
+    // View "history": the focus sound, except for the open's own focus.
+    void onFocusChanged(const tvn::gui::IGuiElement* from, const tvn::gui::IGuiElement* to);
+    // Lays the rows out again when the backlog's pages changed.
+    void refreshList();
+    std::int32_t rowCount() const { return rowCount_; }
 
     // False for a row without a page; otherwise the confirmation opens.
     bool requestJump(std::int32_t row);
@@ -72,15 +102,52 @@ public:
 
     std::int32_t jumpStep() const { return jumpStep_; }
     std::int32_t replayRow() const { return replayRow_; }
-    std::int32_t selectedRow() const { return selectedRow_; }
-    void selectRow(std::int32_t row) { selectedRow_ = row; }
+    // The list's cursor row.
+    std::int32_t selectedRow() const;
+    // Moves the list's cursor (the row the jump key acts on).
+    void selectRow(std::int32_t row);
     bool isReady() const { return ready_; }
 
 private:
+    // One list row's nodes.
+    struct Row {
+        tvn::gui::GuiNode* item = nullptr;
+        tvn::gui::IGuiTextNode* text = nullptr;
+        tvn::gui::GuiNode* voice = nullptr;
+        tvn::gui::GuiNode* voiceAnim = nullptr;
+        tvn::gui::GuiNode* focus = nullptr;
+    };
+    // What the row template adds around its text.
+    struct RowMeasures {
+        float top = 0.0f;
+        float bottom = 0.0f;
+        float lastMargin = 0.0f;
+    };
+
     bool playNextVoice();
     void stepJump();
     bool readKeys();
     void markVoiceRows();
+    void setupList();
+    void showOpenRows();
+    // Both of the layout's input switches: its input and its focus moves.
+    void setLayoutInput(bool on);
+    void attachView();
+    void detachView();
+    // The open's and the refresh's last step: the newest row in view,
+    // selected and focused without the focus sound.
+    void showLastRow();
+    void hideRowsFrom(std::size_t first);
+    void showVoiceAnim(std::int32_t row, bool shown);
+    std::int32_t rowOfNode(tvn::gui::GuiNode* node) const;
+
+    tvn::gui::IGuiListComponent* list_ = nullptr;
+    std::array<Row, kHistoryListMax> rows_{};
+    std::int32_t rowCount_ = 0;
+    RowMeasures measures_;
+    std::shared_ptr<dravel::fw::view::View> view_;
+    bool buttonsOn_ = false;
+    bool silentFocus_ = false;
 
     std::shared_ptr<krkrz::KagSound::StorySound> voice_;
     std::int32_t replayRow_ = -1;

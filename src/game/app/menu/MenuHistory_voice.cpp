@@ -67,7 +67,7 @@ bool MenuHistory::playVoice(std::int32_t row)
     replayRow_ = row;
     nextVoice_ = 0;
     playNextVoice();
-    setNodesVisible("voice_anim", true);
+    showVoiceAnim(row, true);
     return true;
 }
 
@@ -106,7 +106,7 @@ void MenuHistory::stopVoice()
         return;
     }
     voice_->stopImmediately();
-    setNodesVisible("voice_anim", false);
+    showVoiceAnim(replayRow_, false);
     voice_.reset();
     replayRow_ = -1;
 }

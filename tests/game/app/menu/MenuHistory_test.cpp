@@ -10,17 +10,27 @@
 #include <string>
 #include <vector>
 
+#include "../../../tvngui/manager/GuiManagerTestSeam.h"
 #include "../gamedata/InstalledTable.h"
 #include "../krkrz/NavScenarioFixture.h"
 #include "FakeStorySound.h"
+#include "FileBytes.h"
+#include "Fixtures.h"
 #include "FixedAdvanceTextNode.h"
+#include "dravel/fw/input/Input.h"
 #include "game/app/fw/backlog/BacklogManager.h"
 #include "game/app/krkrz/base/KAGConfig.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/krkrz/module/KagJumpRequests.h"
 #include "game/app/krkrz/module/KagSound.h"
+#include "game/app/frame/SceneFlowData.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/vfx/VfxManager.h"
+#include "tvn/gui/GuiNode.h"
+#include "tvn/gui/IGuiButtonComponent.h"
+#include "tvn/gui/IGuiListComponent.h"
+#include "tvn/gui/IGuiListItemComponent.h"
+#include "tvn/gui/IGuiTextNode.h"
 
 namespace dravel::test::menus::history {
 namespace {
@@ -190,6 +200,158 @@ TEST_F(History, BackAfter400msIgnored)
     EXPECT_FALSE(history_.onInput(1, MenuBase::kInputBack));
     EXPECT_FALSE(history_.closeRequest);
     EXPECT_FALSE(history_.onInput(0, MenuBase::kInputBack)) << "no press";
+}
+
+// The same backlog shown in the fixture's "history" layout: one list row a
+// page, sized to its text, with the voice button of a replayable row.
+class HistoryRows : public History {
+protected:
+    void SetUp() override
+    {
+        History::SetUp();
+        input_ = fw::input::Input::createInstance();
+        ASSERT_TRUE(input_->initialize());
+        manager_ = makeInitializedManager();
+        manager_->setRootPath("/gui", "");
+        const Bytes bytes = readBytes(fixturePath("gui/history/history.gut"));
+        layout_ = makeMenuWithLayerText(*manager_, files_.access, "history", std::string(bytes.begin(), bytes.end()));
+        history_.storeLayout(layout_.get());
+        history_.onLoaded();
+    }
+    // As the story frame opens it: the layout is set up once its opening
+    // starts, after open.
+    void openHistory()
+    {
+        history_.open();
+        history_.attachLayout(layout_.get());
+        // The fixed-width font keeps the wrap independent of installed fonts.
+        BacklogManager::instance()->setWrapFont(&node_, FixedAdvanceTextNode::kLineHeight, 0.0f);
+        BacklogManager::instance()->rebuildPages();
+    }
+    void TearDown() override
+    {
+        history_.onTerm();
+        history_.releaseLayout();
+        layout_ = MenuRef();
+        manager_.reset();
+        fw::input::Input::destroyInstance();
+        History::TearDown();
+    }
+
+    tvn::gui::IGuiListComponent* list()
+    {
+        return MenuApi::findListNode(history_.findChild("menu_history"), "lst_history");
+    }
+    tvn::gui::GuiNode* row(std::int32_t index) { return list()->getItem(index)->getNode(); }
+    tvn::gui::GuiNode* rowChild(std::int32_t index, const char* name) { return MenuApi::findNode(row(index), name); }
+    float rowHeight(std::int32_t index) { return row(index)->getSize()[1]; }
+    float textHeight(std::int32_t index)
+    {
+        float width = 0.0f;
+        float height = 0.0f;
+        rowChild(index, "txt_log")->asTextFace()->getTextSize(width, height, false);
+        return height;
+    }
+    // A fresh press: released first, then pressed in the next frame.
+    void pressKey(std::uint8_t code)
+    {
+        for (const bool down : {false, true}) {
+            input_->endFrame();
+            input_->keyboard().queueKey(code, down);
+            input_->update(0.016f);
+        }
+    }
+
+    fw::input::Input* input_ = nullptr;
+    ScopedNodeFactory factory_;
+    ScopedMemoryFiles files_;
+    ManagerPtr manager_;
+    MenuRef layout_;
+};
+
+TEST_F(HistoryRows, RowsFollowThePages)
+{
+    mirel::app::frame::flowdata::textWindowUncovered(common_) = 1;
+    openHistory();
+    EXPECT_EQ(mirel::app::frame::flowdata::textWindowUncovered(common_), 0) << "the history covers the text";
+    ASSERT_EQ(list()->getItemCount(), MenuHistory::kHistoryListMax);
+    EXPECT_EQ(history_.rowCount(), MenuHistory::kHistoryListMax);
+    EXPECT_TRUE(layout_->isInputEnabled()) << "the set-up after open leaves the input on";
+    history_.update(0.016f);
+
+    // Three pages: three rows, the voice button only where a voice replays.
+    BacklogManager& backlog = *BacklogManager::instance();
+    const struct {
+        std::int32_t row;
+        bool shown;
+        bool voice;
+    } rows[] = {{0, true, true}, {1, true, false}, {2, true, false}, {3, false, false}, {99, false, false}};
+    for (const auto& c : rows) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(row(c.row)->isVisibleIgnoringParent(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(rowChild(c.row, "voice")->isVisibleIgnoringParent(), c.voice);
+            EXPECT_EQ(rowChild(c.row, "txt_log")->asTextFace()->getText(),
+                      backlog.pageEntry(static_cast<std::size_t>(c.row)).wrappedText);
+            EXPECT_FALSE(rowChild(c.row, "focus")->isVisibleIgnoringParent());
+        }
+    }
+    // The template's 10 above and 6 below the text; the last row 10 more.
+    EXPECT_FLOAT_EQ(rowHeight(0), textHeight(0) + 16.0f);
+    EXPECT_FLOAT_EQ(rowHeight(2), textHeight(2) + 26.0f);
+    EXPECT_EQ(history_.selectedRow(), 2) << "the newest row selected";
+
+    // A new line gets a row of its own, and the last row's margin moves on.
+    backlog.addText("nav.ks", "t1", "", 14);
+    backlog.rebuildPages();
+    history_.update(0.016f);
+    EXPECT_TRUE(row(3)->isVisibleIgnoringParent());
+    EXPECT_FLOAT_EQ(rowHeight(2), textHeight(2) + 16.0f);
+    EXPECT_FLOAT_EQ(rowHeight(3), textHeight(3) + 26.0f);
+    EXPECT_EQ(history_.selectedRow(), 3);
+
+    // The row's voice button replays its own row; the back button closes.
+    tvn::gui::IGuiButtonComponent* voice = rowChild(0, "voice")->asButtonFace();
+    history_.onButtonClicked(voice, orlet::OlQID("btn_voice"), 0, 0);
+    EXPECT_EQ(history_.replayRow(), 0);
+    EXPECT_EQ(library_->created, std::vector<std::string>{"v_k_0001.fcd 5"});
+    EXPECT_TRUE(rowChild(0, "voice_anim")->isVisibleIgnoringParent());
+    history_.stopVoice();
+    EXPECT_FALSE(rowChild(0, "voice_anim")->isVisibleIgnoringParent());
+    history_.onButtonClicked(rowChild(1, "voice")->asButtonFace(), orlet::OlQID("btn_voice"), 0, 0);
+    EXPECT_EQ(history_.replayRow(), -1) << "row 1 has no voice";
+    EXPECT_FALSE(history_.closeRequest);
+    history_.onButtonClicked(nullptr, orlet::OlQID("to_back"), 0, 0);
+    EXPECT_TRUE(history_.closeRequest);
+
+    history_.close(true);
+    EXPECT_EQ(mirel::app::frame::flowdata::textWindowUncovered(common_), 1);
+
+    // Closed, its layout torn down, and opened again: the new rows show the
+    // same pages.
+    history_.onTerm();
+    history_.releaseLayout();
+    openHistory();
+    history_.update(0.016f);
+    EXPECT_TRUE(row(3)->isVisibleIgnoringParent());
+    EXPECT_FALSE(row(4)->isVisibleIgnoringParent());
+    EXPECT_EQ(rowChild(3, "txt_log")->asTextFace()->getText(), backlog.pageEntry(3).wrappedText);
+}
+
+TEST_F(HistoryRows, RightArrowClosesWhileInputIsOn)
+{
+    openHistory();
+    pressKey(MenuHistory::kRightArrowCode - 2);
+    history_.update(0.016f);
+    EXPECT_FALSE(history_.closeRequest) << "the Left arrow";
+    layout_->setInputEnabled(false);
+    pressKey(MenuHistory::kRightArrowCode);
+    history_.update(0.016f);
+    EXPECT_FALSE(history_.closeRequest) << "input off";
+    layout_->setInputEnabled(true);
+    pressKey(MenuHistory::kRightArrowCode);
+    history_.update(0.016f);
+    EXPECT_TRUE(history_.closeRequest);
 }
 
 } // namespace

@@ -26,10 +26,14 @@ std::string withoutKs(const std::string& scenario)
     return scenario;
 }
 
+// A key without its script row is its own text, as the story shows it.
 std::string scriptText(gamedata::ResidentEpk& resident, const std::string& key, const std::string& scenario)
 {
     const auto row = resident.findScriptText(key.c_str(), scenario.c_str());
-    return row && row->text() != nullptr ? row->text() : std::string();
+    if (!row) {
+        return key;
+    }
+    return row->text() != nullptr ? row->text() : std::string();
 }
 
 } // namespace

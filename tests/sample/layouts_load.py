@@ -38,9 +38,10 @@ SYSTEM_MESSAGES = ["sysmessage"]
 LAYOUTS = sorted(set(TITLE + STORY + STORY_MENUS + MEMORY + ENDING + SYSTEM_MESSAGES))
 
 # The root node the frames and menus look a layout up by: "menu_root", but
-# for the system messages' own, the menus' blurred background and the
-# configuration's basic page.
-ROOT_NODES = {"sysmessage": "sysmessage", "f_commenubg": "menu_bg", "config": "menu_basic", "f_config": "menu_basic"}
+# for the system messages' own, the menus' blurred background, the
+# configuration's basic page and the history.
+ROOT_NODES = {"sysmessage": "sysmessage", "f_commenubg": "menu_bg", "config": "menu_basic", "f_config": "menu_basic",
+              "history": "menu_history"}
 # Nodes the memory scene's menus, the blurred background and the
 # configuration answer to by name.
 CONFIG_NODES = ["basic_st", "menu_detail", "menu_back", "btnset_txtspd", "btnset_language", "btnset_reso", "txt_reso",
@@ -51,6 +52,7 @@ NAMED_NODES = {
     "f_config": CONFIG_NODES,
     "memory": ["jmp_prologue", "to_back"],
     "brummel": ["t_button", "reward01", "reward02", "reward03", "reward_final"],
+    "history": ["lst_history", "txt_log", "voice"],
 }
 
 # The GUI sections the root frame draws; section 1 it never draws.

@@ -35,7 +35,8 @@ using TestApplication = PurchaseTestApplication;
 
 class SessionFixture : public ::testing::Test {
 protected:
-    // Waits of 3000 ms become 30 ms.
+    // Waits of 3000 ms become 30 ms, for the cases that lose answers on
+    // purpose.
     static constexpr double kWaitScale = 0.01;
 
     SessionFixture()
@@ -59,7 +60,7 @@ protected:
     {
         app_.server = server;
         purchase::startLibrary(&app_, [](const char* text) { return static_cast<int>(std::strlen(text)); });
-        client_.setWaitScale(kWaitScale);
+        client_.setWaitScale(waitScale_);
         client_.openSession();
     }
 
@@ -79,6 +80,7 @@ protected:
 
     std::string dataFile(const std::string& name) const { return app_.dataFolder + "/" + name; }
 
+    double waitScale_ = kWaitScale;
     TempDir dir_;
     TestApplication app_;
     purchase::Client& client_ = purchase::Client::instance();

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <thread>
 
@@ -51,12 +50,15 @@ public:
         }
         Entry& entry = entries_[path];
         if (!entry.loaded || entry.size != size || entry.time != time) {
+            // One read of the whole file: a character at a time, a served
+            // archive of a few hundred KB took tens of ms under the
+            // sanitizers, enough for the client to give its answer up.
             std::ifstream in(path, std::ios::binary);
-            if (!in) {
+            std::string bytes(size, '\0');
+            if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) {
                 return false;
             }
-            entry.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            entry = {true, size, time, std::move(entry.bytes)};
+            entry = {true, size, time, std::move(bytes)};
         }
         bytes = &entry.bytes;
         return true;

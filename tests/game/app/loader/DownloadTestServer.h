@@ -52,14 +52,15 @@ public:
         application_.server = server_.address();
         purchase::Client::instance().clearAccountState();
         purchase::startLibrary(&application_, [](const char* text) { return static_cast<int>(std::strlen(text)); });
-        // The waits of a lost answer shrink from seconds to tens of ms.
-        purchase::Client::instance().setWaitScale(0.01);
+        // The session's own waits: no case here loses an answer on purpose,
+        // and waits cut to tens of ms let a loaded machine's slow answer
+        // pass for a lost one.
+        purchase::Client::instance().setWaitScale(1.0);
         purchase::Client::instance().openSession();
     }
     ~FakeServer()
     {
         purchase::stopLibrary();
-        purchase::Client::instance().setWaitScale(1.0);
         purchase::Client::instance().clearAccountState();
         purchase::registerPacketEncryptKeyAccess(previousKeys_);
     }

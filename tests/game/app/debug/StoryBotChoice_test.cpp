@@ -11,7 +11,7 @@ namespace {
 
 using namespace storybot;
 
-class StoryBotChoice : public StoryBotTest {
+class StoryBotChoice : public StoryBot {
 protected:
     std::int32_t select(DebugStoryBot& bot, std::int32_t route, std::int32_t day, std::int32_t node, std::int32_t count)
     {

@@ -14,7 +14,7 @@
 
 namespace mirel::app::debug {
 
-class StoryBotTest : public ::testing::Test {
+class StoryBot : public ::testing::Test {
 protected:
     void SetUp() override { gamedata::cmn::GameDataRoot::setInstance(&root_); }
     void TearDown() override

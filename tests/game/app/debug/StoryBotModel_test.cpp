@@ -149,7 +149,7 @@ private:
     std::map<Chapter, std::vector<std::string>> chapters_;
 };
 
-TEST_F(StoryBotTest, ModelFlowReachesState8)
+TEST_F(StoryBot, ModelFlowReachesState8)
 {
     DebugStoryBot& bot = start();
     sink_.clear();

@@ -11,7 +11,7 @@ namespace {
 
 using namespace storybot;
 
-TEST_F(StoryBotTest, ScenarioListIsFixedAndOrderedByBytes)
+TEST_F(StoryBot, ScenarioListIsFixedAndOrderedByBytes)
 {
     const std::vector<std::string>& names = DebugStoryBot::scenarioNames();
     ASSERT_EQ(names.size(), 717u);
@@ -47,7 +47,7 @@ TEST_F(StoryBotTest, ScenarioListIsFixedAndOrderedByBytes)
     EXPECT_EQ(botLines(), std::vector<std::string>{"cannot detect scenario(other.ks)"});
 }
 
-TEST(StoryBot, SettingsRanges)
+TEST_F(StoryBot, SettingsRanges)
 {
     struct Case {
         const char* keys;
@@ -92,7 +92,7 @@ TEST(StoryBot, SettingsRanges)
     dravel::fw::util::DravelConfig::unload();
 }
 
-TEST_F(StoryBotTest, InitRouteStateRules)
+TEST_F(StoryBot, InitRouteStateRules)
 {
     const std::string kestleLast = routeFileName(kKestle, 15, 24);
     const std::string yunnLast = routeFileName(kYunn, 14, 15);
@@ -140,7 +140,7 @@ TEST_F(StoryBotTest, InitRouteStateRules)
     }
 }
 
-TEST_F(StoryBotTest, SameRunNeedsSameOrder)
+TEST_F(StoryBot, SameRunNeedsSameOrder)
 {
     // Kestle stays far from read: the route state stays 0.
     readAllBut({chapterName(kKestle, 7) + "-"});
@@ -185,7 +185,7 @@ TEST_F(StoryBotTest, SameRunNeedsSameOrder)
     EXPECT_EQ(bot.passed().back(), fresh);
 }
 
-TEST_F(StoryBotTest, PickStartWalksBackUnrouted)
+TEST_F(StoryBot, PickStartWalksBackUnrouted)
 {
     const auto pick = [](DebugStoryBot& bot, std::int32_t route = 9, std::int32_t day = 9, std::int32_t index = 9) {
         bot.pickStartScenario(route, day, index);
@@ -248,7 +248,7 @@ TEST_F(StoryBotTest, PickStartWalksBackUnrouted)
     EXPECT_EQ(pick(third), (std::vector<std::int32_t>{9, 9, 9}));
 }
 
-TEST_F(StoryBotTest, GoalStopsTheBotAtTitleOrInStory)
+TEST_F(StoryBot, GoalStopsTheBotAtTitleOrInStory)
 {
     // Goal mode 0 with everything read: the first title call stops the bot.
     readAllBut({});
@@ -284,7 +284,7 @@ TEST_F(StoryBotTest, GoalStopsTheBotAtTitleOrInStory)
     EXPECT_EQ(DebugStoryBot::running(), nullptr);
 }
 
-TEST(StoryBot, UnreadSkipPlaysOutTheRoutesEnds)
+TEST_F(StoryBot, UnreadSkipPlaysOutTheRoutesEnds)
 {
     EXPECT_TRUE(DebugStoryBot::playsOutUnread(chapterName(kYunn, 14) + "-16.ks"));
     EXPECT_TRUE(DebugStoryBot::playsOutUnread(chapterName(kPelora, 16) + "-9"));

@@ -16,6 +16,7 @@
 #include "game_ending_commands.h"
 #include "game_gallery_commands.h"
 #include "game_title_commands.h"
+#include "game_bot.h"
 #include "game_walk.h"
 #include "game/app/frame/FrameBase.h"
 #include "game/app/frame/MainFrameLayout.h"
@@ -40,7 +41,8 @@ const Command kGame{
     "ending --data DIR [--seen] --press-at T[,T..] | "
     "gallery --request BITS | memory --choose WHAT[:N] | "
     "title --data DIR --result BITS --load SLOT,KIND --answer N | "
-    "walk --data DIR [--frames N] [--seconds S]",
+    "walk --data DIR [--frames N] [--seconds S] | "
+    "bot --data DIR [--max-runs N] [--max-frames F] [--goal-mode M] [--read-all]",
     "drives the game frames' runner: --child prints the result of each call until the child is done "
     "and its exit code (each step answers from its list, the last answer repeating); --chain runs N "
     "nested frames, quits the root before call K and prints each termination and the root's last "
@@ -65,7 +67,9 @@ const Command kGame{
     "prints \"load request S K\" and \"exit N\", or \"back to list\" for a refused load; walk plays "
     "the story headless from New game once for every path through its choices (N game frames and "
     "S seconds a walk at most) and prints \"branches N\", \"endings reached N\", \"error lines N\" "
-    "and \"untouched: NAMES\" (the registry's tags no walk ran)",
+    "and \"untouched: NAMES\" (the registry's tags no walk ran); bot lets the story bot play a fresh copy of "
+    "DIR alone until its goal or a cap and prints its report (settings, result, route states, runs, "
+    "branches and decisions, error lines, warnings)",
     runGame};
 // Window sides beyond this are no window.
 constexpr long kMaxWindowSide = 65535;
@@ -236,6 +240,8 @@ int runGame(const Arguments& args)
         result = game::title(rest);
     } else if (args[0] == "walk") {
         result = game::walk(rest);
+    } else if (args[0] == "bot") {
+        result = game::bot(rest);
     }
     return result == kExitUsage ? usageError(kGame) : result;
 }

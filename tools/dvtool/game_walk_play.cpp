@@ -14,10 +14,10 @@
 #include "dravel/fw/platform/Host.h"
 #include "dravel/fw/platform/ProcessEntry.h"
 #include "game/app/Application.h"
+#include "game/app/debug/DebugStoryBot.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/frame/SceneState.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
-#include "game/app/krkrz/standin/KagDebugStandIn.h"
 #include "orlet/OlLogger.h"
 
 namespace dvtool::walk {
@@ -27,12 +27,6 @@ using mirel::app::debug::DebugStoryBot;
 
 // The step every game frame is given, as the boot probe steps the game.
 constexpr float kWalkFrameStep = 1.0f / 60.0f;
-// The flow tracker names a choice's flow file "<chapter>.fcf"; the bonus
-// corner asks its question under its scenario's name.
-constexpr std::string_view kFlowSuffix = ".fcf";
-// The bot's answer to the bonus corner's question with its corner skip off:
-// the corner is entered.
-constexpr std::int32_t kEnterCorner = 0;
 // The bot's own progress lines are error-level by design; they are no fault.
 constexpr const char* kBotLogSource = "][DebugStoryBot:";
 // The tag that waits until a button of the stage is pressed.
@@ -135,7 +129,6 @@ private:
                 // Once in the story the bot must not start another from the
                 // title: the walk ends there.
                 storySeen_ = true;
-                DebugStoryBot::setContinueAtTitle(false);
                 letFastPlayReadOn();
             } else if (scene == SCENE_TITLE && storySeen_ && !end_) {
                 end_ = WalkEnd::Title;
@@ -181,24 +174,20 @@ private:
     std::optional<WalkEnd> end_;
 };
 
+// The walk's own path through the choices, through the bot's tool hook.
 void scriptWalkBot(WalkRecord& record, const std::vector<std::int32_t>& picks)
 {
-    DebugStoryBot::setContinueAtTitle(true);
-    DebugStoryBot::setFastStage(true);
-    DebugStoryBot::setChoicePicker(
-        [&record, picks](const std::string& flow, std::int32_t node, std::int32_t count, std::int32_t* index) {
-            if (!flow.ends_with(kFlowSuffix)) {
-                *index = kEnterCorner;
-                return true;
-            }
+    DebugStoryBot::setChoiceHook(
+        [&record, picks](const std::string& flow, std::int32_t node, std::int32_t count, std::int32_t& position) {
             // Asked every frame until the choice shows its options.
             if (count <= 0) {
-                return false;
+                position = -1;
+                return true;
             }
             const std::size_t at = record.choices.size();
             const std::int32_t pick = at < picks.size() && picks[at] < count ? picks[at] : 0;
             record.choices.push_back({count, pick, node, flow});
-            *index = pick;
+            position = pick;
             return true;
         });
 }
@@ -233,7 +222,7 @@ WalkPlay playWalk(const std::string& dataDirectory, const std::vector<std::int32
     const int result =
         dravel::fw::platform::runProcess(1, argv, dravel::fw::platform::HostKind::Offscreen, kWalkScreen);
     dravel::fw::debug::setEventObserver(nullptr);
-    DebugStoryBot::setChoicePicker(nullptr);
+    DebugStoryBot::setChoiceHook(nullptr);
     ::unlink(configPath.c_str());
 
     play.record = application->record();

@@ -180,6 +180,13 @@ bool MainFrameLocal::requestScreenshot(std::string_view fileName)
     return screenshot_.request(workDir_ + "/screenshot", fileName);
 }
 
+void MainFrameLocal::setFramePacing(const FramePacing& pacing)
+{
+    targetFps_ = pacing.frameRateLimit;
+    vsync_ = pacing.vsync;
+    frameRateMode_ = pacing.frameTimeMode;
+}
+
 float MainFrameLocal::limitFrameRate()
 {
     frameLimiter_.targetFps = host_.followsRealTime() ? targetFps_ : 0;

@@ -627,6 +627,8 @@ public:
     // Paces the loop to targetFps_ after the swap (a host on a stepped clock
     // is not paced); the seconds since the previous call.
     float limitFrameRate() override;
+    FramePacing framePacing() const override { return {targetFps_, vsync_, frameRateMode_}; }
+    void setFramePacing(const FramePacing& pacing) override;
     void applyResolution(int x, int y, int width, int height);
     // Starts the OBB mount thread into obbMountThread_: it unmounts, mounts
     // and then sets the boot fader's mount-finished flag. joinObbMountThread

@@ -69,6 +69,15 @@ public:
     // poll, and its pacing after the swap (the seconds since the last call).
     virtual void runMainLoopTasks() = 0;
     virtual float limitFrameRate() = 0;
+    // The loop's pacing: the frame-rate limit (0: none), vertical sync and
+    // the frame-time mode (0 measured, 1 a fixed 1/30 s, 2 a fixed 1/60 s).
+    struct FramePacing {
+        int frameRateLimit = 0;
+        bool vsync = true;
+        int frameTimeMode = 0;
+    };
+    virtual FramePacing framePacing() const = 0;
+    virtual void setFramePacing(const FramePacing& pacing) = 0;
     // The colour (red, green, blue, alpha) the window is cleared to before
     // each drawn frame.
     virtual const std::array<float, 4>& clearColour() const = 0;

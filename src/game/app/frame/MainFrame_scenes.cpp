@@ -2,6 +2,7 @@
 // the root's runner; the sub-frame's exit code and the game data choose the
 // next scene. A transition marked same-update dispatches the new state
 // within this update; the others take effect on the next one.
+#include "game/app/debug/DebugStoryBot.h"
 #include "game/app/debug/DebugAssert.h"
 #include "game/app/debug/DebugKeys.h"
 #include "game/app/frame/MainFrame.h"
@@ -235,7 +236,7 @@ MainFrame::SceneStep MainFrame::titleScene(float dt)
     if (debug::TimelineRecorder::hasPendingCapture()) {
         return goTo(SCENE_STORY);
     }
-    if (debug::DebugStoryBot::isActive() && debug::DebugStoryBot::continueAtTitle()) {
+    if (auto* bot = debug::DebugStoryBot::running(); bot != nullptr && bot->continueAtTitle()) {
         return goTo(SCENE_STORY);
     }
     if (const std::int32_t ending = debug::debugEnding(); ending >= 0) {

@@ -13,6 +13,7 @@
 #include "dravel/fw/util/FileUtil.h"
 #include "dravel/fw/media/SoundManager.h"
 #include "dravel/fw/view/Service.h"
+#include "game/app/debug/DebugStoryBot.h"
 #include "game/app/debug/DebugMenuManager.h"
 #include "game/app/debug/DebugString.h"
 #include "game/app/debug/GameLog.h"
@@ -24,7 +25,6 @@
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/input/GameKeyMap.h"
-#include "game/app/krkrz/standin/KagDebugStandIn.h"
 #include "game/app/krkrz/Renderer/GlBackend.h"
 #include "game/app/krkrz/Renderer/GlewGlBackend.h"
 #include "game/app/krkrz/Renderer/RendererGLSL.h"
@@ -287,12 +287,7 @@ std::int32_t MainFrame::initGuiManager()
 {
     loadDebugConfig();
     applyDebugProgressKeys();
-    if (DravelConfig::getAppBool("enable_story_bot", false)) {
-        debug::DebugStoryBot::loadSettings();
-        debug::DebugStoryBot::buildScenarioList();
-        debug::DebugStoryBot::initRouteState();
-        debug::DebugStoryBot::setActive(true);
-    }
+    debug::DebugStoryBot::create();
     const auto loader = loader::Loader::getInstance();
     const std::string guiDir = loader != nullptr ? underDataRoot(*loader, "gui/") : std::string("gui/");
     if (guiManager_ != nullptr) {

@@ -4,6 +4,7 @@
 
 #include "dravel/fw/io/hid/HidSys.h"
 #include "dravel/fw/media/SoundManager.h"
+#include "game/app/debug/DebugStoryBot.h"
 #include "game/app/debug/DebugMenuManager.h"
 #include "game/app/debug/DebugString.h"
 #include "game/app/debug/GameLog.h"
@@ -13,7 +14,6 @@
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/input/GameKeyMap.h"
-#include "game/app/krkrz/standin/KagDebugStandIn.h"
 #include "game/app/krkrz/Renderer/GlBackend.h"
 #include "game/app/krkrz/Renderer/RendererGLSL.h"
 #include "game/app/loader/Loader.h"
@@ -112,7 +112,7 @@ void MainFrame::deleteManagers()
 {
     // A start-up that failed may have left a loading thread running.
     joinThreads();
-    debug::DebugStoryBot::reset();
+    debug::DebugStoryBot::destroy();
     sysMessageManager_.reset();
     menu::MenuWorkPool::destroy();
     menu::StorySharedMap::destroy();

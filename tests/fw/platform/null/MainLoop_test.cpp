@@ -42,6 +42,8 @@ public:
     void recordDrawTime(float) override {}
     const std::array<float, 4>& clearColour() const override { return clearColour_; }
     bool isPadInputBlocked() override { return false; }
+    FramePacing framePacing() const override { return {}; }
+    void setFramePacing(const FramePacing&) override {}
     void setCursorHideDelay(float) override {}
     void blockInput() override {}
     void releaseInput() override {}

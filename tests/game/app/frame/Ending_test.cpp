@@ -2,6 +2,7 @@
 // their "end" label one second after they start (tests/fixtures/game/ending):
 // the roll and music table with its UICONST timings, the skip of a roll seen
 // before, the story song's stop, and what finishing leaves in the game data.
+#include "StartStoryBot.h"
 #include "game/app/frame/ending/SubFrameEnding.h"
 
 #include <gtest/gtest.h>
@@ -563,7 +564,7 @@ protected:
     }
     void TearDown() override
     {
-        debug::DebugStoryBot::setActive(false);
+        dravel::test::stopStoryBot();
         debug::TimelineRecorder::setPendingCapture(false);
         dravel::fw::input::Input::destroyInstance();
         Ending::TearDown();
@@ -578,7 +579,11 @@ protected:
             input_->update(kEndingDt);
             break;
         case EndingSkipSource::storyBot:
-            debug::DebugStoryBot::setActive(on);
+            if (on) {
+                dravel::test::startStoryBot();
+            } else {
+                dravel::test::stopStoryBot();
+            }
             break;
         case EndingSkipSource::recorder:
             debug::TimelineRecorder::setPendingCapture(on);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "StartStoryBot.h"
 #include "RecordingStoryOverlay.h"
 #include "CapturingSink.h"
 #include "dravel/fw/media/SoundManager.h"
@@ -97,7 +98,7 @@ protected:
         Kag::setAutoPlay(false);
         Kag::setReverseMode(false);
         KagSound::clearAll();
-        DebugStoryBot::reset();
+        dravel::test::stopStoryBot();
         StoryFrameState::instance().reset();
         GameDataRoot::setInstance(nullptr);
     }
@@ -413,16 +414,15 @@ TEST_F(PlayController, UpdateSetsTitleSpeedFastFlagAndWindow)
     const Case cases[] = {
         {"normal", [] {}, 1.0f, false, 0},
         {"fast", [] { controller().setFastMode(true); }, 2.0f, true, 0},
-        {"fast, bot in its fast stage",
+        {"fast, bot at its fastest speed",
          [] {
-             DebugStoryBot::setActive(true);
-             DebugStoryBot::setFastStage(true);
+             dravel::test::startStoryBot("story_bot_speed_type: 5\n");
              controller().setFastMode(true);
          },
          8.0f, true, 0},
-        {"fast, bot in another stage",
+        {"fast, bot at another speed",
          [] {
-             DebugStoryBot::setActive(true);
+             dravel::test::startStoryBot("story_bot_speed_type: 4\n");
              controller().setFastMode(true);
          },
          2.0f, true, 0},
@@ -452,7 +452,7 @@ TEST_F(PlayController, UpdateSetsTitleSpeedFastFlagAndWindow)
         SCOPED_TRACE(c.name);
         StoryPlayController::destroyInstance();
         StoryPlayController::createInstance();
-        DebugStoryBot::reset();
+        dravel::test::stopStoryBot();
         StoryFrameState::instance().messageWindowShown = 0;
         c.arrange();
         // The fast flag is set again each frame, whoever cleared it.

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 
+#include "StartStoryBot.h"
 #include "CapturingSink.h"
 #include "dravel/fw/debug/DebugString.h"
 #include "dravel/fw/util/EngineSwitches.h"
@@ -357,14 +358,13 @@ TEST_F(SceneFlow, DebugToolsSendTheTitleToTheStory)
         EXPECT_EQ(frame_->sceneState(), SCENE_STORY) << state;
     }
     debug::TimelineRecorder::setPendingCapture(false);
-    debug::DebugStoryBot::setContinueAtTitle(true);
     frame_->setSceneState(SCENE_TITLE);
     frame_->onUpdate(kStep);
     EXPECT_EQ(frame_->sceneState(), SCENE_TITLE) << "the bot is not running";
-    debug::DebugStoryBot::setActive(true);
+    ASSERT_NE(dravel::test::startStoryBot(), nullptr);
     frame_->onUpdate(kStep);
     EXPECT_EQ(frame_->sceneState(), SCENE_STORY);
-    debug::DebugStoryBot::reset();
+    dravel::test::stopStoryBot();
 
     // Continue without any save: none to continue, the story starts afresh.
     flowdata::continueSlot(common_) = 4;

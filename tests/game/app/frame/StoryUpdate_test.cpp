@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "StartStoryBot.h"
 #include "CapturingSink.h"
 #include "FrameSaveDatabase.h"
 #include "FakeStorySound.h"
@@ -522,11 +523,15 @@ TEST_F(StoryUpdate, RecorderAndBotEndTheStory)
     EXPECT_EQ(observer.changes, (std::vector<std::pair<std::int32_t, std::int32_t>>{{kPlay, 15}, {15, kPlay}}));
     dravel::fw::debug::setEventObserver(nullptr);
 
-    // A bot whose run ends after this story leaves it from play.
-    debug::DebugStoryBot::setActive(true);
-    debug::DebugStoryBot::setContinueAfterStory(false);
+    // A bot whose goal is reached leaves the story from play and stops.
+    for (const std::string& name : debug::DebugStoryBot::scenarioNames()) {
+        root_.system.readmap.emplace(name, true);
+    }
+    const debug::DebugStoryBot* bot = dravel::test::startStoryBot("story_bot_goal_mode: 0\n");
+    ASSERT_NE(bot, nullptr);
     EXPECT_EQ(story_->onUpdate(kFrame), 1);
-    debug::DebugStoryBot::reset();
+    EXPECT_FALSE(bot->isActive());
+    dravel::test::stopStoryBot();
 }
 
 TEST_F(StoryUpdate, BottomHoverHidesTheWindowAndATapShowsIt)

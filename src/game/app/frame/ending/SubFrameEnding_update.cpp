@@ -1,6 +1,7 @@
 // The ending frame's update: the roll and its music, the skips, the hold
 // after the roll, the fade out, and what the ending leaves behind. A state
 // change takes effect on the next update.
+#include "game/app/debug/DebugStoryBot.h"
 #include "game/app/frame/ending/SubFrameEnding.h"
 
 #include <algorithm>
@@ -195,8 +196,8 @@ void SubFrameEnding::updateRollDone()
 
 bool SubFrameEnding::skipAsked() const
 {
-    return endingActionTriggered(input::KeyActionTable::indexOfAction6()) || debug::DebugStoryBot::isActive() ||
-           debug::TimelineRecorder::hasPendingCapture();
+    return endingActionTriggered(input::KeyActionTable::indexOfAction6()) ||
+           debug::DebugStoryBot::running() != nullptr || debug::TimelineRecorder::hasPendingCapture();
 }
 
 void SubFrameEnding::finish()

@@ -1,3 +1,4 @@
+#include "game/app/debug/DebugStoryBot.h"
 #include "game/app/frame/story/StoryPlayController.h"
 
 #include <memory>
@@ -6,7 +7,6 @@
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/standin/KagDebugStandIn.h"
 #include "game/app/menu/StoryOverlay.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
 
@@ -18,6 +18,8 @@ constexpr std::array<tvn::sound::SoundCategory, 2> kSpeedCategories{5, 6};
 // Date titles in FAST; the story bot's fast stage runs them faster still.
 constexpr float kFastTitleSpeed = 2.0f;
 constexpr float kBotFastTitleSpeed = 8.0f;
+// The story bot's fastest play, whose date titles run at kBotFastTitleSpeed.
+constexpr std::int32_t kBotFastestSpeedType = 5;
 
 StoryPlayController*& installed()
 {
@@ -98,8 +100,8 @@ float StoryPlayController::titleSpeed() const
         return 1.0f;
     }
     if (mode_ == FAST) {
-        return debug::DebugStoryBot::isActive() && debug::DebugStoryBot::inFastStage() ? kBotFastTitleSpeed
-                                                                                       : kFastTitleSpeed;
+        const debug::DebugStoryBot* bot = debug::DebugStoryBot::running();
+        return bot != nullptr && bot->speedType() == kBotFastestSpeedType ? kBotFastTitleSpeed : kFastTitleSpeed;
     }
     return mode_ == AUTO ? autoSpeed(speedIndex_) : 1.0f;
 }

@@ -5,6 +5,7 @@
 
 #include "dravel/fw/db/Database.h"
 #include "dravel/fw/frame/MainFrame.h"
+#include "game/app/debug/DebugStoryBot.h"
 #include "game/app/debug/DebugKeys.h"
 #include "game/app/debug/GameLog.h"
 #include "game/app/frame/story/StoryPlayController.h"
@@ -345,7 +346,7 @@ void SubFrameStory::releaseInput()
         lock |= kUiLockStoryMenu;
         rootvalues::flagsWord() |= rootvalues::kReplayFlag;
     }
-    if (debug::DebugStoryBot::isActive()) {
+    if (debug::DebugStoryBot::running() != nullptr) {
         lock = kUiLockAll;
         frame.setInputLocked(true);
     }

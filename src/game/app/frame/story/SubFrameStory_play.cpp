@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "dravel/fw/media/SoundObject.h"
+#include "game/app/debug/DebugStoryBot.h"
 #include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/frame/story/StoryRootValues.h"
 #include "game/app/frame/story/SubFrameStory.h"
@@ -41,7 +42,7 @@ const char* endingSong(std::int32_t kind)
 
 float SubFrameStory::scenarioTimeStep(float dt) const
 {
-    if (debug::DebugStoryBot::isActive() && debug::DebugStoryBot::speedType() == kBotFastestSpeed) {
+    if (const auto* bot = debug::DebugStoryBot::running(); bot != nullptr && bot->speedType() == kBotFastestSpeed) {
         return dt * kBotFastestScale;
     }
     const StoryPlayController* play = StoryPlayController::instance();
@@ -69,7 +70,7 @@ std::int32_t SubFrameStory::updatePlay(float dt)
     if (rootvalues::jumpInProgress() != 0) {
         return updateJumpInProgress(dt);
     }
-    if (debug::DebugStoryBot::isActive() && !debug::DebugStoryBot::continueAfterStory()) {
+    if (auto* bot = debug::DebugStoryBot::running(); bot != nullptr && !bot->continueInStory()) {
         return kLeave;
     }
     MainFrame& frame = mainFrame();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dravel/fw/config/DravelConfig.h"
+#include "game/app/debug/DebugStoryBot.h"
 #include "game/app/debug/DebugAssert.h"
 #include "game/app/debug/DebugKeys.h"
 #include "game/app/debug/GameLog.h"
@@ -25,7 +26,6 @@
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/KAGSaveLoad.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/standin/KagDebugStandIn.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
 
@@ -60,7 +60,7 @@ std::int32_t prologueLine(std::int32_t index, bool debugJump)
 
 bool botRunning()
 {
-    return debug::DebugStoryBot::isActive();
+    return debug::DebugStoryBot::running() != nullptr;
 }
 
 void markLoadedGame()
@@ -100,11 +100,13 @@ bool SubFrameStory::chooseScenario()
     if (!loadRequested_ || debug::enableDebugFlag()) {
         applyDebugFlags();
     }
-    // Stand-in: the debug story bot's choice of the start scene plugs in
-    // here (it replaces the flow jump while the bot runs and no ending is
-    // requested); until then the root's flow jump stands.
-    const std::array<std::int32_t, 3> flow = rootvalues::flowJump();
+    // While the story bot runs it says where each run starts, unless an
+    // ending is requested.
+    std::array<std::int32_t, 3> flow = rootvalues::flowJump();
     rootvalues::flowJump() = {-1, -1, -1};
+    if (auto* bot = debug::DebugStoryBot::running(); bot != nullptr && rootvalues::endingRequest() == 0) {
+        bot->pickStartScenario(flow[0], flow[1], flow[2]);
+    }
     const std::array<std::int32_t, 4> jump = rootvalues::debugJump();
     rootvalues::debugJump() = {-1, -1, -1, -1};
     rootvalues::loadedGame() = 0;

@@ -8,6 +8,7 @@
 #include "dravel/fw/db/Database.h"
 #include "dravel/fw/debug/EventTrace.h"
 #include "dravel/fw/frame/MainFrame.h"
+#include "game/app/debug/DebugStoryBot.h"
 #include "game/app/debug/GameLog.h"
 #include "game/app/frame/SceneFlowData.h"
 #include "game/app/frame/story/StoryPlayController.h"
@@ -139,10 +140,11 @@ void SubFrameStory::enterStoryState(std::int32_t next)
 void SubFrameStory::applyBotSpeed()
 {
     StoryPlayController* play = StoryPlayController::instance();
-    if (!debug::DebugStoryBot::isActive() || play == nullptr) {
+    const debug::DebugStoryBot* bot = debug::DebugStoryBot::running();
+    if (bot == nullptr || play == nullptr) {
         return;
     }
-    const std::int32_t speed = debug::DebugStoryBot::speedType();
+    const std::int32_t speed = bot->speedType();
     if (std::find(std::begin(kBotFastSpeeds), std::end(kBotFastSpeeds), speed) != std::end(kBotFastSpeeds)) {
         if (play->mode() != StoryPlayController::FAST) {
             play->setFastMode(true);

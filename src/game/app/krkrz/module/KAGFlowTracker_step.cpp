@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "dravel/fw/view/Service.h"
+#include "game/app/debug/DebugStoryBot.h"
 #include "game/app/debug/DebugAssert.h"
 #include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/gamedata/ScenarioName.h"
@@ -16,7 +17,6 @@
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/base/KagHost.h"
-#include "game/app/krkrz/standin/KagDebugStandIn.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuObject.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
@@ -126,10 +126,12 @@ std::int32_t KAGFlowTracker::update(KagStepRecord* record)
     }
     const menu::MenuObject* select = menu::MenuApi::findObject(selectid_);
     std::int32_t chosen = menu::MenuApi::getResult(selectid_);
-    if (debug::DebugStoryBot::isActive()) {
+    // The bot answers once the selection shows its options (at once when the
+    // node has none), so each visit is one decision.
+    auto* bot = debug::DebugStoryBot::running();
+    if (bot != nullptr && (select == nullptr || select->isShown())) {
         std::int32_t count = -1;
-        const menu::SelectDescription* shown =
-            select != nullptr && select->isShown() ? select->selectDescription() : nullptr;
+        const menu::SelectDescription* shown = select != nullptr ? select->selectDescription() : nullptr;
         if (shown != nullptr) {
             if (shown->yesNo) {
                 count = 0;
@@ -138,7 +140,7 @@ std::int32_t KAGFlowTracker::update(KagStepRecord* record)
             }
         }
         std::int32_t picked = -1;
-        if (debug::DebugStoryBot::selectChoice(fcfname_, selecternode_, count, &picked)) {
+        if (bot->selectChoice(fcfname_, selecternode_, count, picked)) {
             chosen = picked;
         }
     }

@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "dravel/fw/util/FileUtil.h"
+#include "game/app/debug/DebugStoryBot.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/base/KAGConfig.h"
 #include "game/app/krkrz/base/KAGLog.h"
 #include "game/app/krkrz/base/KagHost.h"
-#include "game/app/krkrz/standin/KagDebugStandIn.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
 #include "game/app/krkrz/base/KagGameStatics.h"
 
@@ -24,20 +24,6 @@ constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
 constexpr std::int32_t kKagWarn = 300;
 
-void tellStoryBot(const std::string& name)
-{
-    using debug::DebugStoryBot;
-    DebugStoryBot::Reads& bot = DebugStoryBot::reads();
-    if (const auto listed = bot.toRead.find(name); listed != bot.toRead.end() && !listed->second) {
-        DebugStoryBot::logError("Read New Scenario(" + name + ")");
-        listed->second = true;
-    }
-    DebugStoryBot::logError("Pass Scenario(" + name + ")");
-    bot.current = name;
-    DebugStoryBot::updateRouteState(name);
-    bot.passed.push_back(name);
-}
-
 } // namespace
 
 void markScenarioRead(const std::string& name)
@@ -48,8 +34,8 @@ void markScenarioRead(const std::string& name)
     if (gamedata::cmn::GameDataRoot* root = KagHost::current().commonData()) {
         root->system.readmap.emplace(name, true);
     }
-    if (debug::DebugStoryBot::isActive()) {
-        tellStoryBot(name);
+    if (auto* bot = debug::DebugStoryBot::running()) {
+        bot->passScenario(name);
     }
 }
 

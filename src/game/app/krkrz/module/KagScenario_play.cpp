@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "game/app/debug/DebugStoryBot.h"
 #include "game/app/fw/backlog/BacklogManager.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/gamedata/ResidentEpk.h"
@@ -295,8 +296,7 @@ std::int32_t KagScenario::runSpans(bool* jumping)
     if (jumping != nullptr) {
         *jumping = jumpinfo_ != nullptr;
     }
-    if (staffroll_ != 0 && debug::DebugStoryBot::isActive() &&
-        debug::DebugStoryBot::setting("story_bot_skip_staffroll")) {
+    if (const auto* bot = debug::DebugStoryBot::running(); staffroll_ != 0 && bot != nullptr && bot->skipStaffRoll()) {
         staffroll_ = 0;
         return 1;
     }
@@ -409,7 +409,7 @@ bool KagScenario::isSkipping(std::int32_t wait, bool clickable)
     if (!skipnext_ && wait < kClickWaitThreshold) {
         return false;
     }
-    if (debug::DebugStoryBot::isActive() || (clickable && Kag::autoPlay())) {
+    if (debug::DebugStoryBot::running() != nullptr || (clickable && Kag::autoPlay())) {
         skipnext_ = true;
     }
     if (skipnext_) {
@@ -437,7 +437,7 @@ bool KagScenario::isSkipping(std::int32_t wait, bool clickable)
 
 bool KagScenario::decideSkipOffer() const
 {
-    if (debug::DebugStoryBot::isActive() && debug::DebugStoryBot::setting("story_bot_allskip")) {
+    if (const auto* bot = debug::DebugStoryBot::running(); bot != nullptr && bot->allSkip()) {
         return true;
     }
     const gamedata::cmn::GameDataRoot* root = KagHost::current().commonData();
@@ -484,10 +484,9 @@ std::int32_t KagScenario::pollSkipDialog()
         return 0;
     }
     std::int32_t answer = menu::MenuApi::getResult(warndialog_);
-    if (debug::DebugStoryBot::isActive()) {
-        const bool skips =
-            debug::DebugStoryBot::setting("story_bot_readskip") || debug::DebugStoryBot::setting("story_bot_allskip");
-        answer = skips && !debug::DebugStoryBot::declinesSkip(currentTrackerScenario()) ? 0 : 1;
+    if (const auto* bot = debug::DebugStoryBot::running()) {
+        const bool skips = bot->readSkip() || bot->allSkip();
+        answer = skips && !debug::DebugStoryBot::playsOutUnread(currentTrackerScenario()) ? 0 : 1;
     }
     if (answer < 0) {
         return 0;
@@ -557,7 +556,7 @@ std::int32_t KagScenario::warnOpenSave()
 std::int32_t KagScenario::pollSaveDialog()
 {
     std::int32_t answer = menu::MenuApi::getResult(warndialog_);
-    if (debug::DebugStoryBot::isActive()) {
+    if (debug::DebugStoryBot::running() != nullptr) {
         answer = 1;
     }
     if (answer < 0) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/app/debug/DebugStoryBot.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/gamedata/GameNames.h"
 #include "game/app/krkrz/compile/KAGFcf.h"
@@ -15,7 +16,6 @@
 #include "game/app/krkrz/base/KAGLog.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/compile/KAGSubSchedule.h"
-#include "game/app/krkrz/standin/KagDebugStandIn.h"
 #include "game/app/krkrz/base/KagGameStatics.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/tags/KAGStoryTags_local.h"
@@ -100,7 +100,7 @@ void KagScenario::offerDateSave(KagHost& host)
         keysForMenu();
     }
     // The bot reads no dialogs: it closes this one at once.
-    if (debug::DebugStoryBot::isActive()) {
+    if (debug::DebugStoryBot::running() != nullptr) {
         menu::MenuApi::requestClose(savewarnselect_);
         keysForStory();
         savewarnselect_ = 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/app/debug/DebugStoryBot.h"
 #include "game/app/debug/DebugAssert.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
@@ -115,8 +116,8 @@ int KagScenario::tag_playmovie(KagExecContext* context, ScenarioData* data, int 
     }
     const std::string path = name + ".ogv";
 
-    if ((debug::DebugStoryBot::isActive() && debug::DebugStoryBot::setting("story_bot_skip_movie")) ||
-        debug::TimelineRecorder::jobs().recording) {
+    const auto* bot = debug::DebugStoryBot::running();
+    if ((bot != nullptr && bot->skipMovie()) || debug::TimelineRecorder::jobs().recording) {
         Kag::clearLayersOfKind(kImageCategory, kForePage);
         Kag::clearLayersOfKind(kBaseCategory, kForePage);
         return 1;

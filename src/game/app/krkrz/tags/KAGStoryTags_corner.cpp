@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dravel/fw/frame/MainFrame.h"
+#include "game/app/debug/DebugStoryBot.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
@@ -119,16 +120,6 @@ void queueFirstVisitMessage(KagHost& host)
     host.postSystemMessage("string_msg_newfennik", false, kFirstVisitMessageSeconds);
 }
 
-// The debug story bot's pick between yes (0) and no (1); no when it has none.
-std::int32_t botAnswer(const std::string& scenario)
-{
-    std::int32_t index = 1;
-    if (!debug::DebugStoryBot::selectChoice(scenario, 0, 2, &index) || (index != 0 && index != 1)) {
-        return 1;
-    }
-    return index;
-}
-
 } // namespace
 
 int KagScenario::tag_approachBrummelCorner(KagExecContext* context, ScenarioData* data, int)
@@ -175,8 +166,8 @@ int KagScenario::tag__approach(KagExecContext* context, ScenarioData* data, int 
     }
     case kCornerAnswer: {
         std::int32_t answer = menu::MenuApi::getResult(cornerdialog_);
-        if (debug::DebugStoryBot::isActive()) {
-            answer = botAnswer(ksname_);
+        if (const auto* bot = debug::DebugStoryBot::running()) {
+            answer = bot->skipBonus() ? 1 : 0;
         } else if (debug::TimelineRecorder::jobs().recording) {
             answer = 0;
         }
@@ -248,7 +239,7 @@ int KagScenario::askContinue(KagHost& host)
             return 0;
         }
         std::int32_t answer = menu::MenuApi::getResult(cornerdialog_);
-        if (debug::DebugStoryBot::isActive() || debug::TimelineRecorder::jobs().recording) {
+        if (debug::DebugStoryBot::running() != nullptr || debug::TimelineRecorder::jobs().recording) {
             answer = 1;
         }
         if (answer < 0) {

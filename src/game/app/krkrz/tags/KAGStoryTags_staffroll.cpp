@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dravel/fw/debug/EventTrace.h"
+#include "game/app/debug/DebugStoryBot.h"
 #include "game/app/gamedata/GameNames.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/input/GameKeyMap.h"
@@ -18,7 +19,6 @@
 #include "game/app/krkrz/tags/KAGStageTagRules.h"
 #include "game/app/krkrz/tags/KAGStoryTags_local.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/standin/KagDebugStandIn.h"
 #include "game/app/krkrz/base/KagGameStatics.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
@@ -128,7 +128,7 @@ void reportEnding(const char* id)
 
 int KagScenario::tag_showstaffrole(KagExecContext* context, ScenarioData* data, int)
 {
-    if (debug::DebugStoryBot::isActive() && debug::DebugStoryBot::setting("story_bot_skip_staffroll")) {
+    if (const auto* bot = debug::DebugStoryBot::running(); bot != nullptr && bot->skipStaffRoll()) {
         if (const char* id = findAttribute(data->attributes(), "id")) {
             reportEnding(id);
         }

@@ -1,6 +1,7 @@
 // The flow tracker over a small chapter: branches on flags, flag effects,
 // choices with only the taken option's effects, node resolution with its
 // cycle guard, the end of the prologue and the queries about what lies ahead.
+#include "StartStoryBot.h"
 #include "game/app/krkrz/module/KAGFlowTracker.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,8 @@ protected:
     void TearDown() override
     {
         menu::MenuApi::initialize();
-        mirel::app::debug::DebugStoryBot::reset();
+        mirel::app::debug::DebugStoryBot::setChoiceHook(nullptr);
+        dravel::test::stopStoryBot();
         KAGConfig::release();
         zym::GameDataRoot::setInstance(nullptr);
         cmn::GameDataRoot::setInstance(nullptr);
@@ -206,13 +208,13 @@ TEST_F(FlowTracker, DebugBotPicksAndOutOfRangeTakesTheFirstTarget)
     tracker_.setScenario("testchap-03.ks");
     ASSERT_EQ(tracker_.onScenarioEnd(1), 0);
     std::int32_t seenCount = -2;
-    mirel::app::debug::DebugStoryBot::setActive(true);
-    mirel::app::debug::DebugStoryBot::setChoicePicker(
-        [&](const std::string& fcf, std::int32_t node, std::int32_t count, std::int32_t* index) {
+    ASSERT_NE(dravel::test::startStoryBot(), nullptr);
+    mirel::app::debug::DebugStoryBot::setChoiceHook(
+        [&](const std::string& fcf, std::int32_t node, std::int32_t count, std::int32_t& index) {
             EXPECT_EQ(fcf, "testchap.fcf");
             EXPECT_EQ(node, 3);
             seenCount = count;
-            *index = 5;
+            index = 5;
             return true;
         });
     EXPECT_EQ(tracker_.update(nullptr), 1);

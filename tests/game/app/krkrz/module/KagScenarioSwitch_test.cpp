@@ -2,6 +2,7 @@
 // at a file's end, jumps that trim the return points, route starts, the page
 // navigation's file crossings, prologue days that queue the prologue start,
 // read marks, plain script files and the music lookup.
+#include "StartStoryBot.h"
 #include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "../KagHostFixture.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
@@ -29,6 +30,7 @@
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/standin/KagDebugStandIn.h"
+#include "game/app/debug/DebugStoryBot.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagSound.h"
 #include "FakeStorySound.h"
@@ -74,7 +76,7 @@ protected:
         Kag::resetPlayState();
         mirel::app::krkrz::GameStatics::instance().reset();
         mirel::app::debug::TimelineRecorder::jobs() = {};
-        DebugStoryBot::reset();
+        dravel::test::stopStoryBot();
         KagSound::clearAll();
     }
 
@@ -374,20 +376,20 @@ TEST_F(ScenarioSwitch, MarkScenarioReadOnceAndTellsTheStoryBot)
     Kag::markScenarioRead("ラストエピソード-01.ks");
     EXPECT_EQ(mirel::app::krkrz::GameStatics::instance().lastEpisodeSeen, 1);
 
-    DebugStoryBot::setActive(true);
-    DebugStoryBot::reads().toRead = {{"b.ks", false}};
-    Kag::markScenarioRead("b.ks");
-    Kag::markScenarioRead("b.ks");
-    const DebugStoryBot::Reads& bot = DebugStoryBot::reads();
-    EXPECT_TRUE(bot.toRead.at("b.ks"));
-    EXPECT_EQ(bot.current, "b.ks");
-    EXPECT_EQ(bot.passed, (Names{"b.ks", "b.ks"}));
-    EXPECT_EQ(bot.routeSteps, (Names{"b.ks", "b.ks"}));
+    // The story bot passes each file it is told of, a listed one read once.
+    const std::string listed = "プロローグ2日目.ks";
+    const DebugStoryBot* bot = dravel::test::startStoryBot();
+    ASSERT_NE(bot, nullptr);
+    Kag::markScenarioRead(listed);
+    Kag::markScenarioRead(listed);
+    EXPECT_TRUE(bot->readMap().at(listed));
+    EXPECT_EQ(bot->scenario(), listed);
+    EXPECT_EQ(bot->passed(), (Names{listed, listed}));
     std::size_t newReads = 0;
     std::size_t passes = 0;
     for (const std::string& text : log.texts()) {
-        newReads += text.find("Read New Scenario(b.ks)") != std::string::npos ? 1 : 0;
-        passes += text.find("Pass Scenario(b.ks)") != std::string::npos ? 1 : 0;
+        newReads += text.find("Read New Scenario(" + listed + ")") != std::string::npos ? 1 : 0;
+        passes += text.find("Pass Scenario(" + listed + ")") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(newReads, 1u);
     EXPECT_EQ(passes, 2u);

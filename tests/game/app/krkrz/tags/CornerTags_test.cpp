@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "StartStoryBot.h"
 #include "MenuWindowsProbe.h"
 #include "../FlowTagFixture.h"
 #include "../KagHostFixture.h"
@@ -94,7 +95,7 @@ protected:
         VfxManager::destroy();
         GameKeyMap::destroy();
         menu::MenuApi::initialize();
-        mirel::app::debug::DebugStoryBot::setActive(false);
+        dravel::test::stopStoryBot();
         mirel::app::debug::TimelineRecorder::jobs() = {};
         GameStatics::instance().reset();
         krkrz::KAGConfig::release();
@@ -313,8 +314,8 @@ TEST_F(CornerTags, FirstVisitNoticeOnce)
     }
 }
 
-// The bot and the recorder answer without the reader: the bot declines when
-// it has no pick, the recorder always enters.
+// The bot and the recorder answer without the reader: the bot as its corner
+// setting says, the recorder always enters.
 TEST_F(CornerTags, BotAndRecorderAnswer)
 {
     const std::shared_ptr<KagScenario> scenario = start("yunn.ks");
@@ -325,12 +326,24 @@ TEST_F(CornerTags, BotAndRecorderAnswer)
     EXPECT_EQ(approach.call(*scenario, 16), 1);
 
     mirel::app::debug::TimelineRecorder::jobs().recording = false;
-    mirel::app::debug::DebugStoryBot::setActive(true);
+    // The bot answers from its corner setting: entering the corner (0, as
+    // the recorder does) unless it skips it (1).
+    const auto* entering = dravel::test::startStoryBot();
+    ASSERT_NE(entering, nullptr);
     KagTagRun second("_approach", {{"noinit", "true"}});
     second.only("_approach");
     askCorner(*scenario, second);
-    EXPECT_EQ(second.call(*scenario, 16), 0);
-    EXPECT_EQ(scenario->cornerStep(), KagScenario::kCornerContinue);
+    EXPECT_EQ(second.call(*scenario, 16), 1);
+    EXPECT_NE(scenario->cornerStep(), KagScenario::kCornerContinue);
+
+    dravel::test::stopStoryBot();
+    const std::shared_ptr<KagScenario> again = start("yunn.ks");
+    ASSERT_NE(dravel::test::startStoryBot("story_bot_skipp_brummel: on\n"), nullptr);
+    KagTagRun third("_approach", {{"noinit", "true"}});
+    third.only("_approach");
+    askCorner(*again, third);
+    EXPECT_EQ(third.call(*again, 16), 0);
+    EXPECT_EQ(again->cornerStep(), KagScenario::kCornerContinue);
 }
 
 // Declining asks whether to continue; with no position the missing-data

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "StartStoryBot.h"
 #include "RecordingStoryOverlay.h"
 #include "MenuWindowsProbe.h"
 #include "CapturingSink.h"
@@ -76,7 +77,7 @@ protected:
         GameKeyMap::destroy();
         StoryPlayController::destroyInstance();
         menu::MenuApi::initialize();
-        DebugStoryBot::setActive(false);
+        dravel::test::stopStoryBot();
         GameStatics::instance().reset();
         StoryFrameState::instance().reset();
     }
@@ -219,7 +220,7 @@ TEST_F(DateTitleTags, WhenNoOfferIsMade)
         {"prologue", [](KagScenario&) { Kag::flowTracker()->setScenario("プロローグ1日目.ks"); }},
         {"first scene", [](KagScenario&) { Kag::flowTracker()->setScenario("ケストルルート一日目-00.ks"); }},
         {"skip-warning byte", [](KagScenario& scenario) { scenario.setSkipWarning(true); }},
-        {"story bot", [](KagScenario&) { DebugStoryBot::setActive(true); }},
+        {"story bot", [](KagScenario&) { dravel::test::startStoryBot(); }},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
@@ -235,7 +236,7 @@ TEST_F(DateTitleTags, WhenNoOfferIsMade)
         StoryFrameState::instance().reset();
         GameStatics::instance().saveWarning = 1;
         Kag::flowTracker()->setScenario("ケストルルート二日目-01.ks");
-        DebugStoryBot::setActive(false);
+        dravel::test::stopStoryBot();
     }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "StartStoryBot.h"
 #include "CapturingSink.h"
 #include "../KagHostFixture.h"
 #include "../KagStageSnapshot.h"
@@ -71,8 +72,7 @@ protected:
         StoryPlayController::destroyInstance();
         mirel::app::gamedata::cmn::GameDataRoot::setInstance(nullptr);
         StoryFrameState::instance().reset();
-        DebugStoryBot::reset();
-        DebugStoryBot::setActive(false);
+        dravel::test::stopStoryBot();
         TimelineRecorder::jobs() = TimelineRecorder::Jobs();
         Kag::moduleState().textLayer.reset();
         Kag::moduleState().windowLayer.reset();
@@ -236,8 +236,11 @@ TEST_F(MovieTags, SkippedWhileTheBotSkipsOrTheRecorderRecords)
 {
     for (const bool bot : {true, false}) {
         SCOPED_TRACE(bot ? "bot" : "recorder");
-        DebugStoryBot::setActive(bot);
-        DebugStoryBot::setSetting("story_bot_skip_movie", bot);
+        if (bot) {
+            ASSERT_NE(dravel::test::startStoryBot("story_bot_skip_movie: on\n"), nullptr);
+        } else {
+            dravel::test::stopStoryBot();
+        }
         TimelineRecorder::jobs().recording = !bot;
         const auto fore = KagStageSnapshot::add("1", kFore);
         const auto back = KagStageSnapshot::add("2", kBack);

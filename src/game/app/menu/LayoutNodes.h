@@ -2,6 +2,8 @@
 // Finding a layout's nodes by their Name, which is how the menus address the
 // nodes a layout file must provide (tags are for the GUI's own queries).
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "orlet/OlQID.h"
 #include "tvn/gui/GuiMenu.h"
@@ -13,6 +15,14 @@
 #include "tvn/gui/WidgetNode.h"
 
 namespace mirel::app::menu::layoutnodes {
+
+// A node or picture name from a format with one number ("cv_%02d").
+inline std::string numbered(const char* format, std::int32_t number)
+{
+    char name[48];
+    std::snprintf(name, sizeof name, format, static_cast<int>(number));
+    return name;
+}
 
 // Calls visit(node) for every node of `root`'s subtree (itself first, then
 // its children in order) whose Name is `name`.

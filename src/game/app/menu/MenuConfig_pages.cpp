@@ -11,6 +11,7 @@
 #include "game/app/gamedata/cmn/GameDataSystem.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuConfig.h"
+#include "game/app/menu/LayoutNodes.h"
 #include "game/app/menu/MenuConfig_local.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
@@ -22,6 +23,7 @@ namespace {
 using namespace configmenu;
 using gamedata::cmn::GameDataAutosave;
 using gamedata::cmn::GameDataConfig;
+using layoutnodes::numbered;
 
 constexpr const char* kTextPrefixes[] = {"cnf_fst_", "cnf_nml_", "cnf_slw_"};
 constexpr const char* kSoundPrefixes[] = {"cnf_vic_", "cnf_nml_", "cnf_bgm_"};
@@ -40,13 +42,6 @@ std::int32_t defaultIndex(const char* label)
 bool defaultOn(const char* label)
 {
     return constInt(label) != 0;
-}
-
-std::string numbered(const char* format, std::int32_t number)
-{
-    char text[48];
-    std::snprintf(text, sizeof text, format, static_cast<int>(number));
-    return text;
 }
 
 std::int32_t hundredths(float value)

@@ -30,6 +30,8 @@
 namespace mirel::app::menu {
 namespace {
 
+using layoutnodes::numbered;
+
 constexpr std::int32_t kSelectWindows = 5;
 constexpr std::int32_t kSelectChoices = 7;
 // The client error text's buffer.
@@ -55,13 +57,6 @@ constexpr std::array<DialogRow, 7> kDialogRows = {{
 constexpr std::array<const char*, 7> kDialogWidgets = {"window_0", "window_1", "window_2", "window_3",
                                                        "window_4", "window_6", "window_7"};
 constexpr std::array<const char*, 3> kProgressLabels = {"00_prog_02a", "00_prog_05a", "00_prog_06a"};
-
-std::string numbered(const char* format, std::int32_t number)
-{
-    char name[24];
-    std::snprintf(name, sizeof name, format, static_cast<int>(number));
-    return name;
-}
 
 template <class Visit>
 void eachNamed(tvn::gui::GuiMenu* layout, const std::string& name, Visit&& visit)

@@ -13,8 +13,10 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <thread>
 
 namespace dravel {
 namespace {
@@ -75,15 +77,20 @@ TEST(WindowChange, HostAppliesSize)
         EXPECT_EQ(answer->width, 800);
         EXPECT_EQ(answer->height, 450);
         EXPECT_FALSE(answer->fullscreen);
+        // The X server resizes on its own time and the host's record follows
+        // the size event, which a later poll delivers.
         int shown = 0;
         int shownHeight = 0;
-        for (int i = 0; i < 50 && shown != 800; ++i) {
+        WindowStateRecord now;
+        for (int i = 0; i < 400 && (shown != 800 || now.width != 800); ++i) {
             glfwPollEvents();
             glfwGetWindowSize(fw::platform::mainWindow(), &shown, &shownHeight);
+            ASSERT_TRUE(fw::frame::queryWindowState(now));
+            if (shown != 800 || now.width != 800) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
         }
         EXPECT_EQ(shown, 800) << "the window itself has the size";
-        WindowStateRecord now;
-        ASSERT_TRUE(fw::frame::queryWindowState(now));
         EXPECT_EQ(now.tag, WindowChangeRequest::kUnchanged);
         EXPECT_EQ(now.width, 800);
 

@@ -294,6 +294,7 @@ bool MenuHistory::readKeys()
         }
         return false;
     }
+    readCursorKeys();
     const dravel::fw::input::Input* input = dravel::fw::input::Input::getInstance();
     const bool rightArrow =
         input != nullptr && layout() != nullptr && layout()->isInputEnabled() && input->isCodeTrigger(kRightArrowCode);

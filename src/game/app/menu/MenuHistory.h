@@ -127,6 +127,14 @@ private:
     bool playNextVoice();
     void stepJump();
     bool readKeys();
+    // Up and Down walk the cursor a row a press, and on while held.
+    void readCursorKeys();
+    // The cursor walked to `row`: kept in view, focused with the focus
+    // sound; nothing for a row without a page.
+    void moveCursorTo(std::int32_t row);
+    // View "history" focuses `item`; the focus sound follows from the view
+    // or, when it holds no record for the row, from here.
+    void focusRow(tvn::gui::GuiNode* from, tvn::gui::GuiNode* to, bool silent);
     void markVoiceRows();
     void setupList();
     void showOpenRows();

@@ -11,8 +11,10 @@
 #include "game/app/menu/MenuHistory.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/view/ViewBase.h"
+#include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
+#include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/IGuiButtonComponent.h"
 #include "tvn/gui/IGuiListItemComponent.h"
 #include "tvn/gui/IGuiTextNode.h"
@@ -189,10 +191,55 @@ void MenuHistory::showLastRow()
     for (Row& row : rows_) {
         showNode(row.focus, false);
     }
-    if (view_ != nullptr && rows_[static_cast<std::size_t>(last)].item != nullptr) {
-        silentFocus_ = true;
-        view_->focusElement(rows_[static_cast<std::size_t>(last)].item, false);
+    focusRow(nullptr, rows_[static_cast<std::size_t>(last)].item, true);
+}
+
+void MenuHistory::focusRow(GuiNode* from, GuiNode* to, bool silent)
+{
+    if (to == nullptr) {
+        return;
     }
+    silentFocus_ = silent;
+    // A moved record reaches the focus handler at the view's next update;
+    // without one no handler runs, and the silence must not outlast this.
+    if (view_ == nullptr || view_->focusElement(to, false) == nullptr) {
+        onFocusChanged(from, to);
+    }
+}
+
+void MenuHistory::readCursorKeys()
+{
+    tvn::gui::GuiManager* manager = layout() != nullptr ? layout()->getManager() : nullptr;
+    const tvn::gui::GuiTouchManager* touches = manager != nullptr ? manager->getTouchManager() : nullptr;
+    if (touches == nullptr || list_ == nullptr || !layout()->isInputEnabled()) {
+        return;
+    }
+    // The repeat word holds the first press too, as the lists read it: the
+    // d-pad, the left stick and the keys mapped to them.
+    const std::uint32_t repeat = touches->getRepeatMask();
+    const bool up = (repeat & manager->getUpInputMask(false, false, false)) != 0;
+    const bool down = (repeat & manager->getDownInputMask(false, false, false)) != 0;
+    if (up != down) {
+        moveCursorTo(selectedRow() + (up ? -1 : 1));
+    }
+}
+
+void MenuHistory::moveCursorTo(std::int32_t row)
+{
+    const BacklogManager* backlog = BacklogManager::instance();
+    const std::int32_t from = selectedRow();
+    if (backlog == nullptr || list_ == nullptr || row < 0 || row == from ||
+        static_cast<std::size_t>(row) >= std::min<std::size_t>(backlog->pageCount(), rows_.size())) {
+        return;
+    }
+    GuiNode* to = rows_[static_cast<std::size_t>(row)].item;
+    if (to == nullptr) {
+        return;
+    }
+    selectRow(row);
+    list_->scrollItemIntoView(to);
+    GuiNode* fromNode = from >= 0 && from < kHistoryListMax ? rows_[static_cast<std::size_t>(from)].item : nullptr;
+    focusRow(fromNode, to, false);
 }
 
 void MenuHistory::selectRow(std::int32_t row)

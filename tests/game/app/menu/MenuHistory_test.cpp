@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "FileBytes.h"
 #include "Fixtures.h"
 #include "FixedAdvanceTextNode.h"
+#include "RecordingMenuSounds.h"
 #include "dravel/fw/input/Input.h"
 #include "game/app/fw/backlog/BacklogManager.h"
 #include "game/app/krkrz/base/KAGConfig.h"
@@ -26,7 +28,9 @@
 #include "game/app/frame/SceneFlowData.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/vfx/VfxManager.h"
+#include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiNode.h"
+#include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/IGuiButtonComponent.h"
 #include "tvn/gui/IGuiListComponent.h"
 #include "tvn/gui/IGuiListItemComponent.h"
@@ -352,6 +356,84 @@ TEST_F(HistoryRows, RightArrowClosesWhileInputIsOn)
     pressKey(MenuHistory::kRightArrowCode);
     history_.update(0.016f);
     EXPECT_TRUE(history_.closeRequest);
+}
+
+// Up and Down, from the keys or the pad as the GUI's repeat word carries
+// them, walk the cursor over the rows with pages, the focus sound on each
+// move, the list scrolled to keep the cursor row in view.
+TEST_F(HistoryRows, UpAndDownWalkTheCursor)
+{
+    BacklogManager& backlog = *BacklogManager::instance();
+    // More rows than the list's frame holds.
+    for (int line = 0; line < 40; ++line) {
+        backlog.addText("nav.ks", line % 2 == 0 ? "t1" : "t2", "", 20 + line);
+    }
+    menusound::ScopedRecordingSounds sounds;
+    openHistory();
+    history_.update(0.016f);
+    const auto last = static_cast<std::int32_t>(backlog.pageCount()) - 1;
+    ASSERT_EQ(last, 42);
+    ASSERT_EQ(history_.selectedRow(), last);
+    sounds.take();
+    tvn::gui::GuiTouchManager& touches = *manager_->getTouchManager();
+    const std::uint32_t up = manager_->getUpInputMask(false, false, false);
+    const std::uint32_t down = manager_->getDownInputMask(false, false, false);
+    const auto press = [&](std::uint32_t mask) {
+        touches.setRepeatMask(*manager_, mask);
+        history_.update(0.016f);
+        touches.setRepeatMask(*manager_, 0);
+        history_.update(0.016f);
+    };
+    const auto focusSounds = [&] {
+        const auto made = sounds.take();
+        return std::count(made.begin(), made.end(), std::string("create se15_btnon.fcd 1"));
+    };
+    float bottomX = 0.0f;
+    float bottomY = 0.0f;
+    list()->getScrollPosition(bottomX, bottomY);
+
+    const struct {
+        const char* what;
+        std::uint32_t mask;
+        std::int32_t row;
+        std::ptrdiff_t sounds;
+    } steps[] = {
+        {"up, the first move after the open's silent focus", up, last - 1, 1},
+        {"down", down, last, 1},
+        {"down past the newest row", down, last, 0},
+        {"both at once", up | down, last, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        press(step.mask);
+        EXPECT_EQ(history_.selectedRow(), step.row);
+        EXPECT_EQ(focusSounds(), step.sounds);
+    }
+
+    // Up to the oldest row: the list scrolls along and stops there.
+    std::ptrdiff_t moves = 0;
+    for (std::int32_t row = last; row > 0; --row) {
+        press(up);
+        moves += focusSounds();
+    }
+    EXPECT_EQ(history_.selectedRow(), 0);
+    EXPECT_EQ(moves, last);
+    float topX = 0.0f;
+    float topY = 0.0f;
+    list()->getScrollPosition(topX, topY);
+    EXPECT_LT(bottomY, 0.0f) << "the open showed the newest rows";
+    EXPECT_FLOAT_EQ(topY, 0.0f) << "the oldest row scrolled into view";
+    press(up);
+    EXPECT_EQ(history_.selectedRow(), 0);
+    EXPECT_EQ(focusSounds(), 0);
+
+    // With the layout's input off (as while the jump's question is open)
+    // the cursor stands.
+    press(down);
+    ASSERT_EQ(history_.selectedRow(), 1);
+    layout_->setInputEnabled(false);
+    press(down);
+    EXPECT_EQ(history_.selectedRow(), 1);
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 // "cookie ..." and "csrf ...". --no-form-token leaves the login page's
 // "_token" inputs out, --no-login-token the answer's token_login input.
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -18,11 +17,7 @@
 namespace loopserve {
 namespace {
 
-struct MakerIdSiteOptions {
-    std::string certOut;
-    std::string portFile;
-    std::string logPath;
-    double seconds = 60;
+struct MakerIdSiteOptions : TlsSiteOptions {
     dravel::test::MakerIdScript script;
 };
 
@@ -53,16 +48,7 @@ bool parseMakerIdOptions(int argc, char** argv, MakerIdSiteOptions& options)
         if (i + 1 >= argc) {
             return false;
         }
-        const std::string value = argv[++i];
-        if (option == "--cert-out") {
-            options.certOut = value;
-        } else if (option == "--port-file") {
-            options.portFile = value;
-        } else if (option == "--log") {
-            options.logPath = value;
-        } else if (option == "--seconds") {
-            options.seconds = std::atof(value.c_str());
-        } else {
+        if (!readTlsSiteOption(option, argv[++i], options)) {
             return false;
         }
     }

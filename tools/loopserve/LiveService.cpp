@@ -8,7 +8,6 @@
 // another state. L gets one line a request: method, path, status, auth
 // scheme, body.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -21,12 +20,8 @@
 namespace loopserve {
 namespace {
 
-struct LiveOptions {
-    std::string certOut;
-    std::string portFile;
-    std::string logPath;
+struct LiveOptions : TlsSiteOptions {
     std::string routesPath;
-    double seconds = 60;
     bool badState = false;
 };
 
@@ -49,17 +44,9 @@ bool parseLiveOptions(int argc, char** argv, LiveOptions& options)
         }
         if (i + 1 >= argc) return false;
         const std::string value = argv[++i];
-        if (option == "--cert-out") {
-            options.certOut = value;
-        } else if (option == "--port-file") {
-            options.portFile = value;
-        } else if (option == "--log") {
-            options.logPath = value;
-        } else if (option == "--routes") {
+        if (option == "--routes") {
             options.routesPath = value;
-        } else if (option == "--seconds") {
-            options.seconds = std::atof(value.c_str());
-        } else {
+        } else if (!readTlsSiteOption(option, value, options)) {
             return false;
         }
     }

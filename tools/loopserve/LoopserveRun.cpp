@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -36,6 +37,22 @@ bool writePortFile(const std::string& path, int port)
     }
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {
         std::fputs("loopserve: cannot write the port file\n", stderr);
+        return false;
+    }
+    return true;
+}
+
+bool readTlsSiteOption(const std::string& option, const std::string& value, TlsSiteOptions& options)
+{
+    if (option == "--cert-out") {
+        options.certOut = value;
+    } else if (option == "--port-file") {
+        options.portFile = value;
+    } else if (option == "--log") {
+        options.logPath = value;
+    } else if (option == "--seconds") {
+        options.seconds = std::atof(value.c_str());
+    } else {
         return false;
     }
     return true;

@@ -7,6 +7,18 @@
 
 namespace loopserve {
 
+// The options the TLS servers of sign-ins and sites share.
+struct TlsSiteOptions {
+    std::string certOut;
+    std::string portFile;
+    std::string logPath;
+    double seconds = 60;
+};
+
+// Takes --cert-out, --port-file, --log or --seconds with its value; false
+// for any other option.
+bool readTlsSiteOption(const std::string& option, const std::string& value, TlsSiteOptions& options);
+
 // Installs the SIGTERM and SIGINT handlers.
 void watchSignals();
 // Writes the port whole, then renames it into place, so a reader never sees

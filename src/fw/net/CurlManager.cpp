@@ -1,6 +1,7 @@
 #include "dravel/fw/net/CurlManager.h"
 
 #include <array>
+#include <csignal>
 #include <memory>
 #include <mutex>
 
@@ -94,6 +95,10 @@ void CurlManager::initialize()
 
     DRAVEL_ASSERT(!sCurlIsInitialized_);
     sCurlIsInitialized_ = true;
+    // Transfers run on workers with signals off, so a peer that closes during
+    // a TLS write would raise SIGPIPE and end the process; ignored, the write
+    // fails with EPIPE and the transfer reports its error.
+    std::signal(SIGPIPE, SIG_IGN);
     api.globalInit(sCurlSslUsing != SslUsing::Disabled ? CURL_GLOBAL_ALL : CURL_GLOBAL_WIN32);
 
     sCurlShareMutexes = std::make_unique<std::array<std::mutex, CURL_LOCK_DATA_LAST>>();

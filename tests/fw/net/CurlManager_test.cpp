@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -29,9 +30,12 @@ TEST(CurlManager, StartsOnceAndStopsOnce)
     CurlManager::terminate(); // never started: nothing happens
     EXPECT_FALSE(CurlManager::isInitialized());
     {
+        std::signal(SIGPIPE, SIG_DFL);
         NetworkScope scope;
         scope.start();
         ASSERT_TRUE(CurlManager::isInitialized());
+        // A peer closing during a TLS write must not end the process.
+        EXPECT_EQ(std::signal(SIGPIPE, SIG_IGN), SIG_IGN);
         void* const share = CurlManager::getShare();
         ASSERT_NE(share, nullptr);
         CurlManager::initialize(); // a second start keeps the first one's state

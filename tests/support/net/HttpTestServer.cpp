@@ -3,12 +3,14 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -276,7 +278,15 @@ void HttpTestServer::State::acceptLoop()
         }
         std::lock_guard lock(mutex);
         ++connections;
-        workers.emplace_back([this, socket] { serve(socket); });
+        workers.emplace_back([this, socket] {
+            // A client that hangs up during a TLS write must not end the test
+            // process: blocked here, the write fails with EPIPE.
+            sigset_t pipe;
+            sigemptyset(&pipe);
+            sigaddset(&pipe, SIGPIPE);
+            pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+            serve(socket);
+        });
     }
 }
 

@@ -189,12 +189,7 @@ std::shared_ptr<KuvUser> KuvManagerImpl::findUserByKuvUid(const std::string& kui
 
 std::shared_ptr<KuvRoom> KuvManagerImpl::getMyRoom()
 {
-    for (const std::shared_ptr<KuvRoom>& room : rooms_) {
-        for (const std::shared_ptr<KuvUser>& member : room->members) {
-            if (member && member->kuid == user_->kuid) return room;
-        }
-    }
-    return nullptr;
+    return findRoomOfUser(user_);
 }
 
 } // namespace dravel::fw::kuv

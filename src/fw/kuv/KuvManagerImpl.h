@@ -5,6 +5,7 @@
 //   KuvManagerImpl_http.cpp     the login flow's HTTP jobs (form post, sign-in, download)
 //   KuvManagerImpl_storage.cpp  the service's file storage
 //   KuvManagerImpl_api.cpp      the REST job queue
+//   KuvRooms.cpp                the room list, its members, room objects, the state step
 //   KuvManagerImpl_pending.cpp  slots whose behaviour arrives with later work
 #include <deque>
 #include <map>
@@ -191,6 +192,25 @@ public:
     std::string accessTokenCopy() const;
     void setAccessToken(const std::string& token);
 
+    // --- the room list and its members (KuvRooms.cpp) ---
+    std::shared_ptr<KuvRoom> findRoom(const std::string& roomId) const;
+    // Nothing when a room of that id is listed, even another record.
+    void addRoom(const std::shared_ptr<KuvRoom>& room);
+    void eraseRoom(const std::string& roomId);
+    std::shared_ptr<KuvRoom> findRoomOfUser(const std::shared_ptr<KuvUser>& user) const;
+    // The first room whose owner is the signed-in user.
+    std::shared_ptr<KuvRoom> findOwnedRoom() const;
+    // Members are told apart by kuid; each change fires KUV_EVENT_ROOM_UPDATED.
+    void addRoomMember(const std::shared_ptr<KuvRoom>& room, const std::shared_ptr<KuvUser>& user);
+    void removeRoomMember(const std::shared_ptr<KuvRoom>& room, const std::shared_ptr<KuvUser>& user);
+    void readRoom(const std::shared_ptr<KuvRoom>& room, const nlohmann::json& object);
+    void fillCpuMembers(const std::shared_ptr<KuvRoom>& room);
+    bool isUserInRoom(const std::shared_ptr<KuvRoom>& room) const;
+    // Only rises; the state events only while the signed-in user is a member.
+    void setRoomState(const std::shared_ptr<KuvRoom>& room, std::int32_t state);
+    // UTC epoch milliseconds in the local zone; unset before 1970.
+    static time::Time timeOfMilliseconds(std::int64_t epoch);
+
     // --- read by tests and tools ---
     const std::string& envName() const { return envname_; }
     const std::string& webHost() const { return webhost_; }
@@ -218,6 +238,7 @@ private:
     void stopJobManager(thread::JobManager*& manager);
     // Slots whose behaviour comes with later work answer at once.
     void reportPending(const char* slot) const;
+    void readRoomMembers(const std::shared_ptr<KuvRoom>& room, const nlohmann::json& members);
 
     KuvHost& host_;
     std::int32_t step_ = 0;

@@ -130,6 +130,7 @@ void KuvManagerImpl::terminate()
     eventhandler_ = {};
     initialized_ = false;
     matchingid_ = defaultmatchingid_;
+    closeSocket();
     stopJobManager(loginjobs_);
     stopJobManager(imagejobs_);
     stopJobManager(apijobs_);

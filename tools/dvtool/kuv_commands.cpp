@@ -1,14 +1,17 @@
 // dvtool kuv: the live-service client from the command line. The engine
 // configuration F names the service's hosts (kuv_web_host, kuv_api_host,
 // kuv_ws_host); D is the data directory whose data path holds the CA bundle
-// ("<D>/data/root/ssl/cacert.pem").
+// ("<D>/data/root/ssl/cacert.pem"). --kuid K stands for a signed-in user
+// when no login comes first.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
 
 #include "Command.h"
+#include "KuvSocketRun.h"
 #include "dravel/fw/config/DravelConfig.h"
 #include "dravel/fw/kuv/KuvEventType.h"
 #include "dravel/fw/net/CurlManager.h"
@@ -24,10 +27,15 @@ using dravel::fw::kuv::KuvManagerImpl;
 int runKuv(const Arguments& args);
 
 const Command kKuv{
-    "kuv", "--config F --data D login MAIL PASSWORD [save TEXT] [load OUT]",
+    "kuv",
+    "--config F --data D [--kuid K] (login MAIL PASSWORD [save TEXT] [load OUT] | socket TOKEN (create-room N | "
+    "events N))",
     "signs in with MAIL and PASSWORD and prints \"result R\", followed by \" kuid K uuid U\" when R is 0; "
     "save uploads TEXT to the service's file storage and load writes the stored text into OUT, each printing "
-    "\"result R\"; the server environment is the configuration's server_env; exits 1 unless every R is 0",
+    "\"result R\"; socket opens the JSON-RPC connection with TOKEN (\"connect C\" when it fails), then "
+    "create-room asks for a room of N members and prints \"callback C\" and \"rooms R\", or events prints "
+    "\"event NAME\" for the next N events; the server environment is the configuration's server_env; exits 1 "
+    "unless everything came through",
     runKuv};
 const RegisterCommand kRegisterKuv(kKuv);
 
@@ -45,6 +53,8 @@ public:
 struct KuvRun {
     std::string config;
     std::string data;
+    std::string kuid;
+    std::optional<KuvSocketAction> socket;
     std::string mail;
     std::string password;
     std::optional<std::string> save;
@@ -59,10 +69,16 @@ bool parse(const Arguments& args, KuvRun& run)
             run.config = args[next + 1];
         } else if (args[next] == "--data") {
             run.data = args[next + 1];
+        } else if (args[next] == "--kuid") {
+            run.kuid = args[next + 1];
         } else {
             return false;
         }
         next += 2;
+    }
+    if (next + 4 == args.size() && args[next] == "socket" && isKuvSocketAction(args[next + 2])) {
+        run.socket = KuvSocketAction{args[next + 1], args[next + 2], std::atoi(args[next + 3].c_str())};
+        return !run.config.empty() && !run.data.empty();
     }
     if (next + 3 > args.size() || args[next] != "login") return false;
     run.mail = args[next + 1];
@@ -77,6 +93,32 @@ bool parse(const Arguments& args, KuvRun& run)
         }
     }
     return next == args.size() && !run.config.empty() && !run.data.empty();
+}
+
+// The sign-in, then the save and the load; true when each gave 0.
+bool runLogin(KuvManagerImpl& client, const KuvRun& run)
+{
+    client.getMailAddress() = run.mail;
+    client.getPassword() = run.password;
+    client.doLogin({});
+    const std::int32_t signedIn = client.jobResult();
+    if (signedIn == 0) {
+        std::printf("result 0 kuid %s uuid %s\n", client.getUser()->kuid.c_str(), client.getUser()->uuid.c_str());
+    } else {
+        std::printf("result %d\n", signedIn);
+    }
+    bool allDone = signedIn == 0;
+    if (run.save) {
+        const std::int32_t result = client.saveToKuvGame(run.save->c_str());
+        std::printf("result %d\n", result);
+        allDone = allDone && result == 0;
+    }
+    if (run.load) {
+        const std::int32_t result = client.downloadFile(run.load->c_str());
+        std::printf("result %d\n", result);
+        allDone = allDone && result == 0;
+    }
+    return allDone;
 }
 
 int runKuv(const Arguments& args)
@@ -97,26 +139,8 @@ int runKuv(const Arguments& args)
     {
         ToolHost host;
         KuvManagerImpl client(host);
-        client.getMailAddress() = run.mail;
-        client.getPassword() = run.password;
-        client.doLogin({});
-        const std::int32_t signedIn = client.jobResult();
-        if (signedIn == 0) {
-            std::printf("result 0 kuid %s uuid %s\n", client.getUser()->kuid.c_str(), client.getUser()->uuid.c_str());
-        } else {
-            std::printf("result %d\n", signedIn);
-        }
-        allDone = signedIn == 0;
-        if (run.save) {
-            const std::int32_t result = client.saveToKuvGame(run.save->c_str());
-            std::printf("result %d\n", result);
-            allDone = allDone && result == 0;
-        }
-        if (run.load) {
-            const std::int32_t result = client.downloadFile(run.load->c_str());
-            std::printf("result %d\n", result);
-            allDone = allDone && result == 0;
-        }
+        if (!run.kuid.empty()) client.getUser()->kuid = run.kuid;
+        allDone = run.socket ? runKuvSocket(client, *run.socket) == 0 : runLogin(client, run);
     }
     dravel::fw::net::CurlManager::terminate();
     DravelConfig::unload();

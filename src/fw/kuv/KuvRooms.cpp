@@ -1,7 +1,8 @@
 // The room list and its members: lookups, adding and removing with their
 // events, reading a room object of the service, computer members, and the
 // state step whose rises tell the host where its room stands.
-#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -128,15 +129,30 @@ void KuvManagerImpl::setRoomState(const std::shared_ptr<KuvRoom>& room, std::int
 
 void KuvManagerImpl::readRoomMembers(const std::shared_ptr<KuvRoom>& room, const nlohmann::json& members)
 {
-    std::vector<std::string> listed;
+    // findRoomUser and the member test of addRoomMember, indexed once, so a
+    // huge member array is read in linear time.
+    std::unordered_map<std::string, std::shared_ptr<KuvUser>> known;
+    if (members.is_array() && !members.empty()) {
+        known.emplace(user_->kuid, user_);
+        for (const std::shared_ptr<KuvRoom>& listedRoom : rooms_) {
+            for (const std::shared_ptr<KuvUser>& member : listedRoom->members) {
+                if (member) known.emplace(member->kuid, member);
+            }
+        }
+    }
+    std::unordered_set<std::string> inRoom;
+    for (const std::shared_ptr<KuvUser>& member : room->members) {
+        if (member) inRoom.insert(member->kuid);
+    }
+    std::unordered_set<std::string> listed;
     if (members.is_array()) {
         for (const nlohmann::json& element : members) {
             const nlohmann::json& object =
                 hasMember(element, "user") && element["user"].is_object() ? element["user"] : element;
             const std::string kuid = JsonUtil::getString(&object, "kuid", "");
             if (kuid.empty()) continue;
-            listed.push_back(kuid);
-            std::shared_ptr<KuvUser> user = findRoomUser(kuid);
+            listed.insert(kuid);
+            std::shared_ptr<KuvUser>& user = known[kuid];
             if (!user) user = std::make_shared<KuvUser>();
             user->uuid = JsonUtil::getString(&object, "uuid", user->uuid);
             user->purchaseId = JsonUtil::getString(&object, "purchaseId", user->purchaseId);
@@ -146,15 +162,25 @@ void KuvManagerImpl::readRoomMembers(const std::shared_ptr<KuvRoom>& room, const
             if (hasMember(object, "status")) user->status = JsonUtil::getInt(&object, "status", 0);
             if (hasMember(object, "roomTeamId")) user->roomTeamId = JsonUtil::getInt(&object, "roomTeamId", 0);
             user->image->url = JsonUtil::getString(&object, "profileImageUrl", user->image->url);
-            addRoomMember(room, user);
+            if (inRoom.insert(kuid).second) {
+                room->members.push_back(user);
+                fireEvent(KUV_EVENT_ROOM_UPDATED, room);
+            }
         }
     }
-    // A copy: removing changes the list being walked.
-    const std::vector<std::shared_ptr<KuvUser>> current = room->members;
-    for (const std::shared_ptr<KuvUser>& member : current) {
-        if (!member || member->isCpu) continue;
-        if (std::find(listed.begin(), listed.end(), member->kuid) == listed.end()) removeRoomMember(room, member);
+    // Computer members stay; every other member the answer left out goes,
+    // one event each, the list already in its final form.
+    std::vector<std::shared_ptr<KuvUser>> kept;
+    std::size_t removed = 0;
+    for (std::shared_ptr<KuvUser>& member : room->members) {
+        if (!member || member->isCpu || listed.contains(member->kuid)) {
+            kept.push_back(std::move(member));
+        } else {
+            ++removed;
+        }
     }
+    room->members = std::move(kept);
+    for (std::size_t i = 0; i < removed; ++i) fireEvent(KUV_EVENT_ROOM_UPDATED, room);
 }
 
 void KuvManagerImpl::readRoom(const std::shared_ptr<KuvRoom>& room, const nlohmann::json& object)
@@ -182,6 +208,11 @@ void KuvManagerImpl::readRoom(const std::shared_ptr<KuvRoom>& room, const nlohma
 
 void KuvManagerImpl::fillCpuMembers(const std::shared_ptr<KuvRoom>& room)
 {
+    // The kuids held, so that a room set up for thousands stays linear.
+    std::unordered_set<std::string> kuids;
+    for (const std::shared_ptr<KuvUser>& member : room->members) {
+        if (member) kuids.insert(member->kuid);
+    }
     for (std::size_t i = room->members.size(); i < room->establishMember; ++i) {
         const std::string number = std::to_string(i);
         auto cpu = std::make_shared<KuvUser>();
@@ -190,7 +221,9 @@ void KuvManagerImpl::fillCpuMembers(const std::shared_ptr<KuvRoom>& room)
         cpu->userInfo = "{}";
         cpu->name = "CPU-" + number;
         cpu->isCpu = true;
-        addRoomMember(room, cpu);
+        if (!kuids.insert(cpu->kuid).second) continue;
+        room->members.push_back(cpu);
+        fireEvent(KUV_EVENT_ROOM_UPDATED, room);
     }
 }
 

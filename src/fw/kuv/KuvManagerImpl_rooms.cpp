@@ -12,6 +12,13 @@ constexpr int kAlreadyMember = -15012;
 constexpr int kAlreadyOwner = -15015;
 constexpr std::int32_t kRoomListMax = 1000;
 
+// A precondition's failure, told at once. An empty callback is skipped:
+// calling it would throw out of the request.
+void refuseRoomRequest(const KuvTextCallback& callback, int code, const std::string& text = {})
+{
+    if (callback) callback(code, text);
+}
+
 // An empty user information goes as an empty object.
 std::string userInfoOrEmptyObject(const std::string& userInfo)
 {
@@ -22,8 +29,8 @@ std::string userInfoOrEmptyObject(const std::string& userInfo)
 
 void KuvManagerImpl::createRoom(const CreateRoomParam& param)
 {
-    if (findOwnedRoom()) return param.callback(kAlreadyOwner, {});
-    if (findRoomOfUser(user_)) return param.callback(kAlreadyMember, {});
+    if (findOwnedRoom()) return refuseRoomRequest(param.callback, kAlreadyOwner);
+    if (findRoomOfUser(user_)) return refuseRoomRequest(param.callback, kAlreadyMember);
     const std::string userInfo = userInfoOrEmptyObject(param.userInfo);
     const nlohmann::json cond = {{"removeDisconnectUser", param.removeDisconnectUser}};
     std::vector<JsonRpcParam> params = {
@@ -48,10 +55,10 @@ void KuvManagerImpl::enterRoom(const std::string& roomId, KuvTextCallback callba
 void KuvManagerImpl::enterRoom(const std::string& roomId, const std::string& userInfo, KuvTextCallback callback)
 {
     if (const std::shared_ptr<KuvRoom> current = findRoomOfUser(user_)) {
-        return callback(kAlreadyMember, current->roomId);
+        return refuseRoomRequest(callback, kAlreadyMember, current->roomId);
     }
     const std::shared_ptr<KuvRoom> room = findRoom(roomId);
-    if (!room) return callback(kRpcNoSuchRoom, {});
+    if (!room) return refuseRoomRequest(callback, kRpcNoSuchRoom);
     const std::string info = userInfoOrEmptyObject(userInfo);
     user_->userInfo = info;
     const std::vector<JsonRpcParam> params = {makeTextParam("roomId", room->roomId, true),
@@ -62,7 +69,7 @@ void KuvManagerImpl::enterRoom(const std::string& roomId, const std::string& use
 void KuvManagerImpl::leaveRoom(const std::string& roomId, KuvTextCallback callback)
 {
     const std::shared_ptr<KuvRoom> room = findRoom(roomId);
-    if (!room) return callback(kRpcNoSuchRoom, {});
+    if (!room) return refuseRoomRequest(callback, kRpcNoSuchRoom);
     sendRequest(buildRequestText("LEAVE_ROOM", {makeTextParam("roomId", room->roomId, true)}, newRequestId()), true,
                 room, callback, {});
 }
@@ -70,7 +77,7 @@ void KuvManagerImpl::leaveRoom(const std::string& roomId, KuvTextCallback callba
 void KuvManagerImpl::modifyRoom(const std::string& roomInfo, KuvTextCallback callback)
 {
     const std::shared_ptr<KuvRoom> room = findOwnedRoom();
-    if (!room) return callback(kRpcNoSuchRoom, {});
+    if (!room) return refuseRoomRequest(callback, kRpcNoSuchRoom);
     const std::vector<JsonRpcParam> params = {makeTextParam("roomId", room->roomId, true),
                                               makeTextParam("roomInfo", roomInfo, true)};
     sendRequest(buildRequestText("MODIFY_ROOM", params, newRequestId()), false, room, callback, {});
@@ -86,7 +93,7 @@ void KuvManagerImpl::modifyUser(const std::string& userInfo, KuvTextCallback cal
 void KuvManagerImpl::removeRoom(KuvTextCallback callback)
 {
     const std::shared_ptr<KuvRoom> room = findOwnedRoom();
-    if (!room) return callback(kRpcNoSuchRoom, {});
+    if (!room) return refuseRoomRequest(callback, kRpcNoSuchRoom);
     sendRequest(buildRequestText("REMOVE_ROOM", {makeTextParam("roomId", room->roomId, true)}, newRequestId()), false,
                 room, callback, {});
 }

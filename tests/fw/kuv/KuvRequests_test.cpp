@@ -42,6 +42,8 @@ TEST(RoomRequests, OwnerBeforeMember)
     EXPECT_EQ(heard, (std::vector<std::string>{"-15015 ", "-15012 ", "-15012 r1", "-15012 r1", "-15008 ", "-15008 ",
                                                "-15008 ", "-15008"}));
     EXPECT_TRUE(fixture.socket().sent.empty());
+    EXPECT_NO_THROW(client.createRoom(CreateRoomParam{})) << "an empty callback is skipped";
+    EXPECT_NO_THROW(client.leaveRoom("r9", {}));
 }
 
 TEST(RoomRequests, ParametersInOrderWithTheirKinds)

@@ -49,12 +49,14 @@ void fileRequests(KuvManagerImpl& client)
                                    "CREATE_ROOM",
                                    "GET_CURRENT_PICK",
                                    "ENTER_ROOM"};
-    int id = 1;
+    int id = 0;
     for (const char* method : methods) {
+        ++id;
         const std::vector<dravel::fw::kuv::JsonRpcParam> params = {
             dravel::fw::kuv::makeTextParam("to", "Team::7", true)};
-        client.sendRequest(dravel::fw::kuv::buildRequestText(method, params, std::to_string(id++)), id % 2 == 0,
-                           nullptr, [](int, const std::string&) {}, {});
+        // Every other one waits for a fresh room list before its callback.
+        client.sendRequest(dravel::fw::kuv::buildRequestText(method, params, std::to_string(id)), id % 2 == 0, nullptr,
+                           [](int, const std::string&) {}, {});
     }
     client.getCurrentPick([](const dravel::fw::kuv::KuvCurrentPick&, int) {});
 }

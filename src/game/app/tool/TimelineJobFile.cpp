@@ -13,27 +13,27 @@ namespace {
 
 namespace FileControl = dravel::fw::util::FileControl;
 
-std::string_view stringOf(const json_t* value)
+std::string_view jobFileText(const json_t* value)
 {
     return json_is_string(value) ? std::string_view(json_string_value(value), json_string_length(value))
                                  : std::string_view();
 }
 
 // Only strings are names; anything else is skipped.
-void appendNames(const json_t* list, std::vector<std::string>& names)
+void appendJobFileNames(const json_t* list, std::vector<std::string>& names)
 {
     if (!json_is_array(list)) {
         return;
     }
     for (std::size_t i = 0; i < json_array_size(list); ++i) {
         if (const json_t* name = json_array_get(list, i); json_is_string(name)) {
-            names.emplace_back(stringOf(name));
+            names.emplace_back(jobFileText(name));
         }
     }
 }
 
 // -1 when absent, the low word of an integer, 0 for any other type.
-std::int32_t sizeValue(const json_t* value)
+std::int32_t jobFileSize(const json_t* value)
 {
     if (value == nullptr) {
         return -1;
@@ -102,13 +102,14 @@ JobFileSettings readJobSettings(const json_t* root, std::string_view jobDir)
         const json_t* input = json_object_get(arg, "input_file");
         const json_t* output = json_object_get(arg, "output_dir");
         if (json_is_string(input) && json_is_string(output)) {
-            settings.jobs.push_back({fullPathBelow(jobDir, stringOf(input)), fullPathBelow(jobDir, stringOf(output))});
+            settings.jobs.push_back(
+                {fullPathBelow(jobDir, jobFileText(input)), fullPathBelow(jobDir, jobFileText(output))});
         }
     }
-    settings.captureWidth = sizeValue(json_object_get(root, "capture_width"));
-    settings.captureHeight = sizeValue(json_object_get(root, "capture_height"));
-    appendNames(json_object_get(root, "skip_thumbname_list"), settings.skipThumbnames);
-    appendNames(json_object_get(root, "static_thumbname_list"), settings.staticThumbnames);
+    settings.captureWidth = jobFileSize(json_object_get(root, "capture_width"));
+    settings.captureHeight = jobFileSize(json_object_get(root, "capture_height"));
+    appendJobFileNames(json_object_get(root, "skip_thumbname_list"), settings.skipThumbnames);
+    appendJobFileNames(json_object_get(root, "static_thumbname_list"), settings.staticThumbnames);
     if (const json_t* mode = json_object_get(root, "mode"); mode != nullptr) {
         if (!json_is_integer(mode)) {
             settings.mode = 0;

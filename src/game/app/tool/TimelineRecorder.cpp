@@ -14,13 +14,13 @@ namespace {
 
 namespace FileControl = dravel::fw::util::FileControl;
 
-constexpr std::string_view kSwitch = "TimelineRecorder";
+constexpr std::string_view kRecorderSwitch = "TimelineRecorder";
 constexpr std::size_t kCurrentDirectoryLimit = 1024;
 
-TimelineRecorder* replacement = nullptr;
+TimelineRecorder* recorderReplacement = nullptr;
 
 // Only the client size changes; the completion needs nothing.
-void requestCaptureSize(std::int32_t width, std::int32_t height)
+void requestRecorderWindowSize(std::int32_t width, std::int32_t height)
 {
     dravel::fw::frame::WindowChangeRequest request;
     request.width = width;
@@ -29,7 +29,7 @@ void requestCaptureSize(std::int32_t width, std::int32_t height)
 }
 
 // No frame-rate limit, no vertical sync, a fixed 1/60 s per frame.
-void setCaptureTiming()
+void setRecorderTiming()
 {
     if (dravel::fw::frame::MainFrame* root = dravel::fw::frame::mainFrameInstance()) {
         root->setFramePacing({0, false, 2});
@@ -37,7 +37,7 @@ void setCaptureTiming()
 }
 
 template <class T>
-void append(std::vector<T>& to, std::vector<T>&& from)
+void appendJobFileValues(std::vector<T>& to, std::vector<T>&& from)
 {
     to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
 }
@@ -46,8 +46,8 @@ void append(std::vector<T>& to, std::vector<T>&& from)
 
 TimelineRecorder* TimelineRecorder::getInstance()
 {
-    if (replacement != nullptr) {
-        return replacement;
+    if (recorderReplacement != nullptr) {
+        return recorderReplacement;
     }
     static TimelineRecorder recorder(dravel::fw::platform::processArguments());
     return &recorder;
@@ -55,7 +55,7 @@ TimelineRecorder* TimelineRecorder::getInstance()
 
 void TimelineRecorder::setInstance(TimelineRecorder* recorder)
 {
-    replacement = recorder;
+    recorderReplacement = recorder;
 }
 
 TimelineRecorder::TimelineRecorder(const std::vector<std::string>& arguments)
@@ -63,7 +63,7 @@ TimelineRecorder::TimelineRecorder(const std::vector<std::string>& arguments)
     MIREL_LOG_INFO("TimelineRecorder: current directory \"%s\"",
                    dravel::fw::platform::currentDirectory(kCurrentDirectoryLimit).c_str());
     for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
-        if (arguments[i] == kSwitch) {
+        if (arguments[i] == kRecorderSwitch) {
             ++i;
             readJobFile(arguments[i]);
         }
@@ -96,16 +96,16 @@ void TimelineRecorder::readJobFile(const std::string& argument)
         break;
     }
     JobFileSettings settings = readJobSettings(root.get(), jobDir_);
-    append(jobs_, std::move(settings.jobs));
+    appendJobFileValues(jobs_, std::move(settings.jobs));
     if (settings.hasCaptureSize()) {
-        requestCaptureSize(settings.captureWidth, settings.captureHeight);
+        requestRecorderWindowSize(settings.captureWidth, settings.captureHeight);
     }
-    append(skipThumbnames_, std::move(settings.skipThumbnames));
-    append(staticThumbnames_, std::move(settings.staticThumbnames));
+    appendJobFileValues(skipThumbnames_, std::move(settings.skipThumbnames));
+    appendJobFileValues(staticThumbnames_, std::move(settings.staticThumbnames));
     if (settings.mode) {
         mode_ = *settings.mode;
     }
-    setCaptureTiming();
+    setRecorderTiming();
 }
 
 bool TimelineRecorder::takeFlag(std::uint8_t flag)

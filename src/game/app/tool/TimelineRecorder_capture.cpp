@@ -21,7 +21,7 @@
 namespace mirel::app::tool {
 namespace {
 
-bool holds(const std::vector<std::string>& names, const std::string& name)
+bool nameListHolds(const std::vector<std::string>& names, const std::string& name)
 {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
@@ -137,10 +137,10 @@ bool TimelineRecorder::captureStep()
 
 bool TimelineRecorder::wanted(const std::string& stem) const
 {
-    if (!staticThumbnames_.empty() && !holds(staticThumbnames_, stem)) {
+    if (!staticThumbnames_.empty() && !nameListHolds(staticThumbnames_, stem)) {
         return false;
     }
-    return !holds(skipThumbnames_, stem);
+    return !nameListHolds(skipThumbnames_, stem);
 }
 
 std::string TimelineRecorder::pictureName() const

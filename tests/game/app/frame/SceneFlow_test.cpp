@@ -440,7 +440,8 @@ TEST_F(SceneFlow, TimeIsClampedBeforeAnythingSeesIt)
     const float clock = menu::menuClock();
     frame_->onUpdate(0.5f);
     EXPECT_FLOAT_EQ(frame_->elapsed(), 0.1f);
-    EXPECT_FLOAT_EQ(menu::menuClock() - clock, 0.1f);
+    // The clock has run through every earlier test: its float steps grow.
+    EXPECT_NEAR(menu::menuClock() - clock, 0.1f, 1e-3f);
 }
 
 // --- input lock and HID routing ---------------------------------------------

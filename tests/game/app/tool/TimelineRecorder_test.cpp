@@ -26,9 +26,10 @@ using Recorder = mirel::app::tool::TimelineRecorder;
 
 namespace frame = dravel::fw::frame;
 
-constexpr const char* kCapture = R"({"ks_file": "プロローグ1日目.ks", "tag_entries": [{"tag": {"thumb_line": 3}}]})";
+constexpr const char* kOneLineCapture =
+    R"({"ks_file": "プロローグ1日目.ks", "tag_entries": [{"tag": {"thumb_line": 3}}]})";
 
-std::vector<std::string> paths(const std::vector<Recorder::Job>& jobs)
+std::vector<std::string> jobPaths(const std::vector<Recorder::Job>& jobs)
 {
     std::vector<std::string> out;
     for (const Recorder::Job& job : jobs) {
@@ -77,7 +78,7 @@ protected:
 };
 
 // The written pictures of a folder, by name.
-std::vector<std::string> picturesIn(const std::string& folder)
+std::vector<std::string> capturedPictures(const std::string& folder)
 {
     std::vector<std::string> names;
     if (std::filesystem::is_directory(folder)) {
@@ -91,7 +92,7 @@ std::vector<std::string> picturesIn(const std::string& folder)
 
 TEST_F(TimelineRecorder, LaterFileModeAndSizeWin)
 {
-    dir_.write("a/capture.json", kCapture);
+    dir_.write("a/capture.json", kOneLineCapture);
     const std::string first =
         dir_.write("a/first.json",
                    R"({"mode": 0, "capture_width": 1280, "capture_height": 720, "skip_thumbname_list": ["0001", 2],
@@ -106,7 +107,7 @@ TEST_F(TimelineRecorder, LaterFileModeAndSizeWin)
     EXPECT_EQ(recorder.mode(), 1);
     EXPECT_EQ(recorder.jobPath(), second);
     EXPECT_EQ(recorder.jobDir(), dir_.file("b"));
-    EXPECT_EQ(paths(recorder.jobs()),
+    EXPECT_EQ(jobPaths(recorder.jobs()),
               (std::vector<std::string>{dir_.file("a/capture.json") + " > " + dir_.file("a/out/one"),
                                         dir_.file("a/capture.json") + " > " + dir_.file("b/out/two")}));
     EXPECT_EQ(recorder.skipThumbnames(), (std::vector<std::string>{"0001", "0003"}));
@@ -202,7 +203,7 @@ TEST_F(TimelineRecorder, CommandLine)
 
 TEST_F(TimelineRecorder, MissingCaptureFileSkipped)
 {
-    dir_.write("good.json", kCapture);
+    dir_.write("good.json", kOneLineCapture);
     dir_.write("broken.json", "{");
     dir_.write("empty.json", R"({"ks_file": "a.ks", "tag_entries": []})");
     const std::string job =
@@ -252,14 +253,15 @@ TEST_F(TimelineRecorder, MissingCaptureFileSkipped)
 
 TEST_F(TimelineRecorder, EmptyJobDirUsesCurrentDirectory)
 {
-    dir_.write("capture.json", kCapture);
+    dir_.write("capture.json", kOneLineCapture);
     dir_.write("job.json", R"({"args": [{"input_file": "capture.json", "output_dir": "out"}]})");
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(dir_.path());
     const Recorder recorder({"mirel", "TimelineRecorder", "job.json"});
     std::filesystem::current_path(previous);
     EXPECT_EQ(recorder.jobDir(), "");
-    EXPECT_EQ(paths(recorder.jobs()), std::vector<std::string>{dir_.file("capture.json") + " > " + dir_.file("out")});
+    EXPECT_EQ(jobPaths(recorder.jobs()),
+              std::vector<std::string>{dir_.file("capture.json") + " > " + dir_.file("out")});
     EXPECT_TRUE(recorder.isRecording());
 }
 
@@ -311,7 +313,7 @@ TEST_F(TimelineRecorder, StaticAndSkipLists)
         }
         EXPECT_EQ(recorder.flags(), Recorder::kActive | Recorder::kFinished);
         EXPECT_FALSE(recorder.isRecording());
-        EXPECT_EQ(picturesIn(out), c.written);
+        EXPECT_EQ(capturedPictures(out), c.written);
     }
 }
 

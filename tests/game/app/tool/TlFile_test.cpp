@@ -21,18 +21,18 @@
 namespace mirel::app::tool {
 namespace {
 
-using Entries = std::vector<std::pair<std::int32_t, std::int32_t>>;
+using EntryPairs = std::vector<std::pair<std::int32_t, std::int32_t>>;
 
-Entries entriesOf(const TlFile& file)
+EntryPairs tlEntriesOf(const TlFile& file)
 {
-    Entries entries;
+    EntryPairs entries;
     for (const TlFile::TagEntry& entry : file.entries()) {
         entries.emplace_back(entry.topLine, entry.thumbLine);
     }
     return entries;
 }
 
-std::shared_ptr<TlFile> loaded(const dravel::test::TempDir& dir, const std::string& text)
+std::shared_ptr<TlFile> loadedCapture(const dravel::test::TempDir& dir, const std::string& text)
 {
     return TlFile::load(dir.write("sub/capture.json", text));
 }
@@ -44,7 +44,7 @@ TEST(TlFile, EntriesFromMixedElements)
     const struct {
         const char* text;
         bool named;
-        Entries entries;
+        EntryPairs entries;
     } cases[] = {
         {R"({"ks_file": "プロローグ1日目.ks", "tag_entries": [{"tag": {"top_line": 10, "thumb_line": 12}}, 7,
              {"tag": 5}, {"other": {"thumb_line": 3}}, {"tag": {"thumb_line": 4}}, null]})",
@@ -60,18 +60,18 @@ TEST(TlFile, EntriesFromMixedElements)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const std::shared_ptr<TlFile> file = loaded(dir, c.text);
+        const std::shared_ptr<TlFile> file = loadedCapture(dir, c.text);
         ASSERT_NE(file, nullptr);
         EXPECT_EQ(file->path(), dir.file("sub/capture.json"));
         EXPECT_EQ(file->ksPath(), c.named ? ks : "");
-        EXPECT_EQ(entriesOf(*file), c.entries);
+        EXPECT_EQ(tlEntriesOf(*file), c.entries);
         EXPECT_EQ(file->index(), 0);
         EXPECT_EQ(file->current() == nullptr, c.entries.empty());
     }
 
-    // Entries are walked in order, numbered from 0.
-    const std::shared_ptr<TlFile> file =
-        loaded(dir, R"({"ks_file": "a.ks", "tag_entries": [{"tag": {"thumb_line": 3}}, {"tag": {"thumb_line": 5}}]})");
+    // EntryPairs are walked in order, numbered from 0.
+    const std::shared_ptr<TlFile> file = loadedCapture(
+        dir, R"({"ks_file": "a.ks", "tag_entries": [{"tag": {"thumb_line": 3}}, {"tag": {"thumb_line": 5}}]})");
     ASSERT_NE(file, nullptr);
     EXPECT_TRUE(file->advance());
     EXPECT_EQ(file->index(), 1);
@@ -97,10 +97,10 @@ TEST(TlFile, ThumbLineTruncated)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         const std::shared_ptr<TlFile> file =
-            loaded(dir, std::string(R"({"ks_file": "a.ks", "tag_entries": [{"tag": {"thumb_line": )") + c.value +
-                            R"(, "top_line": )" + c.value + "}}]}");
+            loadedCapture(dir, std::string(R"({"ks_file": "a.ks", "tag_entries": [{"tag": {"thumb_line": )") + c.value +
+                                   R"(, "top_line": )" + c.value + "}}]}");
         ASSERT_NE(file, nullptr);
-        EXPECT_EQ(entriesOf(*file), (Entries{{c.line, c.line}}));
+        EXPECT_EQ(tlEntriesOf(*file), (EntryPairs{{c.line, c.line}}));
     }
 }
 

@@ -2,11 +2,16 @@
 // configuration F names the service's hosts (kuv_web_host, kuv_api_host,
 // kuv_ws_host); D is the data directory whose data path holds the CA bundle
 // ("<D>/data/root/ssl/cacert.pem").
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "Command.h"
 #include "dravel/fw/config/DravelConfig.h"
@@ -24,10 +29,12 @@ using dravel::fw::kuv::KuvManagerImpl;
 int runKuv(const Arguments& args);
 
 const Command kKuv{
-    "kuv", "--config F --data D login MAIL PASSWORD [save TEXT] [load OUT]",
+    "kuv", "--config F --data D login MAIL PASSWORD [save TEXT] [load OUT] [friends OFFSET LIMIT]",
     "signs in with MAIL and PASSWORD and prints \"result R\", followed by \" kuid K uuid U\" when R is 0; "
     "save uploads TEXT to the service's file storage and load writes the stored text into OUT, each printing "
-    "\"result R\"; the server environment is the configuration's server_env; exits 1 unless every R is 0",
+    "\"result R\"; friends reads that page of the friend list, prints \"code R users N\" and then "
+    "\"texture UUID BYTES\" as each friend's picture arrives; the server environment is the configuration's "
+    "server_env; exits 1 unless every R is 0",
     runKuv};
 const RegisterCommand kRegisterKuv(kKuv);
 
@@ -49,6 +56,7 @@ struct KuvRun {
     std::string password;
     std::optional<std::string> save;
     std::optional<std::string> load;
+    std::optional<std::pair<int, int>> friends;
 };
 
 bool parse(const Arguments& args, KuvRun& run)
@@ -68,7 +76,10 @@ bool parse(const Arguments& args, KuvRun& run)
     run.mail = args[next + 1];
     run.password = args[next + 2];
     for (next += 3; next + 1 < args.size(); next += 2) {
-        if (args[next] == "save") {
+        if (args[next] == "friends" && next + 2 < args.size()) {
+            run.friends = {std::atoi(args[next + 1].c_str()), std::atoi(args[next + 2].c_str())};
+            ++next;
+        } else if (args[next] == "save") {
             run.save = args[next + 1];
         } else if (args[next] == "load") {
             run.load = args[next + 1];
@@ -77,6 +88,50 @@ bool parse(const Arguments& args, KuvRun& run)
         }
     }
     return next == args.size() && !run.config.empty() && !run.data.empty();
+}
+
+// Steps the client as a frame would until `done`; false after 30 seconds.
+bool pumpUntil(KuvManagerImpl& client, const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        client.update(0.016f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// One page of the friend list, then every friend's picture as the host hears
+// of it.
+bool readFriends(KuvManagerImpl& client, int offset, int limit)
+{
+    std::size_t textures = 0;
+    client.setEventHandler(
+        [&textures](dravel::fw::kuv::KuvEventType type, const std::shared_ptr<dravel::fw::kuv::KuvObject>& object) {
+            dravel::fw::kuv::KuvUser* user = object ? object->asUser() : nullptr;
+            if (type != dravel::fw::kuv::KUV_EVENT_USER_TEXTURE_UPDATED || user == nullptr) return;
+            std::printf("texture %s %zu\n", user->uuid.c_str(), user->image->data.size());
+            ++textures;
+        });
+    std::optional<int> code;
+    std::size_t count = 0;
+    dravel::fw::kuv::KuvUserListQuery query;
+    query.kind = 1;
+    query.offset = offset;
+    query.limit = limit;
+    client.getUserList(query, [&](const std::vector<std::shared_ptr<dravel::fw::kuv::KuvUser>>& users, int result) {
+        code = result;
+        count = users.size();
+        std::printf("code %d users %zu\n", result, users.size());
+    });
+    if (!pumpUntil(client, [&] { return code.has_value(); })) {
+        failure("no answer to the friend list");
+        return false;
+    }
+    const bool pictures = pumpUntil(client, [&] { return textures >= count; });
+    if (!pictures) std::fputs("dvtool: not every picture arrived\n", stderr);
+    return *code == 0 && pictures;
 }
 
 int runKuv(const Arguments& args)
@@ -117,6 +172,7 @@ int runKuv(const Arguments& args)
             std::printf("result %d\n", result);
             allDone = allDone && result == 0;
         }
+        if (run.friends) allDone = readFriends(client, run.friends->first, run.friends->second) && allDone;
     }
     dravel::fw::net::CurlManager::terminate();
     DravelConfig::unload();

@@ -1,13 +1,16 @@
 // loopserve live --cert-out C --port-file PF [--log L] [--seconds N]
-//                [--bad-state] [--routes FILE]
+//                [--bad-state] [--routes FILE] [--friends N [--picture IMG]]
 //
 // The live service over TLS on 127.0.0.1 with a certificate made at start,
 // whose authority is written to C: sign-in for m@x with pw (kuid 1001, uuid
 // u-1001), the token endpoint, the file storage and the REST routes of FILE
 // (a JSON array, LiveServiceServer.h). With --bad-state the sign-in answers
-// another state. L gets one line a request: method, path, status, auth
+// another state. With --friends, users u-2001 ... as friends with their
+// profile, list, message and history routes; u-2001's picture is IMG, the
+// others' answer 404. L gets one line a request: method, path, status, auth
 // scheme, body.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -23,13 +26,15 @@ namespace {
 struct LiveOptions : TlsSiteOptions {
     std::string routesPath;
     bool badState = false;
+    int friends = 0;
+    std::string picturePath;
 };
 
 int liveUsage()
 {
     std::fputs(
         "usage: loopserve live --cert-out C --port-file PF [--log L] [--seconds N] [--bad-state] "
-        "[--routes FILE]\n",
+        "[--routes FILE] [--friends N [--picture IMG]]\n",
         stderr);
     return 2;
 }
@@ -46,6 +51,10 @@ bool parseLiveOptions(int argc, char** argv, LiveOptions& options)
         const std::string value = argv[++i];
         if (option == "--routes") {
             options.routesPath = value;
+        } else if (option == "--friends") {
+            options.friends = std::atoi(value.c_str());
+        } else if (option == "--picture") {
+            options.picturePath = value;
         } else if (!readTlsSiteOption(option, value, options)) {
             return false;
         }
@@ -66,6 +75,8 @@ int runLiveService(int argc, char** argv)
     }
     dravel::test::LiveServiceOptions serviceOptions;
     serviceOptions.badState = options.badState;
+    serviceOptions.friends = options.friends;
+    serviceOptions.picturePath = options.picturePath;
     if (!options.routesPath.empty()) {
         std::ifstream in(options.routesPath, std::ios::binary);
         serviceOptions.routes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

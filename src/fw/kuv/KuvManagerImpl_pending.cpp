@@ -1,4 +1,4 @@
-// Stand-in: the slots of rooms, matching, profiles, friends, picks, chat,
+// Stand-in: the slots of rooms, matching, picks, chat,
 // groups, teams, account links and block lists. Their requests come with
 // the JSON-RPC connection, the login step machine and the client's second
 // half; until then each answers its callback at once with -15006 ("not
@@ -23,11 +23,6 @@ void KuvManagerImpl::reportPending(const char* slot) const
         reportPending(slot);                 \
         if (callback) callback(__VA_ARGS__); \
     } while (false)
-
-void KuvManagerImpl::requestUserImage(std::shared_ptr<KuvUser>)
-{
-    reportPending("requestUserImage");
-}
 
 void KuvManagerImpl::createRoom(const CreateRoomParam& param)
 {
@@ -99,46 +94,6 @@ int KuvManagerImpl::findLinkedAccount(std::string&)
 {
     reportPending("findLinkedAccount");
     return kNotAvailable;
-}
-
-void KuvManagerImpl::getProfile(const std::string&, KuvUserCallback callback)
-{
-    KUV_ANSWER("getProfile", nullptr, kNotAvailable);
-}
-
-void KuvManagerImpl::bulkGetProfiles(const std::vector<std::string>&, KuvUsersCallback callback, const std::string&)
-{
-    KUV_ANSWER("bulkGetProfiles", {}, kNotAvailable);
-}
-
-void KuvManagerImpl::getUserList(const KuvUserListQuery&, KuvUsersCallback callback)
-{
-    KUV_ANSWER("getUserList", {}, kNotAvailable);
-}
-
-void KuvManagerImpl::sendFriendInvitation(const std::vector<std::string>&, KuvUsersCallback callback)
-{
-    KUV_ANSWER("sendFriendInvitation", {}, kNotAvailable);
-}
-
-void KuvManagerImpl::approveFriend(const std::vector<std::string>&, KuvUsersCallback callback)
-{
-    KUV_ANSWER("approveFriend", {}, kNotAvailable);
-}
-
-void KuvManagerImpl::removeFriend(const std::vector<std::string>&, KuvUsersCallback callback)
-{
-    KUV_ANSWER("removeFriend", {}, kNotAvailable);
-}
-
-void KuvManagerImpl::getFriendMessages(KuvFriendMessagesCallback callback)
-{
-    KUV_ANSWER("getFriendMessages", {}, kNotAvailable);
-}
-
-void KuvManagerImpl::sendFriendMessage(const std::string&, const std::vector<std::string>&, KuvCodeCallback callback)
-{
-    KUV_ANSWER("sendFriendMessage", kNotAvailable);
 }
 
 void KuvManagerImpl::readyRoom(const std::string&, KuvCodeCallback callback)
@@ -214,11 +169,6 @@ void KuvManagerImpl::postChatToRoom(const std::string&, KuvCodeCallback callback
 void KuvManagerImpl::postChatToRoomTeam(const std::string&, KuvCodeCallback callback)
 {
     KUV_ANSWER("postChatToRoomTeam", kNotAvailable);
-}
-
-void KuvManagerImpl::getFriendMessageHistory(int, KuvChatHistoryCallback callback)
-{
-    KUV_ANSWER("getFriendMessageHistory", {}, kNotAvailable);
 }
 
 void KuvManagerImpl::createGroup(const CreateGroupParams&, KuvGroupCallback callback)

@@ -14,7 +14,7 @@ namespace {
 constexpr std::int32_t kFriendCommentKind = 4;
 
 // The member when it is an array, else null.
-const nlohmann::json* arrayMember(const nlohmann::json& object, const char* key)
+const nlohmann::json* arrayMemberOf(const nlohmann::json& object, const char* key)
 {
     if (!object.is_object()) return nullptr;
     const auto found = object.find(key);
@@ -53,16 +53,16 @@ KuvManagerImpl::KuvChatHistory KuvManagerImpl::readFriendMessageHistory(const js
     if (json.empty()) return history;
     const nlohmann::json& document = *json.get();
     // Read for their effect: every user involved enters the users map.
-    if (const nlohmann::json* targets = arrayMember(document, "targetUsers")) {
+    if (const nlohmann::json* targets = arrayMemberOf(document, "targetUsers")) {
         for (const nlohmann::json& target : *targets) readProfile(json::NlohmannJsonHelper(target));
     }
-    const nlohmann::json* entries = arrayMember(document, "userComments");
+    const nlohmann::json* entries = arrayMemberOf(document, "userComments");
     if (entries == nullptr) return history;
     for (const nlohmann::json& entry : *entries) {
         const std::string uuid = net::JsonUtil::getString(&entry, "uuid", "");
         if (uuid.empty() || history.count(uuid) != 0) continue;
         std::vector<std::shared_ptr<KuvChatLog>> logs;
-        if (const nlohmann::json* comments = arrayMember(entry, "comments")) {
+        if (const nlohmann::json* comments = arrayMemberOf(entry, "comments")) {
             for (const nlohmann::json& comment : *comments) {
                 auto log = std::make_shared<KuvChatLog>();
                 log->kind = kFriendCommentKind;

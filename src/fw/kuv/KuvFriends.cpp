@@ -10,23 +10,12 @@
 #include "fw/kuv/KuvManagerImpl.h"
 #include "fw/kuv/KuvQuery.h"
 #include "fw/kuv/KuvRequests.h"
+#include "fw/kuv/KuvUserListKind.h"
 
 namespace dravel::fw::kuv {
 namespace {
 
 constexpr std::int32_t kErrorUnknownListKind = -15023;
-// A profile answer carries no list extras: the blocked users' kind.
-constexpr int kPlainProfiles = 0;
-
-enum UserListKind : std::int32_t {
-    kProfileSearch = 0,
-    kFriends = 1,
-    kInvitationsSent = 2,
-    kInvitationsReceived = 3,
-    kTeamMembers = 4,
-    kTeamInvitations = 5,
-    kBlockedUsers = 6,
-};
 
 std::string pagePath(const std::string& base, int offset, int limit)
 {
@@ -37,7 +26,7 @@ std::string pagePath(const std::string& base, int offset, int limit)
 KuvManagerImpl::ApiCallback profileArray(KuvManagerImpl& client, KuvUsersCallback callback)
 {
     return [&client, callback = std::move(callback)](const json::NlohmannJsonHelper& json, int code) {
-        const std::vector<std::shared_ptr<KuvUser>> users = client.readUserList(json, code, kPlainProfiles);
+        const std::vector<std::shared_ptr<KuvUser>> users = client.readUserList(json, code, kUserListProfiles);
         if (callback) callback(users, code);
     };
 }
@@ -80,7 +69,7 @@ void KuvManagerImpl::getUserList(const KuvUserListQuery& query, KuvUsersCallback
     const int offset = query.offset;
     const int limit = query.limit;
     switch (query.kind) {
-    case kProfileSearch: {
+    case kUserListProfiles: {
         KuvFormPairs form;
         if (!query.namelike.empty()) form.add("namelike", query.namelike);
         for (const std::string& id : query.userIds) form.add("userIds[]", id);
@@ -90,7 +79,7 @@ void KuvManagerImpl::getUserList(const KuvUserListQuery& query, KuvUsersCallback
         callApiPost("/user/bulkget/profile", kFormContentType, form.text(), profileArray(*this, std::move(callback)));
         return;
     }
-    case kFriends:
+    case kUserListFriends:
         // The friend list follows the answer whatever its code: a failed
         // request leaves it empty.
         requestUserList(
@@ -100,23 +89,23 @@ void KuvManagerImpl::getUserList(const KuvUserListQuery& query, KuvUsersCallback
                 friends_ = users;
                 if (callback) callback(users, code);
             },
-            kFriends);
+            kUserListFriends);
         return;
-    case kInvitationsSent:
+    case kUserListInvitationsSent:
         requestUserList(pagePath("/friend/me/list/send/invitation/", offset, limit) + nameFilter(query.namelike),
-                        std::move(callback), kInvitationsSent);
+                        std::move(callback), kUserListInvitationsSent);
         return;
-    case kInvitationsReceived:
+    case kUserListInvitationsReceived:
         requestUserList(pagePath("/friend/me/list/receive/invitation/", offset, limit) + nameFilter(query.namelike),
-                        std::move(callback), kInvitationsReceived);
+                        std::move(callback), kUserListInvitationsReceived);
         return;
-    case kTeamMembers:
+    case kUserListTeamMembers:
         requestTeamMemberList(query.teamId, offset, limit, std::move(callback), query.namelike);
         return;
-    case kTeamInvitations:
+    case kUserListTeamInvitations:
         requestTeamInvitationList(query.teamId, offset, limit, std::move(callback), query.namelike);
         return;
-    case kBlockedUsers:
+    case kUserListBlocked:
         requestBlockList(offset, limit, std::move(callback), query.namelike);
         return;
     default:
@@ -131,7 +120,7 @@ void KuvManagerImpl::requestTeamMemberList(const std::string& teamId, int offset
                                            const std::string& namelike)
 {
     requestUserList(pagePath("/team/member/list/" + percentEncoded(teamId) + "/", offset, limit) + nameFilter(namelike),
-                    std::move(callback), kTeamMembers);
+                    std::move(callback), kUserListTeamMembers);
 }
 
 // Stand-in, as requestTeamMemberList.
@@ -140,14 +129,14 @@ void KuvManagerImpl::requestTeamInvitationList(const std::string& teamId, int of
 {
     requestUserList(
         pagePath("/team/me/invite/list/" + percentEncoded(teamId) + "/", offset, limit) + nameFilter(namelike),
-        std::move(callback), kTeamInvitations);
+        std::move(callback), kUserListTeamInvitations);
 }
 
 // Stand-in, as requestTeamMemberList.
 void KuvManagerImpl::requestBlockList(int offset, int limit, KuvUsersCallback callback, const std::string& namelike)
 {
     requestUserList(pagePath("/user/block/get/", offset, limit) + nameFilter(namelike), std::move(callback),
-                    kPlainProfiles);
+                    kUserListProfiles);
 }
 
 void KuvManagerImpl::postUserIds(const std::string& path, const std::vector<std::string>& ids,

@@ -16,10 +16,10 @@
 namespace dravel::fw::kuv {
 namespace {
 
-enum ImageJobState : std::int32_t { kCollect = 0, kStart = 1, kWait = 2 };
+enum ImageJobState : std::int32_t { kImagesCollect = 0, kImagesStart = 1, kImagesWait = 2 };
 
 // A picture body above this ends its transfer and gets the placeholder.
-constexpr std::int64_t kMaxPictureBytes = 4ll << 20;
+constexpr std::int64_t kMaxProfilePictureBytes = 4ll << 20;
 
 bool pictureMissing(const std::shared_ptr<KuvUser>& user)
 {
@@ -43,7 +43,7 @@ void KuvManagerImpl::updateUserImages()
 {
     for (;;) {
         switch (imagejobstate_) {
-        case kCollect:
+        case kImagesCollect:
             for (const std::shared_ptr<KuvRoom>& room : rooms_) {
                 const auto member = std::find_if(room->members.begin(), room->members.end(), pictureMissing);
                 if (member != room->members.end()) imagequeue_.push_back(*member);
@@ -54,9 +54,9 @@ void KuvManagerImpl::updateUserImages()
             imagerequests_.clear();
             if (imagequeue_.empty()) return;
             debugPrint("user image update count = %d\n", static_cast<int>(imagequeue_.size()));
-            imagejobstate_ = kStart;
+            imagejobstate_ = kImagesStart;
             break;
-        case kStart:
+        case kImagesStart:
             imagedownloads_.clear();
             for (const std::shared_ptr<KuvUser>& user : imagequeue_) {
                 imagedownloads_.push_back({user->image->url, user->name, nullptr});
@@ -65,9 +65,9 @@ void KuvManagerImpl::updateUserImages()
             imagejobs_ = thread::JobManager::createAndStart("dl_profile", 1);
             imagejobs_->post([this](const thread::JobManager::JobStartInfo& info) { downloadUserImages(info); }, {}, {},
                              {}, thread::JobManager::Queue::Run, true);
-            imagejobstate_ = kWait;
+            imagejobstate_ = kImagesWait;
             break;
-        case kWait:
+        case kImagesWait:
             // terminate took the manager while the batch ran: the batch is
             // dropped and the pump collects again.
             if (imagejobs_ != nullptr) {
@@ -79,10 +79,10 @@ void KuvManagerImpl::updateUserImages()
             }
             imagequeue_.clear();
             imagedownloads_.clear();
-            imagejobstate_ = kCollect;
+            imagejobstate_ = kImagesCollect;
             break;
         default:
-            imagejobstate_ = kCollect;
+            imagejobstate_ = kImagesCollect;
             break;
         }
     }
@@ -98,7 +98,7 @@ void KuvManagerImpl::downloadUserImages(const thread::JobManager::JobStartInfo&)
         std::vector<std::uint8_t> body;
         if (fetchable(download.url)) {
             get_normal request(download.url);
-            request.maxBodyBytes = kMaxPictureBytes;
+            request.maxBodyBytes = kMaxProfilePictureBytes;
             request.stopFlag = &imagestop_;
             code = request.run();
             body = std::move(request.body_);

@@ -8,14 +8,10 @@
 #include "dravel/fw/json/NlohmannJsonHelper.h"
 #include "dravel/fw/net/JsonUtil.h"
 #include "fw/kuv/KuvManagerImpl.h"
+#include "fw/kuv/KuvUserListKind.h"
 
 namespace dravel::fw::kuv {
 namespace {
-
-// The list kinds whose entries carry more than the profile.
-constexpr int kListInvitationsSent = 2;
-constexpr int kListInvitationsReceived = 3;
-constexpr int kListTeamInvitations = 5;
 
 time::Time limitDateOf(const json::NlohmannJsonHelper& entry)
 {
@@ -72,13 +68,13 @@ std::vector<std::shared_ptr<KuvUser>> KuvManagerImpl::readUserList(const json::N
         const json::NlohmannJsonHelper entry(element);
         std::shared_ptr<KuvUser> user = readProfile(entry);
         KuvFriendUserData& friendData = *user->friendData;
-        if (kind == kListInvitationsSent) {
+        if (kind == kUserListInvitationsSent) {
             friendData.isApprovedSendFriendRequest = net::JsonUtil::getBool(&element, "isApproved");
             friendData.sendFriendRequestLimitDate = limitDateOf(entry);
-        } else if (kind == kListInvitationsReceived) {
+        } else if (kind == kUserListInvitationsReceived) {
             friendData.isNewReceiveFriendRequest = net::JsonUtil::getBool(&element, "isNew");
             friendData.receiveFriendRequestLimitDate = limitDateOf(entry);
-        } else if (kind == kListTeamInvitations) {
+        } else if (kind == kUserListTeamInvitations) {
             user->isApprovedSendTeamRequest = net::JsonUtil::getBool(&element, "isApproved");
         }
         users.push_back(std::move(user));

@@ -115,21 +115,24 @@ bool readFriends(KuvManagerImpl& client, int offset, int limit)
             ++textures;
         });
     std::optional<int> code;
-    std::size_t count = 0;
+    // Friends whose picture is on its way.
+    std::size_t awaited = 0;
     dravel::fw::kuv::KuvUserListQuery query;
     query.kind = 1;
     query.offset = offset;
     query.limit = limit;
     client.getUserList(query, [&](const std::vector<std::shared_ptr<dravel::fw::kuv::KuvUser>>& users, int result) {
         code = result;
-        count = users.size();
+        for (const std::shared_ptr<dravel::fw::kuv::KuvUser>& user : users) {
+            awaited += !user->image->url.empty() && user->image->data.empty();
+        }
         std::printf("code %d users %zu\n", result, users.size());
     });
     if (!pumpUntil(client, [&] { return code.has_value(); })) {
         failure("no answer to the friend list");
         return false;
     }
-    const bool pictures = pumpUntil(client, [&] { return textures >= count; });
+    const bool pictures = pumpUntil(client, [&] { return textures >= awaited; });
     if (!pictures) std::fputs("dvtool: not every picture arrived\n", stderr);
     return *code == 0 && pictures;
 }

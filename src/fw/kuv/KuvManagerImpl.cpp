@@ -131,6 +131,7 @@ void KuvManagerImpl::terminate()
     eventhandler_ = {};
     initialized_ = false;
     matchingid_ = defaultmatchingid_;
+    closeSocket();
     stopJobManager(loginjobs_);
     // A running picture download ends at once; its batch is dropped.
     imagestop_.store(true);

@@ -6,6 +6,11 @@
 //   KuvManagerImpl_storage.cpp  the service's file storage
 //   KuvManagerImpl_api.cpp      the REST job queue
 //   KuvRooms.cpp                the room list, its members, room objects, the state step
+//   KuvManagerImpl_socket.cpp   the JSON-RPC connection: URL, keep-alive, one message a frame
+//   KuvManagerImpl_rpc.cpp      sending requests and completing them with their answers
+//   KuvRoomNotices.cpp          the room, member and matching notifications
+//   KuvManagerImpl_rooms.cpp    the room requests
+//   KuvManagerImpl_chat.cpp     ready, online status, picks, bans and chat
 //   KuvManagerImpl_pending.cpp  slots whose behaviour arrives with later work
 //   KuvUsers.cpp, KuvGroups.cpp profile, user-list and group readers
 //   KuvFriends*.cpp             profiles, user lists, friends and friend messages
@@ -20,6 +25,7 @@
 
 #include "dravel/fw/kuv/IKuvManager.h"
 #include "dravel/fw/kuv/KuvGroupRecords.h"
+#include "dravel/fw/net/WebSocket.h"
 #include "dravel/fw/thread/JobManager.h"
 #include "fw/kuv/JsonRpcRequest.h"
 #include "fw/kuv/KuvHost.h"
@@ -242,6 +248,47 @@ public:
     std::shared_ptr<KuvGroupDetail> currentGroup() const { return group_; }
     void setCurrentGroup(std::shared_ptr<KuvGroupDetail> group) { group_ = std::move(group); }
 
+    // --- the JSON-RPC connection (KuvManagerImpl_socket.cpp) ---
+    std::string makeSocketUrl(const std::string& path) const;
+    // The socket token and the nonce that the connection's URL carries.
+    void setSocketCredentials(std::string token, std::string nonce);
+    // The connection to "/" on its own connect thread; 0, or -20011 when
+    // the thread cannot start (then there is no connection).
+    std::int32_t openSocket();
+    // A controller of the caller's own (a test's queue) and no connect thread.
+    void attachSocket(std::unique_ptr<net::WebSocket::WebSocketControllerBase> controller);
+    void closeSocket();
+    bool hasSocket() const { return websocket_ != nullptr; }
+    bool socketConnected() { return websocket_ && websocket_->isConnected(); }
+    // 0 while the connect thread runs, then its result; -15009 without one.
+    std::int32_t socketStatus() const;
+    // One queued text: 1, 0 when none, negative on error or without a connection.
+    std::int32_t receiveSocketText(std::string& text);
+    // At most one message: a notification to its handler, an answer to its
+    // pending request. The receive result, or -15009 without a connection.
+    std::int32_t processSocketMessage();
+    bool roomListReceived() const { return roomlistreceived_; }
+    std::int32_t pendingError() const { return pendingerror_; }
+    std::int32_t helloState() const { return hellostate_; }
+    const std::vector<std::shared_ptr<JsonRpcRequestBase>>& pendingRequests() const { return pendingrequests_; }
+
+    // --- JSON-RPC requests (KuvManagerImpl_rpc.cpp) ---
+    using RpcTextCallback = JsonRpcRequestBase::TextCallback;
+    using RpcResultCallback = JsonRpcRequestBase::ResultCallback;
+    // Sends and files the request; failures reach `onResult` if set, else
+    // `onDone`, before the call returns.
+    template <typename T>
+    void callJsonRpc(const std::string& text, bool reloadRooms, std::shared_ptr<T> subject,
+                     const RpcTextCallback& onDone, const RpcResultCallback& onResult);
+    // A room target files a room request, none a user request.
+    void sendRequest(const std::string& text, bool reloadRooms, std::shared_ptr<KuvRoom> room,
+                     const RpcTextCallback& onDone, const RpcResultCallback& onResult);
+    void sendChatRequest(const std::string& text, std::shared_ptr<KuvChatLog> chat, const RpcTextCallback& onDone,
+                         const RpcResultCallback& onResult);
+    // The channel kind of a chat destination (KuvChatLog::kind); the target
+    // text is set only when the destination names one.
+    int classifyChatDestination(const std::string& destination, std::string& targetText) const;
+
     // --- read by tests and tools ---
     const std::string& envName() const { return envname_; }
     const std::string& webHost() const { return webhost_; }
@@ -270,6 +317,19 @@ private:
     // Slots whose behaviour comes with later work answer at once.
     void reportPending(const char* slot) const;
     void readRoomMembers(const std::shared_ptr<KuvRoom>& room, const nlohmann::json& members);
+    // The notification handlers reach the rooms and users directly.
+    friend struct KuvRoomNotices;
+    void sendKeepAlive();
+    void dispatchNotification(const std::string& method, const nlohmann::json& params);
+    void answerRequest(const std::string& id, const nlohmann::json& message);
+    // The client's own record of an answer; false leaves the request pending.
+    bool applyResult(const JsonRpcRequestBase& request, const nlohmann::json& result, int& code);
+    void applyRoomList(const nlohmann::json& result);
+    bool applyEnterRoom(const nlohmann::json& result);
+    void applyPostedChat(const JsonRpcRequestBase& request, const nlohmann::json& result);
+    void deliver(const JsonRpcRequestBase& request, int code, const nlohmann::json* result);
+    // Sends `method` with `params` and a fresh id; the answer's code goes to `callback`.
+    void sendCodeRequest(const std::string& method, const std::vector<JsonRpcParam>& params, KuvCodeCallback callback);
 
     // The picture pump: collect, start the job, wait and install.
     void updateUserImages();
@@ -338,6 +398,14 @@ private:
     };
     std::vector<ImageDownload> imagedownloads_;
     std::atomic<bool> imagestop_{false};
+
+    std::string wstoken_;
+    std::string nonce_;
+    std::unique_ptr<net::WebSocket> websocket_;
+    std::int32_t hellostate_ = 0;
+    float hellotime_ = 0;
+    bool roomlistreceived_ = false;
+    std::int32_t pendingerror_ = 0;
 };
 
 } // namespace dravel::fw::kuv

@@ -1,8 +1,7 @@
-// Stand-in: the slots of rooms, matching, picks, chat,
-// groups, teams, account links and block lists. Their requests come with
-// the JSON-RPC connection, the login step machine and the client's second
-// half; until then each answers its callback at once with -15006 ("not
-// available") and a log line naming the slot, and sends nothing.
+// Stand-in: the slots of matching, groups, teams, account links and block
+// lists. Their requests come with the login step machine and the client's
+// second half; until then each answers its callback at once with -15006
+// ("not available") and a log line naming the slot, and sends nothing.
 #include "dravel/fw/util/LogOutput.h"
 #include "fw/kuv/KuvManagerImpl.h"
 
@@ -24,57 +23,6 @@ void KuvManagerImpl::reportPending(const char* slot) const
         if (callback) callback(__VA_ARGS__); \
     } while (false)
 
-void KuvManagerImpl::createRoom(const CreateRoomParam& param)
-{
-    reportPending("createRoom");
-    if (param.callback) param.callback(kNotAvailable, {});
-}
-
-void KuvManagerImpl::enterRoom(const std::string&, KuvTextCallback callback)
-{
-    KUV_ANSWER("enterRoom", kNotAvailable, {});
-}
-
-void KuvManagerImpl::enterRoom(const std::string&, const std::string&, KuvTextCallback callback)
-{
-    KUV_ANSWER("enterRoom", kNotAvailable, {});
-}
-
-void KuvManagerImpl::leaveRoom(const std::string&, KuvTextCallback callback)
-{
-    KUV_ANSWER("leaveRoom", kNotAvailable, {});
-}
-
-void KuvManagerImpl::modifyRoom(const std::string&, KuvTextCallback callback)
-{
-    KUV_ANSWER("modifyRoom", kNotAvailable, {});
-}
-
-void KuvManagerImpl::modifyUser(const std::string&, KuvTextCallback callback)
-{
-    KUV_ANSWER("modifyUser", kNotAvailable, {});
-}
-
-void KuvManagerImpl::removeRoom(KuvTextCallback callback)
-{
-    KUV_ANSWER("removeRoom", kNotAvailable, {});
-}
-
-void KuvManagerImpl::forceEstablishRoom(const std::string&)
-{
-    reportPending("forceEstablishRoom");
-}
-
-void KuvManagerImpl::forceEstablishRoom(std::shared_ptr<KuvRoom>)
-{
-    reportPending("forceEstablishRoom");
-}
-
-void KuvManagerImpl::getAllRoomList(KuvTextCallback callback)
-{
-    KUV_ANSWER("getAllRoomList", kNotAvailable, {});
-}
-
 void KuvManagerImpl::joinMatchingQueue(const std::string&, const std::string&, KuvRoomCallback)
 {
     reportPending("joinMatchingQueue");
@@ -94,81 +42,6 @@ int KuvManagerImpl::findLinkedAccount(std::string&)
 {
     reportPending("findLinkedAccount");
     return kNotAvailable;
-}
-
-void KuvManagerImpl::readyRoom(const std::string&, KuvCodeCallback callback)
-{
-    KUV_ANSWER("readyRoom", kNotAvailable);
-}
-
-void KuvManagerImpl::checkUserOnlineStatus(const std::vector<std::string>&, KuvUsersCallback callback)
-{
-    KUV_ANSWER("checkUserOnlineStatus", {}, kNotAvailable);
-}
-
-void KuvManagerImpl::modifyUserOnlineStatus(int, KuvCodeCallback callback)
-{
-    KUV_ANSWER("modifyUserOnlineStatus", kNotAvailable);
-}
-
-void KuvManagerImpl::pickup(const KuvPickupRequest&, KuvCodeCallback callback)
-{
-    KUV_ANSWER("pickup", kNotAvailable);
-}
-
-void KuvManagerImpl::setPickable(const KuvPickableSet&, KuvCodeCallback callback)
-{
-    KUV_ANSWER("setPickable", kNotAvailable);
-}
-
-void KuvManagerImpl::getCurrentPick(KuvCurrentPickCallback callback)
-{
-    KUV_ANSWER("getCurrentPick", KuvCurrentPick{}, kNotAvailable);
-}
-
-void KuvManagerImpl::ready(KuvCodeCallback callback)
-{
-    KUV_ANSWER("ready", kNotAvailable);
-}
-
-void KuvManagerImpl::undoReady(KuvCodeCallback callback)
-{
-    KUV_ANSWER("undoReady", kNotAvailable);
-}
-
-void KuvManagerImpl::selectBan(const KuvBanRequest&, KuvCodeCallback callback)
-{
-    KUV_ANSWER("selectBan", kNotAvailable);
-}
-
-void KuvManagerImpl::postChatToAll(const std::string&, KuvCodeCallback callback)
-{
-    KUV_ANSWER("postChatToAll", kNotAvailable);
-}
-
-void KuvManagerImpl::postChatToTeam(const std::string&, const std::string&, KuvCodeCallback callback)
-{
-    KUV_ANSWER("postChatToTeam", kNotAvailable);
-}
-
-void KuvManagerImpl::postChatToGroup(const std::string&, KuvCodeCallback callback)
-{
-    KUV_ANSWER("postChatToGroup", kNotAvailable);
-}
-
-void KuvManagerImpl::postChat(const std::string&, const std::string&, KuvCodeCallback callback)
-{
-    KUV_ANSWER("postChat", kNotAvailable);
-}
-
-void KuvManagerImpl::postChatToRoom(const std::string&, KuvCodeCallback callback)
-{
-    KUV_ANSWER("postChatToRoom", kNotAvailable);
-}
-
-void KuvManagerImpl::postChatToRoomTeam(const std::string&, KuvCodeCallback callback)
-{
-    KUV_ANSWER("postChatToRoomTeam", kNotAvailable);
 }
 
 void KuvManagerImpl::createGroup(const CreateGroupParams&, KuvGroupCallback callback)

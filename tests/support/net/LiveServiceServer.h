@@ -4,6 +4,10 @@
 // echoed, or spoiled on request), the token endpoint, the file storage in
 // memory behind the Bearer token, and REST routes from a JSON script. Every
 // request leaves one log line: method, path, status, auth scheme and body.
+// Beside it, on a port of its own, the JSON-RPC WebSocket "/" over TLS: the
+// handshake must carry "token" and "verify"; two greeting texts, then the
+// pushed notifications; answers by method; log lines "token T" and
+// "method M".
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -12,6 +16,7 @@
 #include <vector>
 
 #include "HttpTestServer.h"
+#include "WebSocketTestServer.h"
 
 namespace dravel::test {
 
@@ -36,6 +41,17 @@ struct LiveServiceOptions {
     // others' pictures answer 404.
     int friends = 0;
     std::string picturePath;
+    // The socket's token; empty: any token that is not empty.
+    std::string socketToken;
+    // "serverenvex" of the server's rooms; room lists also hold one room of
+    // another environment.
+    std::string environment = "dev";
+    // A JSON object: method -> the answer's members ({"result": ...} or
+    // {"error": ...}) in place of the built-in answers (CREATE_ROOM a room
+    // id, the room lists their rooms, everything else {"isSuccess": true}).
+    std::string socketAnswers = "{}";
+    // Texts sent after the greeting, in order.
+    std::vector<std::string> pushes;
     // Also hears each log line as it is made (on the server's thread).
     std::function<void(const std::string&)> onLog;
 };
@@ -55,6 +71,8 @@ public:
     int port() const;
     // "127.0.0.1:PORT", the client's host setting.
     std::string host() const;
+    int socketPort() const;
+    std::string socketHost() const;
     std::vector<std::string> log() const;
     std::vector<HttpTestRequest> requests() const { return server_->requests(); }
     // The text the file storage holds, if any.
@@ -63,10 +81,14 @@ public:
 private:
     HttpTestResponse answer(const HttpTestRequest& request);
     std::optional<HttpTestResponse> route(const HttpTestRequest& request, const std::string& path);
+    bool acceptSocket(const std::string& resource);
+    std::vector<std::string> answerSocket(const std::string& message);
+    void addLog(std::string line);
 
     struct State;
     std::unique_ptr<State> state_;
     std::unique_ptr<HttpTestServer> server_;
+    std::unique_ptr<WebSocketTestServer> socket_;
 };
 
 } // namespace dravel::test

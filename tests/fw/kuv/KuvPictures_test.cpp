@@ -146,6 +146,11 @@ TEST(KuvPictures, NotFoundGivesPlaceholder)
                   "listener " + std::string(cases[i].uuid) + " " + std::to_string(cases[i].bytes.size()));
         EXPECT_EQ(service.order[2 * i + 1], "event " + std::string(cases[i].uuid));
     }
+    // The placeholder is a PNG of 110 x 110 pixels in 4-bit palette colour.
+    ASSERT_GT(kPlaceholder.size(), 26u);
+    EXPECT_EQ(std::string(kPlaceholder.begin() + 1, kPlaceholder.begin() + 4), "PNG");
+    EXPECT_EQ(std::vector<std::uint8_t>(kPlaceholder.begin() + 16, kPlaceholder.begin() + 26),
+              (std::vector<std::uint8_t>{0, 0, 0, 110, 0, 0, 0, 110, 4, 3}));
     const std::vector<HttpTestRequest> requests = service.server().requests();
     ASSERT_EQ(requests.size(), 4u) << "no transfer for a plain or local URL";
     EXPECT_EQ(requests[0].header("Content-Type"), "application/octet-stream");

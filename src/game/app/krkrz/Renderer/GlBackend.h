@@ -268,7 +268,7 @@ public:
         doDrawArrays(mode, first, count);
     }
     // Changes of the record so far (GlStateRecord::changes).
-    std::uint64_t stateChanges() const { return state_.changes(); }
+    std::uint64_t stateChanges() const { return GlStateRecord::changes(); }
     // A plain draw again with nothing changed since the last one: its
     // set-up is in place, so only the draw reaches GL, and the releases
     // that draw left wait on (GlStateRecord::holdPlainReleases).

@@ -96,7 +96,9 @@ public:
     void markUnknown();
     // Counts every change of a recorded value, forgotten names and markUnknown
     // among them: while it stays, GL holds what it held (the releases aside).
-    std::uint64_t changes() const { return changes_; }
+    // One count for every record, so that a value seen on one backend never
+    // comes round again on another made in its place.
+    static std::uint64_t changes() { return changes_; }
     // The releases a plain draw leaves (GlBackend::drawAsBefore): unit 0's
     // binding and texturing, the program and the first `attributes` vertex
     // attributes. Hold takes them back, as the next draw's own calls would;
@@ -275,7 +277,7 @@ private:
     static constexpr std::size_t kUnitCapabilities = 5;
 
     void forgetBindings();
-    bool noted(bool changed)
+    static bool noted(bool changed)
     {
         changes_ += changed ? 1u : 0u;
         return changed;
@@ -348,7 +350,8 @@ private:
     std::array<std::int32_t, 4> viewport_{};
     bool viewportKnown_ = false;
     Known<std::uint32_t> framebuffer_;
-    std::uint64_t changes_ = 0;
+    // GL thread only, as every call of a record.
+    static inline std::uint64_t changes_ = 0;
 };
 
 inline void GlStateRecord::markUnknown()

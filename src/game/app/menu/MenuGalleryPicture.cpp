@@ -18,6 +18,7 @@
 #include "game/app/menu/UiSounds.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
+#include "tvn/gui/IGuiImageNode.h"
 #include "tvn/gui/IGuiListItemComponent.h"
 #include "tvn/gui/IGuiTextNode.h"
 
@@ -141,9 +142,10 @@ void MenuGalleryPicture::setBehaviors(bool on)
         }
         if (tvn::gui::IGuiTabComponent* tab = node.asTabFace()) {
             on ? tab->addBehavior(this) : tab->removeBehavior(this);
-            if (tvn::gui::IGuiButtonSetComponent* set = tab->getButtonSet()) {
-                on ? set->addBehavior(this) : set->removeBehavior(this);
-            }
+        }
+        // The tab row: a tab component's own set, or a set of its own.
+        if (tvn::gui::IGuiButtonSetComponent* set = node.asButtonSetFace()) {
+            on ? set->addBehavior(this) : set->removeBehavior(this);
         }
     });
     behaviorsOn_ = on;
@@ -204,6 +206,10 @@ void MenuGalleryPicture::setUpTabs(GuiNode* root)
     }
     if (tvn::gui::IGuiTabComponent* tab = MenuApi::findTabNode(root, names::kTab)) {
         tab->select(firsttab_);
+    } else if (GuiNode* row = MenuApi::findNode(root, names::kTab)) {
+        if (tvn::gui::IGuiButtonSetComponent* set = row->asButtonSetFace()) {
+            set->select(firsttab_);
+        }
     }
     MenuApi::setVisible(root, names::kVariantList, false);
 }
@@ -226,6 +232,11 @@ void MenuGalleryPicture::selectCategory(std::int32_t tab)
     GuiNode* root = findChild(names::kRoot);
     for (std::int32_t k = 1; k <= kToggleCount; ++k) {
         MenuApi::setVisible(root, layoutnodes::numbered(names::kPage, k).c_str(), false);
+    }
+    // A layout whose tab row is a plain button set has no tab component to
+    // show the page.
+    if (GuiNode* page = pageNode(tab)) {
+        page->show(true);
     }
     tvn::gui::IGuiListComponent* list = MenuApi::findListNode(pageNode(tab), names::kThumbnailList);
     const auto cached = texinfocache_.find(tab);

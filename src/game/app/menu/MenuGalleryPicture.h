@@ -89,9 +89,9 @@ public:
     void onSetup() override;
     void onTerm() override;
     void setLocalizedTextures(bool on) override;
-    // The page reads the cancel key itself (through its back button and the
-    // viewer), so the frames' cancel check leaves it alone.
-    void closeOnCancel() override {}
+    // The cancel key on the lists is the back button (the variant list
+    // closes first, then the page); the viewer reads its own keys.
+    void closeOnCancel() override;
 
     // The per-frame step machine.
     void update(float dt) override;

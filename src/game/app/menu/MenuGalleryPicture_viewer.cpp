@@ -264,10 +264,10 @@ MenuGalleryPicture::ViewerInput MenuGalleryPicture::readSingleLayout()
     if (input->isCodeOn(kKeyIgnoredA) || input->isCodeOn(kKeyIgnoredB)) {
         return ViewerInput::kNothing;
     }
-    if (input->isActionTrigger(5) != 0) {
+    if (input->isActionTrigger(input::GameKeyMap::currentCancelAction()) != 0) {
         return ViewerInput::kClose;
     }
-    if (input->isActionTrigger(6) != 0) {
+    if (input->isActionTrigger(input::GameKeyMap::currentDecideAction()) != 0) {
         return ViewerInput::kNothing;
     }
     if (input->isActionOn(4) != 0) {
@@ -308,7 +308,7 @@ MenuGalleryPicture::ViewerInput MenuGalleryPicture::readViewerPad()
     if (input == nullptr || !input->isAnyInput()) {
         return ViewerInput::kNothing;
     }
-    if (input->isActionTrigger(5) != 0) {
+    if (input->isActionTrigger(input::GameKeyMap::currentCancelAction()) != 0) {
         return ViewerInput::kClose;
     }
     if (input->isActionTrigger(8) != 0 || input->isCodeTrigger(kKeyPrevious)) {
@@ -540,10 +540,21 @@ bool MenuGalleryPicture::onTouch(std::int32_t x, std::int32_t y, std::int32_t co
     return false;
 }
 
+void MenuGalleryPicture::closeOnCancel()
+{
+    const dravel::fw::input::Input* input = dravel::fw::input::Input::getInstance();
+    if (step_ > 1 || closeRequest || input == nullptr ||
+        input->isActionTrigger(input::GameKeyMap::currentCancelAction()) == 0) {
+        return;
+    }
+    onButtonSignal(orlet::OlQID(names::kBackSignal));
+    MenuSoundPlayer::instance().playSe(kCancelSound);
+}
+
 bool MenuGalleryPicture::onTouchMoveAll(const std::int32_t* xs, const std::int32_t* ys, std::int32_t count)
 {
     for (std::int32_t i = 0; i < count; ++i) {
-        MIREL_LOG_DEBUG("onTouchMoveAll: count:%d  index:%d  x:%d  y:%d", count, i, xs[i], ys[i]);
+        MIREL_LOG_DEBUG("onTouchMove: count:%d  index:%d  x:%d  y:%d", count, i, xs[i], ys[i]);
     }
     return true;
 }

@@ -295,7 +295,9 @@ void MenuGalleryPicture::openVariantList(bool moveFocus)
         return;
     }
     const std::int32_t rows = std::max((*base)->rows(), 1);
-    MIREL_ASSERT(rows < picture::kTexinfoSabunMax && "count < TEXINFO_SABUN_MAX");
+    if (rows >= picture::kTexinfoSabunMax) {
+        debug::DebugAssert::assertFailed(__FILE__, __LINE__, "count < TEXINFO_SABUN_MAX");
+    }
     const std::int32_t n = picture::versionCount(*base);
     sabuninfo_ = std::make_unique<TexInfo[]>(picture::kTexinfoSabunMax);
     for (std::int32_t v = 0; v < n; ++v) {
@@ -391,7 +393,9 @@ void MenuGalleryPicture::onButtonSetChanged(tvn::gui::IGuiNode*, std::int32_t ol
         return;
     }
     MenuSoundPlayer::instance().playSe(uisound::kDecide);
-    MIREL_ASSERT(newIndex < static_cast<std::int32_t>(categorylist_.size()) && "newIndex < (int)categorylist_.size()");
+    if (newIndex >= static_cast<std::int32_t>(categorylist_.size())) {
+        debug::DebugAssert::assertFailed(__FILE__, __LINE__, "newIndex < (int)categorylist_.size()");
+    }
     if (newIndex >= 0 && newIndex < static_cast<std::int32_t>(categorylist_.size())) {
         selectCategory(newIndex);
     }
@@ -409,7 +413,13 @@ void MenuGalleryPicture::onItemCreated(tvn::gui::ListItemComponentNode* item)
     if (node->getName() == orlet::OlQID(names::kThumbnailItem) && texinfo_ != nullptr && index >= 0 && index < count_ &&
         index < texinfo_->count) {
         slot = &texinfo_->slots[index];
-        MIREL_ASSERT(slot->element == nullptr && "texinfo_[index].element == nullptr");
+        // An entry laid out again keeps its slot as it is.
+        if (slot->element == node) {
+            return;
+        }
+        if (slot->element != nullptr) {
+            debug::DebugAssert::assertFailed(__FILE__, __LINE__, "texinfo_[index].element == nullptr");
+        }
     } else if (node->getName() == orlet::OlQID(names::kVariantItem) && sabuninfo_ != nullptr && index >= 0 &&
                index < sabuncount_) {
         slot = &sabuninfo_[index];

@@ -368,8 +368,8 @@ void MenuGalleryPicture::stepPage(std::int32_t direction)
 void MenuGalleryPicture::selectPictureInList(std::int32_t id)
 {
     const picture::Row base = picture::findBaseRow(id);
-    MIREL_ASSERT(base != nullptr && "tmpid > 0");
     if (base == nullptr) {
+        debug::DebugAssert::assertFailed(__FILE__, __LINE__, "tmpid > 0");
         return;
     }
     const std::int32_t baseNumber = picture::pictureNumber(base);

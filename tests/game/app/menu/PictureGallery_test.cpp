@@ -347,6 +347,21 @@ TEST_F(PictureGallery, VariantListBackThenClose)
     page_.onButtonSignal(orlet::OlQID("to_back"));
     EXPECT_TRUE(page_.closeRequest);
 
+    // Rows from the packs: a version count past the variant list's 18 slots
+    // is clamped, a row without a file name shows "no data".
+    common_.system.openPicture("x03");
+    page_.onButtonSetChanged(nullptr, 0, 2);
+    ASSERT_EQ(page_.pageSlotCount(), 4);
+    EXPECT_EQ(page_.pageSlot(2)->id, 11);
+    EXPECT_EQ(page_.pageSlot(3)->id, -1);
+    decide(list("page3", "lst_thumbnail"), 2);
+    page_.update(0.0f);
+    ASSERT_EQ(page_.step(), 1);
+    EXPECT_EQ(list("menu_sabun", "lst_sabun")->getItemCount(), 18);
+    EXPECT_EQ(page_.variantSlot(0)->id, 11);
+    EXPECT_EQ(page_.variantSlot(17)->id, -1);
+    EXPECT_EQ(page_.variantSlot(18), nullptr);
+
     // A quick back release does the same, with the cancel sound.
     open();
     sounds.take();

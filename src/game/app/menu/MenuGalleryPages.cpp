@@ -1,7 +1,5 @@
 #include "game/app/menu/MenuGalleryPages.h"
 
-#include "game/app/debug/GameLog.h"
-
 namespace mirel::app::menu {
 
 void MenuGalleryPage::terminate()
@@ -26,18 +24,6 @@ bool MenuGalleryPage::onInput(bool back)
 bool MenuGalleryPage::onInputEnd(std::int32_t count, std::int32_t type)
 {
     return count > 0 && onInput(type == kInputBack);
-}
-
-bool MenuGalleryPicture::onTouchMoveAll(const std::int32_t* xs, const std::int32_t* ys, std::int32_t count)
-{
-    for (std::int32_t i = 0; i < count; ++i) {
-        MIREL_LOG_DEBUG("onTouchMove: count:%d  index:%d  x:%d  y:%d", count, i, xs[i], ys[i]);
-    }
-    if (viewerShown && count > 0) {
-        pressCurrent[0] = xs[0];
-        pressCurrent[1] = ys[0];
-    }
-    return viewerShown;
 }
 
 bool MenuFlowchart::moveMouseToFocus(float delta)

@@ -2,7 +2,7 @@
 // The day timeline's tables (tests/fixtures/epk/timeline: three dates, a
 // repeated ksfile, the yunn epilogue, a date-less epilogue row, titles and
 // summaries) loaded as the resident ones, with a KAG configuration whose
-// epilogue list names "epi.ks", for one test.
+// epilogue list names the Kestle epilogue, for one test.
 #include <gtest/gtest.h>
 
 #include "dravel/fw/util/EnginePaths.h"
@@ -24,8 +24,8 @@ protected:
         ASSERT_EQ(resident_.loadEpk("statictext", packs.staticText, {}), ResidentEpk::kLoaded);
         ASSERT_EQ(resident_.loadEpk("uistring", packs.uistring, {}), ResidentEpk::kLoaded);
         ResidentEpk::setInstance(&resident_);
-        mirel::app::krkrz::KAGConfig::loadText(R"({"scenario_epilogue": ["epi.ks"], "scenario_brummel": []})",
-                                               "KAGConfig.json");
+        mirel::app::krkrz::KAGConfig::loadText(
+            R"({"scenario_epilogue": ["ケストルエピローグ.ks"], "scenario_brummel": []})", "KAGConfig.json");
     }
     void TearDown() override
     {

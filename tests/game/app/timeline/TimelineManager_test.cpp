@@ -21,14 +21,15 @@ constexpr const char* kWrapped = "Two roads\npart at \nthe old \nstone \nbridge 
 TEST_F(Timeline, CurrentMissingMeansLast)
 {
     TimelineManager timeline;
-    const std::vector<std::string> passed = {"p1.ks", "p2.ks", "k1a.ks", "nosuch.ks", "k1b.ks"};
-    timeline.buildData(passed, "p2.ks");
+    const std::vector<std::string> passed = {"プロローグ1日目.ks", "プロローグ2日目.ks", "ケストルルート一日目-00.ks",
+                                             "nosuch.ks", "ケストルルート一日目-01.ks"};
+    timeline.buildData(passed, "プロローグ2日目.ks");
     ASSERT_EQ(timeline.size(), 4u) << "the scene without a row is skipped";
     EXPECT_EQ(timeline.current(), 1);
     EXPECT_EQ(timeline.currentCopy(), 1);
     EXPECT_EQ(timeline.todayStart(), 1) << "the first record of the current scene's date";
     const auto p2 = timeline.getTodayData(0, false);
-    EXPECT_EQ(p2->ksfile, "p2");
+    EXPECT_EQ(p2->ksfile, "プロローグ2日目");
     EXPECT_EQ(p2->textfile, "p2") << "the first row of a ksfile wins";
     EXPECT_EQ(p2->date, "April 2") << "localised by UISTRING";
     EXPECT_EQ(p2->title, "Prologue, day two") << "localised by script text";
@@ -43,7 +44,7 @@ TEST_F(Timeline, CurrentMissingMeansLast)
     EXPECT_EQ(timeline.currentCopy(), 3);
     EXPECT_EQ(timeline.todayStart(), 2) << "the last record's date group";
 
-    timeline.buildData({}, "p1.ks");
+    timeline.buildData({}, "プロローグ1日目.ks");
     EXPECT_EQ(timeline.size(), 0u);
     EXPECT_EQ(timeline.current(), -1);
     EXPECT_EQ(timeline.getTodayData(0, false)->ksfile, "");
@@ -52,7 +53,8 @@ TEST_F(Timeline, CurrentMissingMeansLast)
 TEST_F(Timeline, RepeatsEpiloguesAndScenarioNames)
 {
     TimelineManager timeline;
-    timeline.buildData({"p1.ks", "p1.ks", "ユンエピローグ.ks", "epi.ks"}, "p1.ks");
+    timeline.buildData({"プロローグ1日目.ks", "プロローグ1日目.ks", "ユンエピローグ.ks", "ケストルエピローグ.ks"},
+                       "プロローグ1日目.ks");
     ASSERT_EQ(timeline.size(), 3u) << "a repeated key is two records; the yunn epilogue is skipped in a list";
     EXPECT_EQ(timeline.current(), 0) << "the first of the equal names";
     EXPECT_TRUE(timeline.ending()) << "the last name is listed in scenario_epilogue";
@@ -65,7 +67,11 @@ TEST_F(Timeline, RepeatsEpiloguesAndScenarioNames)
     const struct {
         const char* name;
         const char* textfile;
-    } cases[] = {{"p1.ks", "p1"}, {"p1sub.ks", "p1"}, {"p2.ks.ks", "p2"}, {"subp2", "p2"}, {"p3.ks", nullptr}};
+    } cases[] = {{"プロローグ1日目.ks", "p1"},
+                 {"プロローグ1日目sub.ks", "p1"},
+                 {"プロローグ2日目.ks.ks", "p2"},
+                 {"subプロローグ2日目", "p2"},
+                 {"プロローグ9日目.ks", nullptr}};
     for (const auto& c : cases) {
         const auto row = timeline.findByScenario(c.name);
         if (c.textfile == nullptr) {
@@ -80,7 +86,9 @@ TEST_F(Timeline, RepeatsEpiloguesAndScenarioNames)
 TEST_F(Timeline, PreviousDayOnFirstGroupKeeps)
 {
     TimelineManager timeline;
-    timeline.buildData({"p1.ks", "p2.ks", "k1a.ks", "k1b.ks"}, "k1b.ks");
+    timeline.buildData(
+        {"プロローグ1日目.ks", "プロローグ2日目.ks", "ケストルルート一日目-00.ks", "ケストルルート一日目-01.ks"},
+        "ケストルルート一日目-01.ks");
     ASSERT_EQ(timeline.todayStart(), 2);
     ASSERT_EQ(timeline.current(), 3);
     EXPECT_EQ(timeline.findLastChangeIndex(), 1);
@@ -103,7 +111,8 @@ TEST_F(Timeline, SummaryLaidOutOnce)
     TimelineManager timeline;
     timeline.setMeasureNode(&node, 0.0f);
     EXPECT_FLOAT_EQ(timeline.wrapWidth(), 100.0f) << "the node's width less the inset";
-    timeline.buildData({"p1.ks", "k1a.ks", "k1b.ks"}, "k1a.ks");
+    timeline.buildData({"プロローグ1日目.ks", "ケストルルート一日目-00.ks", "ケストルルート一日目-01.ks"},
+                       "ケストルルート一日目-00.ks");
 
     const auto held = timeline.getTodayData(0, false);
     EXPECT_EQ(held->text, "sum_k1a") << "not forced: not laid out yet";
@@ -137,7 +146,7 @@ TEST_F(Timeline, DataByLabel)
     EXPECT_FALSE(timeline.getDataByName(out, "09day_0route_00"));
     EXPECT_EQ(out.ksfile, "kept");
     ASSERT_TRUE(timeline.getDataByName(out, "00day_3route_02"));
-    EXPECT_EQ(out.ksfile, "p2");
+    EXPECT_EQ(out.ksfile, "プロローグ2日目");
     EXPECT_EQ(out.date, "April 2");
     EXPECT_EQ(out.title, "Prologue, day two");
     EXPECT_EQ(out.laidOut, 1);

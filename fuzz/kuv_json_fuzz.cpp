@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "dravel/fw/json/NlohmannJsonHelper.h"
 #include "KuvFuzzHost.h"
+#include "dravel/fw/json/NlohmannJsonHelper.h"
 #include "fw/kuv/KuvManagerImpl.h"
 #include "fw/kuv/KuvPickReaders.h"
 #include "fw/kuv/KuvServiceJson.h"

@@ -3,12 +3,16 @@
 // kuv_ws_host); D is the data directory whose data path holds the CA bundle
 // ("<D>/data/root/ssl/cacert.pem"). --kuid K stands for a signed-in user
 // when no login comes first.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "Command.h"
 #include "KuvSocketRun.h"
@@ -28,14 +32,15 @@ int runKuv(const Arguments& args);
 
 const Command kKuv{
     "kuv",
-    "--config F --data D [--kuid K] (login MAIL PASSWORD [save TEXT] [load OUT] | socket TOKEN (create-room N | "
-    "events N))",
+    "--config F --data D [--kuid K] (login MAIL PASSWORD [save TEXT] [load OUT] [friends OFFSET LIMIT] | socket "
+    "TOKEN (create-room N | events N))",
     "signs in with MAIL and PASSWORD and prints \"result R\", followed by \" kuid K uuid U\" when R is 0; "
     "save uploads TEXT to the service's file storage and load writes the stored text into OUT, each printing "
-    "\"result R\"; socket opens the JSON-RPC connection with TOKEN (\"connect C\" when it fails), then "
-    "create-room asks for a room of N members and prints \"callback C\" and \"rooms R\", or events prints "
-    "\"event NAME\" for the next N events; the server environment is the configuration's server_env; exits 1 "
-    "unless everything came through",
+    "\"result R\"; friends reads that page of the friend list, prints \"code R users N\" and then "
+    "\"texture UUID BYTES\" as each friend's picture arrives; socket opens the JSON-RPC connection with TOKEN "
+    "(\"connect C\" when it fails), then create-room asks for a room of N members and prints \"callback C\" and "
+    "\"rooms R\", or events prints \"event NAME\" for the next N events; the server environment is the "
+    "configuration's server_env; exits 1 unless everything came through",
     runKuv};
 const RegisterCommand kRegisterKuv(kKuv);
 
@@ -59,6 +64,7 @@ struct KuvRun {
     std::string password;
     std::optional<std::string> save;
     std::optional<std::string> load;
+    std::optional<std::pair<int, int>> friends;
 };
 
 bool parse(const Arguments& args, KuvRun& run)
@@ -84,7 +90,10 @@ bool parse(const Arguments& args, KuvRun& run)
     run.mail = args[next + 1];
     run.password = args[next + 2];
     for (next += 3; next + 1 < args.size(); next += 2) {
-        if (args[next] == "save") {
+        if (args[next] == "friends" && next + 2 < args.size()) {
+            run.friends = {std::atoi(args[next + 1].c_str()), std::atoi(args[next + 2].c_str())};
+            ++next;
+        } else if (args[next] == "save") {
             run.save = args[next + 1];
         } else if (args[next] == "load") {
             run.load = args[next + 1];
@@ -95,7 +104,54 @@ bool parse(const Arguments& args, KuvRun& run)
     return next == args.size() && !run.config.empty() && !run.data.empty();
 }
 
-// The sign-in, then the save and the load; true when each gave 0.
+// Steps the client as a frame would until `done`; false after 30 seconds.
+bool pumpUntil(KuvManagerImpl& client, const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        client.update(0.016f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// One page of the friend list, then every friend's picture as the host hears
+// of it.
+bool readFriends(KuvManagerImpl& client, int offset, int limit)
+{
+    std::size_t textures = 0;
+    client.setEventHandler(
+        [&textures](dravel::fw::kuv::KuvEventType type, const std::shared_ptr<dravel::fw::kuv::KuvObject>& object) {
+            dravel::fw::kuv::KuvUser* user = object ? object->asUser() : nullptr;
+            if (type != dravel::fw::kuv::KUV_EVENT_USER_TEXTURE_UPDATED || user == nullptr) return;
+            std::printf("texture %s %zu\n", user->uuid.c_str(), user->image->data.size());
+            ++textures;
+        });
+    std::optional<int> code;
+    // Friends whose picture is on its way.
+    std::size_t awaited = 0;
+    dravel::fw::kuv::KuvUserListQuery query;
+    query.kind = 1;
+    query.offset = offset;
+    query.limit = limit;
+    client.getUserList(query, [&](const std::vector<std::shared_ptr<dravel::fw::kuv::KuvUser>>& users, int result) {
+        code = result;
+        for (const std::shared_ptr<dravel::fw::kuv::KuvUser>& user : users) {
+            awaited += !user->image->url.empty() && user->image->data.empty();
+        }
+        std::printf("code %d users %zu\n", result, users.size());
+    });
+    if (!pumpUntil(client, [&] { return code.has_value(); })) {
+        failure("no answer to the friend list");
+        return false;
+    }
+    const bool pictures = pumpUntil(client, [&] { return textures >= awaited; });
+    if (!pictures) std::fputs("dvtool: not every picture arrived\n", stderr);
+    return *code == 0 && pictures;
+}
+
+// The sign-in, then the save, the load and the friends; true when each gave 0.
 bool runLogin(KuvManagerImpl& client, const KuvRun& run)
 {
     client.getMailAddress() = run.mail;
@@ -118,6 +174,7 @@ bool runLogin(KuvManagerImpl& client, const KuvRun& run)
         std::printf("result %d\n", result);
         allDone = allDone && result == 0;
     }
+    if (run.friends) allDone = readFriends(client, run.friends->first, run.friends->second) && allDone;
     return allDone;
 }
 

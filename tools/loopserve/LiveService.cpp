@@ -1,18 +1,21 @@
 // loopserve live --cert-out C --port-file PF [--log L] [--seconds N]
 //                [--bad-state] [--routes FILE] [--ws-port-file WF]
-//                [--env E] [--push FILE]
+//                [--env E] [--push FILE] [--friends N [--picture IMG]]
 //
 // The live service over TLS on 127.0.0.1 with a certificate made at start,
 // whose authority is written to C: sign-in for m@x with pw (kuid 1001, uuid
 // u-1001), the token endpoint, the file storage and the REST routes of FILE
 // (a JSON array, LiveServiceServer.h). With --bad-state the sign-in answers
-// another state. L gets one line a request: method, path, status, auth
+// another state. With --friends, users u-2001 ... as friends with their
+// profile, list, message and history routes; u-2001's picture is IMG, the
+// others' answer 404. L gets one line a request: method, path, status, auth
 // scheme, body. The JSON-RPC WebSocket "/" listens on the port written to WF
 // (any token, a "verify" value required); its rooms are of environment E
 // ("dev"), its room lists also hold one of another; each line of the push
 // FILE is a text sent after the greeting. L also gets "token T" for each
 // handshake and "method M" for each request.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -33,6 +36,8 @@ struct LiveOptions : TlsSiteOptions {
     std::string environment = "dev";
     std::string pushPath;
     bool badState = false;
+    int friends = 0;
+    std::string picturePath;
 };
 
 bool readWhole(const std::string& path, std::string& text)
@@ -56,7 +61,7 @@ int liveUsage()
 {
     std::fputs(
         "usage: loopserve live --cert-out C --port-file PF [--log L] [--seconds N] [--bad-state] "
-        "[--routes FILE] [--ws-port-file WF] [--env E] [--push FILE]\n",
+        "[--routes FILE] [--ws-port-file WF] [--env E] [--push FILE] [--friends N [--picture IMG]]\n",
         stderr);
     return 2;
 }
@@ -79,6 +84,10 @@ bool parseLiveOptions(int argc, char** argv, LiveOptions& options)
             options.environment = value;
         } else if (option == "--push") {
             options.pushPath = value;
+        } else if (option == "--friends") {
+            options.friends = std::atoi(value.c_str());
+        } else if (option == "--picture") {
+            options.picturePath = value;
         } else if (!readTlsSiteOption(option, value, options)) {
             return false;
         }
@@ -99,6 +108,8 @@ int runLiveService(int argc, char** argv)
     }
     dravel::test::LiveServiceOptions serviceOptions;
     serviceOptions.badState = options.badState;
+    serviceOptions.friends = options.friends;
+    serviceOptions.picturePath = options.picturePath;
     if (!options.routesPath.empty() && !readWhole(options.routesPath, serviceOptions.routes)) {
         std::fputs("loopserve: cannot read the routes\n", stderr);
         return 1;

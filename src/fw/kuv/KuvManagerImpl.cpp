@@ -114,6 +114,7 @@ void KuvManagerImpl::update(float seconds)
     }
     if (loginjobs_ != nullptr) loginjobs_->update();
     if (apijobs_ != nullptr) apijobs_->update();
+    updateUserImages();
 }
 
 void KuvManagerImpl::stopJobManager(thread::JobManager*& manager)
@@ -132,6 +133,8 @@ void KuvManagerImpl::terminate()
     matchingid_ = defaultmatchingid_;
     closeSocket();
     stopJobManager(loginjobs_);
+    // A running picture download ends at once; its batch is dropped.
+    imagestop_.store(true);
     stopJobManager(imagejobs_);
     stopJobManager(apijobs_);
     rooms_.clear();

@@ -12,6 +12,10 @@
 //   KuvManagerImpl_rooms.cpp    the room requests
 //   KuvManagerImpl_chat.cpp     ready, online status, picks, bans and chat
 //   KuvManagerImpl_pending.cpp  slots whose behaviour arrives with later work
+//   KuvUsers.cpp, KuvGroups.cpp profile, user-list and group readers
+//   KuvFriends*.cpp             profiles, user lists, friends and friend messages
+//   KuvPictures.cpp             the profile picture pump
+#include <atomic>
 #include <deque>
 #include <map>
 #include <memory>
@@ -20,6 +24,7 @@
 #include <vector>
 
 #include "dravel/fw/kuv/IKuvManager.h"
+#include "dravel/fw/kuv/KuvGroupRecords.h"
 #include "dravel/fw/net/WebSocket.h"
 #include "dravel/fw/thread/JobManager.h"
 #include "fw/kuv/JsonRpcRequest.h"
@@ -217,6 +222,32 @@ public:
     // UTC epoch milliseconds in the local zone; unset before 1970.
     static time::Time timeOfMilliseconds(std::int64_t epoch);
 
+    // --- users, friends and pictures: the readers keep one KuvUser per uuid ---
+    using KuvChatHistory = std::map<std::string, std::vector<std::shared_ptr<KuvChatLog>>>;
+    static constexpr std::int32_t maximageholders_ = 500;
+    std::shared_ptr<KuvUser> readProfile(const json::NlohmannJsonHelper& json);
+    // A list answer of `kind`: empty for a negative code or a non-array.
+    std::vector<std::shared_ptr<KuvUser>> readUserList(const json::NlohmannJsonHelper& json, int code, int kind);
+    void requestUserList(const std::string& path, KuvUsersCallback callback, int kind);
+    std::shared_ptr<KuvGroupDetail> readGroupDetail(const json::NlohmannJsonHelper& json);
+    std::shared_ptr<KuvGroupUser> findGroupMember(const json::NlohmannJsonHelper& json);
+    std::vector<std::shared_ptr<KuvFriendMesssage>> readFriendMessages(const json::NlohmannJsonHelper& json);
+    KuvChatHistory readFriendMessageHistory(const json::NlohmannJsonHelper& json);
+    void postUserIds(const std::string& path, const std::vector<std::string>& ids, KuvUsersCallback callback);
+    // Stand-ins until the team and block requests arrive: only the user-list
+    // requests that getUserList needs.
+    void requestTeamMemberList(const std::string& teamId, int offset, int limit, KuvUsersCallback callback,
+                               const std::string& namelike);
+    void requestTeamInvitationList(const std::string& teamId, int offset, int limit, KuvUsersCallback callback,
+                                   const std::string& namelike);
+    void requestBlockList(int offset, int limit, KuvUsersCallback callback, const std::string& namelike);
+    const std::map<std::string, std::shared_ptr<KuvUser>>& users() const { return users_; }
+    const std::vector<std::shared_ptr<KuvUser>>& imageRequests() const { return imagerequests_; }
+    const std::deque<std::shared_ptr<KuvUser>>& imageHolders() const { return imageholders_; }
+    std::int32_t imageJobState() const { return imagejobstate_; }
+    std::shared_ptr<KuvGroupDetail> currentGroup() const { return group_; }
+    void setCurrentGroup(std::shared_ptr<KuvGroupDetail> group) { group_ = std::move(group); }
+
     // --- the JSON-RPC connection (KuvManagerImpl_socket.cpp) ---
     std::string makeSocketUrl(const std::string& path) const;
     // The socket token and the nonce that the connection's URL carries.
@@ -300,6 +331,11 @@ private:
     // Sends `method` with `params` and a fresh id; the answer's code goes to `callback`.
     void sendCodeRequest(const std::string& method, const std::vector<JsonRpcParam>& params, KuvCodeCallback callback);
 
+    // The picture pump: collect, start the job, wait and install.
+    void updateUserImages();
+    void downloadUserImages(const thread::JobManager::JobStartInfo& info);
+    void installUserImages();
+
     KuvHost& host_;
     std::int32_t step_ = 0;
     std::int32_t loggedstep_ = -1;
@@ -350,6 +386,19 @@ private:
     std::shared_ptr<KuvChatPoller> chatpoller_;
     std::vector<std::function<void()>> outwardlisteners_;
     std::string defaultmatchingid_;
+    std::shared_ptr<KuvGroupDetail> group_;
+    std::int32_t imagejobstate_ = 0;
+    std::vector<std::shared_ptr<KuvUser>> imagequeue_;
+    // What the job of a batch reads and fills: taken from the users on the
+    // main thread before it starts, installed there once it has ended.
+    struct ImageDownload {
+        std::string url;
+        std::string name;
+        std::shared_ptr<KuvUser::Image> image;
+    };
+    std::vector<ImageDownload> imagedownloads_;
+    std::atomic<bool> imagestop_{false};
+
     std::string wstoken_;
     std::string nonce_;
     std::unique_ptr<net::WebSocket> websocket_;

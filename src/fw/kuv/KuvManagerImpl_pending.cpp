@@ -1,8 +1,7 @@
-// Stand-in: the slots of matching, profiles, friends, groups, teams,
-// account links and block lists. Their requests come with the login step
-// machine and the client's second half; until then each answers its
-// callback at once with -15006 ("not available") and a log line naming the
-// slot, and sends nothing.
+// Stand-in: the slots of matching, groups, teams, account links and block
+// lists. Their requests come with the login step machine and the client's
+// second half; until then each answers its callback at once with -15006
+// ("not available") and a log line naming the slot, and sends nothing.
 #include "dravel/fw/util/LogOutput.h"
 #include "fw/kuv/KuvManagerImpl.h"
 
@@ -24,11 +23,6 @@ void KuvManagerImpl::reportPending(const char* slot) const
         if (callback) callback(__VA_ARGS__); \
     } while (false)
 
-void KuvManagerImpl::requestUserImage(std::shared_ptr<KuvUser>)
-{
-    reportPending("requestUserImage");
-}
-
 void KuvManagerImpl::joinMatchingQueue(const std::string&, const std::string&, KuvRoomCallback)
 {
     reportPending("joinMatchingQueue");
@@ -48,51 +42,6 @@ int KuvManagerImpl::findLinkedAccount(std::string&)
 {
     reportPending("findLinkedAccount");
     return kNotAvailable;
-}
-
-void KuvManagerImpl::getProfile(const std::string&, KuvUserCallback callback)
-{
-    KUV_ANSWER("getProfile", nullptr, kNotAvailable);
-}
-
-void KuvManagerImpl::bulkGetProfiles(const std::vector<std::string>&, KuvUsersCallback callback, const std::string&)
-{
-    KUV_ANSWER("bulkGetProfiles", {}, kNotAvailable);
-}
-
-void KuvManagerImpl::getUserList(const KuvUserListQuery&, KuvUsersCallback callback)
-{
-    KUV_ANSWER("getUserList", {}, kNotAvailable);
-}
-
-void KuvManagerImpl::sendFriendInvitation(const std::vector<std::string>&, KuvUsersCallback callback)
-{
-    KUV_ANSWER("sendFriendInvitation", {}, kNotAvailable);
-}
-
-void KuvManagerImpl::approveFriend(const std::vector<std::string>&, KuvUsersCallback callback)
-{
-    KUV_ANSWER("approveFriend", {}, kNotAvailable);
-}
-
-void KuvManagerImpl::removeFriend(const std::vector<std::string>&, KuvUsersCallback callback)
-{
-    KUV_ANSWER("removeFriend", {}, kNotAvailable);
-}
-
-void KuvManagerImpl::getFriendMessages(KuvFriendMessagesCallback callback)
-{
-    KUV_ANSWER("getFriendMessages", {}, kNotAvailable);
-}
-
-void KuvManagerImpl::sendFriendMessage(const std::string&, const std::vector<std::string>&, KuvCodeCallback callback)
-{
-    KUV_ANSWER("sendFriendMessage", kNotAvailable);
-}
-
-void KuvManagerImpl::getFriendMessageHistory(int, KuvChatHistoryCallback callback)
-{
-    KUV_ANSWER("getFriendMessageHistory", {}, kNotAvailable);
 }
 
 void KuvManagerImpl::createGroup(const CreateGroupParams&, KuvGroupCallback callback)

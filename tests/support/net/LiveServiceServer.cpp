@@ -1,12 +1,15 @@
 #include "LiveServiceServer.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
 #include <openssl/evp.h>
 
 #include "HttpTestCertificate.h"
+#include "LiveServiceFriends.h"
 
 namespace dravel::test {
 namespace {
@@ -95,6 +98,9 @@ LiveServiceServer::LiveServiceServer(const HttpTestCertificate& certificate, Liv
 {
     state_->options = std::move(options);
     state_->routes = nlohmann::json::parse(state_->options.routes);
+    for (nlohmann::json& friendRoute : friendRoutes(state_->options.friends, state_->options.picturePath)) {
+        state_->routes.push_back(std::move(friendRoute));
+    }
     HttpTestServerOptions tls;
     tls.certificate = &certificate;
     server_ = std::make_unique<HttpTestServer>([this](const HttpTestRequest& request) { return answer(request); }, tls);
@@ -239,11 +245,20 @@ std::optional<HttpTestResponse> LiveServiceServer::route(const HttpTestRequest& 
 {
     nlohmann::json& routes = state_->routes;
     for (auto entry = routes.begin(); entry != routes.end(); ++entry) {
-        if (entry->value("method", "GET") != request.method || entry->value("path", "") != path) continue;
+        if (entry->value("method", "GET") != request.method) continue;
+        const std::string prefix = entry->value("pathPrefix", "");
+        if (prefix.empty() ? entry->value("path", "") != path : path.rfind(prefix, 0) != 0) continue;
         HttpTestResponse response;
         response.status = entry->value("status", 200);
         response.reason = response.status == 200 ? "OK" : "Error";
         response.body = entry->value("body", "");
+        for (std::size_t at; (at = response.body.find("{{host}}")) != std::string::npos;) {
+            response.body.replace(at, 8, host());
+        }
+        if (entry->contains("bodyFile")) {
+            std::ifstream in(entry->value("bodyFile", ""), std::ios::binary);
+            response.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
         response.body.resize(std::max(response.body.size(), entry->value("bodyBytes", std::size_t(0))), ' ');
         // A scripted sign-in answer may echo the state it was sent.
         for (std::size_t at; (at = response.body.find("{{state}}")) != std::string::npos;) {

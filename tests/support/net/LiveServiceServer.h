@@ -27,12 +27,20 @@ struct LiveServiceOptions {
     std::string password = "pw";
     // The authorisation answer carries another "state" than was sent.
     bool badState = false;
-    // Scripted routes, a JSON array of {"method", "path", "status",
+    // Scripted routes, a JSON array of {"method", "path" (or "pathPrefix",
+    // matching every path that starts with it), "status",
     // "headers" (object), "body" (text), "bodyBytes" (the body padded with
-    // blanks to that size), "stallMs", "once" (bool: answered
-    // one time only)}; the first route of the request's method and path
-    // answers, before the built-in endpoints.
+    // blanks to that size), "bodyFile" (a file whose bytes are the body),
+    // "stallMs", "once" (bool: answered one time only)}; the first route of
+    // the request's method and path answers, before the built-in endpoints.
+    // "{{host}}" in a body becomes the server's host and port.
     std::string routes = "[]";
+    // Users "u-2001", "u-2002", ... as the signed-in user's friends, with the
+    // friend, profile, list, message and history routes
+    // (LiveServiceFriends.h); the first one's picture is this file, the
+    // others' pictures answer 404.
+    int friends = 0;
+    std::string picturePath;
     // The socket's token; empty: any token that is not empty.
     std::string socketToken;
     // "serverenvex" of the server's rooms; room lists also hold one room of

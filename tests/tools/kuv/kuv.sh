@@ -2,11 +2,11 @@
 # Usage: kuv.sh DVTOOL LOOPSERVE
 # A sign-in with mail address and password prints the user; the save text
 # goes up with the Bearer token and comes back byte for byte; no token ever
-# reaches dvtool's log. A spoiled state gives -15000; with nothing listening
-# the sign-in fails and nothing is written under the data directory. Over the
-# JSON-RPC socket a room request answers after the room list, pushed
-# notifications raise their events, and without the authority the connection
-# fails before any request.
+# reaches dvtool's log. A page of friends arrives with their pictures. A
+# spoiled state gives -15000; with nothing listening the sign-in fails and
+# nothing is written under the data directory. Over the JSON-RPC socket a
+# room request answers after the room list, pushed notifications raise their
+# events, and without the authority the connection fails before any request.
 set -euo pipefail
 dvtool=$1
 loopserve=$2
@@ -36,6 +36,18 @@ expect "loaded text" "abc" "$(cat "$work/out")"
 grep -Eq '^POST /contents/file_manage/upload/ 200 Bearer \{"file_contents":"abc","file_custom_date":"[0-9]+"\}$' \
   "$work/good.log" || fail "no Bearer upload of the text in the server log"
 if grep -q -e AT-1001 -e RT-1001 "$work/good.err"; then fail "a token reached dvtool's log"; fi
+
+# Two friends: u-2001's picture is served, u-2002's answers 404 and becomes
+# the built-in placeholder.
+printf 'picture of u-2001' >"$work/friend.img"
+placeholder=$(sed -n 's/.*kPlaceholderPicture\[\([0-9]*\)\].*/\1/p' \
+  "$(dirname "$0")/../../../src/fw/kuv/KuvPlaceholderPicture.cpp")
+start_service friends --friends 2 --picture "$work/friend.img"
+expect "friends and their pictures" "result 0 kuid 1001 uuid u-1001
+code 0 users 2
+texture u-2001 17
+texture u-2002 $placeholder" "$("$dvtool" kuv --config "$work/friends.config" --data "$work/friends.data" \
+  login m@x pw friends 0 10 2>"$work/friends.err")"
 
 start_service spoiled --bad-state
 expect "spoiled state" "result -15000" "$("$dvtool" kuv --config "$work/spoiled.config" --data "$work/spoiled.data" \

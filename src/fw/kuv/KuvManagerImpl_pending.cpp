@@ -1,7 +1,7 @@
-// Stand-in: the slots of groups, teams, account links and block
-// lists. Their requests come with the login step machine and the client's
-// second half; until then each answers its callback at once with -15006
-// ("not available") and a log line naming the slot, and sends nothing.
+// Stand-in: the slots of groups, teams, account links and block lists.
+// Their requests come with the client's second half; until then each
+// answers its callback at once with -15006 ("not available") and a log line
+// naming the slot, and sends nothing.
 #include "dravel/fw/util/LogOutput.h"
 #include "fw/kuv/KuvManagerImpl.h"
 

@@ -83,7 +83,12 @@ TEST(KuvPictures, OneMemberPerRoomPerBatch)
     kuv.requestUserImage(held);
 
     int batchesStartedWhileInstalling = 0;
+    std::size_t bytesSeen = 0;
     ASSERT_TRUE(service.pumpUntil([&] {
+        // The host reads the pictures every frame while the batch runs.
+        for (const auto& room : kuv.getRooms()) {
+            for (const auto& member : room->members) bytesSeen += member->image->data.size();
+        }
         const std::size_t before = service.order.size();
         kuv.update(0);
         if (service.order.size() == 2 && before == 0 && kuv.imageJobState() == 2) ++batchesStartedWhileInstalling;
@@ -91,6 +96,7 @@ TEST(KuvPictures, OneMemberPerRoomPerBatch)
     }));
     EXPECT_EQ(service.order, (std::vector<std::string>{"event r1-a", "event r2-a", "event r1-b", "event r2-b"}));
     EXPECT_EQ(batchesStartedWhileInstalling, 1) << "the next batch is collected in the call that ends one";
+    EXPECT_GT(bytesSeen, 0u);
     EXPECT_TRUE(kuv.imageRequests().empty()) << "a user whose picture has bytes is dropped";
     EXPECT_EQ(held->image->data, std::vector<std::uint8_t>{9});
     EXPECT_EQ(service.server().requests().size(), 4u);
@@ -140,6 +146,11 @@ TEST(KuvPictures, NotFoundGivesPlaceholder)
                   "listener " + std::string(cases[i].uuid) + " " + std::to_string(cases[i].bytes.size()));
         EXPECT_EQ(service.order[2 * i + 1], "event " + std::string(cases[i].uuid));
     }
+    // The placeholder is a PNG of 110 x 110 pixels in 4-bit palette colour.
+    ASSERT_GT(kPlaceholder.size(), 26u);
+    EXPECT_EQ(std::string(kPlaceholder.begin() + 1, kPlaceholder.begin() + 4), "PNG");
+    EXPECT_EQ(std::vector<std::uint8_t>(kPlaceholder.begin() + 16, kPlaceholder.begin() + 26),
+              (std::vector<std::uint8_t>{0, 0, 0, 110, 0, 0, 0, 110, 4, 3}));
     const std::vector<HttpTestRequest> requests = service.server().requests();
     ASSERT_EQ(requests.size(), 4u) << "no transfer for a plain or local URL";
     EXPECT_EQ(requests[0].header("Content-Type"), "application/octet-stream");

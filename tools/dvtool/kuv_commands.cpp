@@ -95,7 +95,9 @@ bool parse(const Arguments& args, KuvRun& run)
         return !run.config.empty() && !run.data.empty();
     }
     if (next < args.size() && args[next] == "login-flow") {
-        run.loginFlow = KuvLoginFlow{run.data, run.server};
+        run.loginFlow.emplace();
+        run.loginFlow->data = run.data;
+        run.loginFlow->server = run.server;
         return parseKuvLoginFlow(args, next + 1, *run.loginFlow) && !run.config.empty() && !run.data.empty();
     }
     if (next + 3 > args.size() || args[next] != "login") return false;

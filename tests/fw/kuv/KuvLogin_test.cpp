@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "CapturingSink.h"
+#include "FakeSocketController.h"
 #include "KuvLoginRig.h"
 
 namespace dravel::test {
@@ -152,6 +153,72 @@ TEST(KuvLogin, GreetingMustBeginWithSuccess)
         EXPECT_EQ(rig.showedError(-15005), !c.accepted);
         EXPECT_EQ(rig.client().hasSocket(), c.accepted) << "a refused greeting closes the socket";
     }
+}
+
+// From the stored token: a profile without a picture goes back to the login
+// dialog; the workarounds skip the profile steps, or take a failed profile
+// request as done.
+TEST(KuvLogin, ProfileStepsAndTheirWorkarounds)
+{
+    const std::string noPicture = R"({"kuid":"1001","uuid":"u-1001","name":"Mei"})";
+    struct Case {
+        const char* what;
+        std::string settings;
+        std::string profile;
+        std::int32_t profileStatus;
+        bool dialog;
+        std::vector<std::string> paths;
+    };
+    const std::string profilePath = "/user/me/profile?contentsId=cid";
+    for (const Case& c : {
+             Case{"no picture", "", noPicture, 200, true, {"/oauth/token", profilePath}},
+             Case{"skipped", "workaround_kuv_problem2: true\n", noPicture, 200, false, {"/oauth/token"}},
+             Case{"failure taken as done",
+                  "workaround_kuv_problem: true\n",
+                  "{}",
+                  500,
+                  false,
+                  {"/oauth/token", profilePath}},
+         }) {
+        SCOPED_TRACE(c.what);
+        LiveServiceOptions options;
+        options.routes = nlohmann::json::array({{{"method", "GET"},
+                                                 {"pathPrefix", "/user/me/profile"},
+                                                 {"status", c.profileStatus},
+                                                 {"body", c.profile}}})
+                             .dump();
+        KuvLoginRig rig(options);
+        const ScopedEngineConfig settings(c.settings);
+        rig.session.storedToken = LiveServiceServer::kRefreshToken;
+        rig.session.keys = {"kv_dev_0999", "kv_rel_1002", "kv_dev_1001"};
+        std::optional<fw::kuv::KuvEventType> result;
+        rig.client().login([&](fw::kuv::KuvEventType type) { result = type; });
+        ASSERT_TRUE(rig.runUntil([&] { return result.has_value() || !rig.dialogs.empty(); }));
+        EXPECT_EQ(!rig.dialogs.empty() && rig.dialogs[0].kind == kLoginForm, c.dialog);
+        EXPECT_EQ(result.has_value(), !c.dialog);
+        EXPECT_EQ(rig.paths(), c.paths);
+        EXPECT_EQ(rig.client().getUser()->kuid, "1001") << "the first linked id of this environment beginning with 1";
+    }
+}
+
+// A lobby error shows the OK error and waits until the host terminates.
+TEST(KuvLogin, LobbyErrorWaitsForTerminate)
+{
+    KuvLoginRig rig;
+    rig.client().getUser()->kuid = "1001";
+    auto controller = std::make_unique<FakeSocketController>();
+    controller->push(
+        R"({"method":"ON_DISCONNECT","params":{"userId":{"kuid":"1001"},"reason":"ESTABLISH_NEW_CONNECTION"}})");
+    rig.client().attachSocket(std::move(controller));
+    rig.answers = {{0}};
+    ASSERT_TRUE(rig.runUntil([&] { return rig.client().step() == 56; }));
+    EXPECT_TRUE(rig.showedError(-15017));
+    EXPECT_EQ(rig.events, (std::vector<fw::kuv::KuvEventType>{KUV_EVENT_LOBBY_ERROR, KUV_EVENT_CLOSE_ERROR_DIALOG_OK}));
+    rig.client().update(1.0f / 60);
+    EXPECT_EQ(rig.client().step(), 56);
+    rig.client().terminate();
+    rig.client().update(1.0f / 60);
+    EXPECT_EQ(rig.client().step(), 0);
 }
 
 // A REST call refused for its token waits for the refresh, which runs

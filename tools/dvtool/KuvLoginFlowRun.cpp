@@ -119,7 +119,7 @@ int runKuvLoginFlow(dravel::fw::kuv::KuvManagerImpl& client, const KuvLoginFlow&
     }
     std::printf("event %s\n", dravel::fw::kuv::kuvEventName(*result));
     return *result == dravel::fw::kuv::KUV_EVENT_SUCCESS || *result == dravel::fw::kuv::KUV_EVENT_CHANGE_ACCOUNT ? 0
-                                                                                                                  : 1;
+                                                                                                                 : 1;
 }
 
 } // namespace dvtool

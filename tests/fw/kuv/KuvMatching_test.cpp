@@ -77,11 +77,9 @@ TEST(Matching, AnnouncementsOnlyWithAQueue)
         R"(send json {"jsonrpc": "2.0","method": "OPEN_ROOM","params": {"contentsId": "cid","roomId": "m1",)"
         R"("matchingId": ")" +
         matchingId +
-        R"(","toClient": {"serverIPAddress": "10.0.0.5","serverPort": 7000,"serverPorts": [7000,7001]}}})"
-        ));
+        R"(","toClient": {"serverIPAddress": "10.0.0.5","serverPort": 7000,"serverPorts": [7000,7001]}}})"));
     EXPECT_TRUE(sink.contains(
-        R"(send json {"jsonrpc": "2.0","method": "CLOSE_ROOM","params": {"contentsId": "cid","roomId": "m1"}})"
-        ));
+        R"(send json {"jsonrpc": "2.0","method": "CLOSE_ROOM","params": {"contentsId": "cid","roomId": "m1"}})"));
     fixture.client().leaveMatchingQueue();
     EXPECT_FALSE(fixture.client().hasMatchingQueue());
 }

@@ -168,7 +168,8 @@ TEST(KuvNotify, UnknownChatSenderComesByProfile)
         if (type == KUV_EVENT_RECEIVE_CHAT) chats.push_back(std::move(object));
     });
     for (const char* sender : {"u-6", "u-5"}) {
-        const auto params = nlohmann::json::parse(R"({"from":{"uuid":")" + std::string(sender) + R"("},"to":"u-1001"})");
+        const auto params =
+            nlohmann::json::parse(R"({"from":{"uuid":")" + std::string(sender) + R"("},"to":"u-1001"})");
         fw::kuv::party_notices::postChat(service.client(), params);
     }
     EXPECT_TRUE(chats.empty()) << "not before the profile is in";

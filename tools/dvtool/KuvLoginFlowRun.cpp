@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -74,11 +75,13 @@ bool parseKuvLoginFlow(const std::vector<std::string>& words, std::size_t next, 
             flow.mail = words[++next];
         } else if (words[next] == "--password" && hasValue) {
             flow.password = words[++next];
+        } else if (words[next] == "--wait-scale" && hasValue) {
+            flow.waitScale = std::atof(words[++next].c_str());
         } else {
             return false;
         }
     }
-    return !flow.server.empty();
+    return !flow.server.empty() && flow.waitScale > 0;
 }
 
 int runKuvLoginFlow(dravel::fw::kuv::KuvManagerImpl& client, const KuvLoginFlow& flow)
@@ -89,6 +92,7 @@ int runKuvLoginFlow(dravel::fw::kuv::KuvManagerImpl& client, const KuvLoginFlow&
     // The player's standby has the stored account and the session before
     // any login: the login compares the account's id from its start to its
     // end.
+    purchase::Client::instance().setWaitScale(flow.waitScale);
     purchase::Client::instance().readUserKeyStorage();
     purchase::Client::instance().openSession();
     MenuApi::initialize();

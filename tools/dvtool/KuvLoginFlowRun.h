@@ -1,8 +1,8 @@
 #pragma once
 // dvtool kuv ... --server S login-flow [--initialize] [--mail M] [--password
-// P]: the live-service client's login step machine run as the player runs
-// it, against the server-client server S, with the login dialog answered by
-// M and P.
+// P] [--wait-scale W]: the live-service client's login step machine run as
+// the player runs it, against the server-client server S (its waits scaled
+// by W), with the login dialog answered by M and P.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -20,6 +20,7 @@ struct KuvLoginFlow {
     bool initialize = false;
     std::string mail;
     std::string password;
+    double waitScale = 1.0;
 };
 
 // Parses the words after "login-flow"; false on a word it does not know.

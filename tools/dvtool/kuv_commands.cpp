@@ -34,7 +34,7 @@ int runKuv(const Arguments& args);
 const Command kKuv{
     "kuv",
     "--config F --data D [--kuid K] [--server S] (login MAIL PASSWORD [save TEXT] [load OUT] [friends OFFSET LIMIT] "
-    "| socket TOKEN (create-room N | events N) | login-flow [--initialize] [--mail M] [--password P])",
+    "| socket TOKEN (create-room N | events N) | login-flow [--initialize] [--mail M] [--password P] [--wait-scale W])",
     "signs in with MAIL and PASSWORD and prints \"result R\", followed by \" kuid K uuid U\" when R is 0; "
     "save uploads TEXT to the service's file storage and load writes the stored text into OUT, each printing "
     "\"result R\"; friends reads that page of the friend list, prints \"code R users N\" and then "
@@ -42,7 +42,8 @@ const Command kKuv{
     "(\"connect C\" when it fails), then create-room asks for a room of N members and prints \"callback C\" and "
     "\"rooms R\", or events prints \"event NAME\" for the next N events; the server environment is the "
     "configuration's server_env; login-flow runs the login as the player does against the server-client server S "
-    "(the session's files under D/data), answering the login dialog with M and P, and prints \"dialog login\" "
+    "(the session's files under D/data, its waits scaled by W), answering the login dialog with M and P, and prints "
+    "\"dialog login\" "
     "when it shows, \"error C\" for an error dialog (ending the run) and \"event NAME\" with the result; exits 1 "
     "unless everything came through",
     runKuv};

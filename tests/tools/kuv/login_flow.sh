@@ -5,8 +5,9 @@
 # service account (find, link, store the token, register the profile) and
 # opens the socket with its room list; the second signs in from the stored
 # token without the dialog and finds the linked id among the account keys.
-# No token reaches dvtool's log. With the service gone the run ends in the
-# error dialog and nothing under the data directory changes.
+# No token reaches dvtool's log. With the live service gone, and then the
+# server-client server too, the run ends in the error dialog and nothing
+# under the data directory changes.
 set -euo pipefail
 dvtool=$1
 loopserve=$2
@@ -60,6 +61,14 @@ before=$(find "$data" -type f -exec md5sum {} + | sort)
 answer=$(flow --mail m@x --password pw 2>"$work/gone.err" || true)
 [[ "$answer" =~ error\ -[0-9]+ ]] || fail "unreachable service: expected an error dialog, got '$answer'"
 expect "nothing changed in the data directory" "$before" "$(find "$data" -type f -exec md5sum {} + | sort)"
+
+# The server-client server gone as well: loading the stored token fails
+# after its tries, and again nothing changes.
+kill -TERM "${loopserve_pids[0]}"
+wait "${loopserve_pids[0]}" 2>/dev/null || true
+answer=$(flow --wait-scale 0.01 --mail m@x --password pw 2>"$work/sc-gone.err" || true)
+[[ "$answer" =~ error\ -[0-9]+ ]] || fail "unreachable server-client server: expected an error dialog, got '$answer'"
+expect "still nothing changed in the data directory" "$before" "$(find "$data" -type f -exec md5sum {} + | sort)"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed" >&2

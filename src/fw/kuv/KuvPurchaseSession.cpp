@@ -20,7 +20,7 @@ public:
     int listAccountKeys(char** keys, int count) override { return client().listAccountKeys(keys, count); }
     int registerProfile(const char* name, const char* country, const char* userId) override
     {
-        return client().registerProfile(name, country, userId);
+        return purchase::sendUserTexts(name, country, userId);
     }
     std::string userIdText() override { return purchase::getUserIdText(); }
     void removeLocalAccount() override { purchase::clearAccount(); }

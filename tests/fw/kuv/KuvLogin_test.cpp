@@ -221,6 +221,31 @@ TEST(KuvLogin, LobbyErrorWaitsForTerminate)
     EXPECT_EQ(rig.client().step(), 0);
 }
 
+// A token answer that is not JSON asks whether to go on without the
+// service; OK ends the run with success, and every later login only shows
+// the restart note.
+TEST(KuvLogin, ContinueWithoutTheServiceNeedsARestart)
+{
+    LiveServiceOptions options;
+    options.routes = nlohmann::json::array({{{"method", "POST"}, {"path", "/oauth/token"}, {"body", "<html>"}}}).dump();
+    KuvLoginRig rig(options);
+    rig.session.storedToken = LiveServiceServer::kRefreshToken;
+    std::vector<fw::kuv::KuvEventType> results;
+    rig.client().login([&](fw::kuv::KuvEventType type) { results.push_back(type); });
+    rig.answers = {{0}};
+    ASSERT_TRUE(rig.runToIdle());
+    EXPECT_TRUE(rig.client().rebootNeeded());
+    rig.client().login([&](fw::kuv::KuvEventType type) { results.push_back(type); });
+    rig.answers = {{0}};
+    ASSERT_TRUE(rig.runToIdle());
+    EXPECT_EQ(results, (std::vector<fw::kuv::KuvEventType>{KUV_EVENT_SUCCESS, KUV_EVENT_SUCCESS}));
+    ASSERT_EQ(rig.dialogs.size(), 2u);
+    EXPECT_EQ(rig.dialogs[0].key, "msg_cont_kuv");
+    EXPECT_EQ(rig.dialogs[1].key, "msg_reboot_kuv");
+    EXPECT_EQ(rig.paths(), (Calls{"/oauth/token"}));
+    EXPECT_TRUE(rig.client().rebootNeeded());
+}
+
 // A REST call refused for its token waits for the refresh, which runs
 // without a dialog and ends the run at once.
 TEST(KuvLogin, RestRefreshRunsSteps3And4Then54)

@@ -321,8 +321,6 @@ public:
     bool rebootNeeded() const { return rebootneeded_; }
     bool contentsLinked() const { return contentslinked_; }
     const std::string& accountKey() const { return accountkey_; }
-    // Refused REST calls wait here for the next token refresh.
-    void addOutwardListener(std::function<void()> listener) { outwardlisteners_.push_back(std::move(listener)); }
 
     // --- the matching queue (KuvMatching.cpp) ---
     bool hasMatchingQueue() const { return mqclient_ != nullptr; }

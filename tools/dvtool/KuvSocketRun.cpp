@@ -30,16 +30,19 @@ bool stepUntil(KuvManagerImpl& client, const std::function<bool()>& done)
 }
 
 // The two greeting texts, the second beginning with "Success"; 0 or the
-// connection's failure code.
+// connection's failure code. The client is not stepped meanwhile: its idle
+// step would read the greetings as messages.
 int greet(KuvManagerImpl& client)
 {
     int greeted = 0;
     std::string text;
-    const bool done = stepUntil(client, [&] {
-        if (client.socketStatus() != 0) return true;
+    const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
+    bool done = false;
+    while (!done && std::chrono::steady_clock::now() <= deadline) {
         if (client.receiveSocketText(text) == 1) ++greeted;
-        return greeted == 2;
-    });
+        done = client.socketStatus() != 0 || greeted == 2;
+        if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     if (client.socketStatus() != 0) return client.socketStatus();
     if (!done) return kNoAnswer;
     return text.rfind("Success", 0) == 0 ? 0 : kBadGreeting;

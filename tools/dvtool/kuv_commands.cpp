@@ -11,7 +11,6 @@
 #include <iterator>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "Command.h"
@@ -119,17 +118,7 @@ bool parse(const Arguments& args, KuvRun& run)
     return next == args.size() && !run.config.empty() && !run.data.empty();
 }
 
-// Steps the client as a frame would until `done`; false after 30 seconds.
-bool pumpUntil(KuvManagerImpl& client, const std::function<bool()>& done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        client.update(0.016f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
+constexpr auto kFriendsTimeLimit = std::chrono::seconds(30);
 
 // One page of the friend list, then every friend's picture as the host hears
 // of it.
@@ -157,11 +146,13 @@ bool readFriends(KuvManagerImpl& client, int offset, int limit)
         }
         std::printf("code %d users %zu\n", result, users.size());
     });
-    if (!pumpUntil(client, [&] { return code.has_value(); })) {
+    if (!stepKuvUntil(
+            client, [&] { return code.has_value(); }, kFriendsTimeLimit)) {
         failure("no answer to the friend list");
         return false;
     }
-    const bool pictures = pumpUntil(client, [&] { return textures >= awaited; });
+    const bool pictures = stepKuvUntil(
+        client, [&] { return textures >= awaited; }, kFriendsTimeLimit);
     if (!pictures) std::fputs("dvtool: not every picture arrived\n", stderr);
     return *code == 0 && pictures;
 }

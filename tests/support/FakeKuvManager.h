@@ -132,7 +132,7 @@ public:
     }
     void rebandGroup(fw::kuv::KuvCodeCallback callback) override { callback(kAnswer); }
     void disbandGroupMember(const std::string&, fw::kuv::KuvCodeCallback callback) override { callback(kAnswer); }
-    void disbandGroupMember(fw::kuv::KuvCodeCallback callback) override { callback(kAnswer); }
+    void leaveGroup(fw::kuv::KuvCodeCallback callback) override { callback(kAnswer); }
     void disbandGroup(fw::kuv::KuvCodeCallback callback) override { callback(kAnswer); }
     void getGroupDetail(fw::kuv::KuvGroupCallback callback) override { callback(nullptr, kAnswer); }
     void changeLeader(const std::string&, fw::kuv::KuvCodeCallback callback) override { callback(kAnswer); }

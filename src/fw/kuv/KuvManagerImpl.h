@@ -11,6 +11,7 @@
 //   KuvRoomNotices.cpp          the room, member and matching notifications
 //   KuvManagerImpl_rooms.cpp    the room requests
 //   KuvManagerImpl_chat.cpp     ready, online status, picks, bans and chat
+//   KuvGroupRequests.cpp        the group and matching-id requests
 //   KuvManagerImpl_pending.cpp  slots whose behaviour arrives with later work
 //   KuvUsers.cpp, KuvGroups.cpp profile, user-list and group readers
 //   KuvFriends*.cpp             profiles, user lists, friends and friend messages
@@ -140,7 +141,7 @@ public:
                    KuvGroupCallback callback) override;
     void rebandGroup(KuvCodeCallback callback) override;
     void disbandGroupMember(const std::string& userId, KuvCodeCallback callback) override;
-    void disbandGroupMember(KuvCodeCallback callback) override;
+    void leaveGroup(KuvCodeCallback callback) override;
     void disbandGroup(KuvCodeCallback callback) override;
     void getGroupDetail(KuvGroupCallback callback) override;
     void changeLeader(const std::string& userId, KuvCodeCallback callback) override;
@@ -228,6 +229,12 @@ public:
 
     // --- users, friends and pictures: the readers keep one KuvUser per uuid ---
     using KuvChatHistory = std::map<std::string, std::vector<std::shared_ptr<KuvChatLog>>>;
+    // One channel of the service's chat list.
+    struct KuvChatManifestUrl {
+        std::int32_t kind = 0;
+        std::string name;
+        std::string commentManifestUrl;
+    };
     static constexpr std::int32_t maximageholders_ = 500;
     std::shared_ptr<KuvUser> readProfile(const json::NlohmannJsonHelper& json);
     // A list answer of `kind`: empty for a negative code or a non-array.

@@ -129,7 +129,7 @@ public:
                            KuvGroupCallback callback) = 0;
     virtual void rebandGroup(KuvCodeCallback callback) = 0;
     virtual void disbandGroupMember(const std::string& userId, KuvCodeCallback callback) = 0;
-    virtual void disbandGroupMember(KuvCodeCallback callback) = 0;
+    virtual void leaveGroup(KuvCodeCallback callback) = 0;
     virtual void disbandGroup(KuvCodeCallback callback) = 0;
     virtual void getGroupDetail(KuvGroupCallback callback) = 0;
     virtual void changeLeader(const std::string& userId, KuvCodeCallback callback) = 0;

@@ -81,7 +81,7 @@ struct Operation {
     std::function<void(KuvManagerImpl&, const Values&)> call;
 };
 
-std::string textOf(const Values& values, const std::string& key)
+std::string requestText(const Values& values, const std::string& key)
 {
     const auto found = values.find(key);
     return found != values.end() ? found->second : std::string();
@@ -93,66 +93,68 @@ bool isJsonKey(const std::string& key)
 }
 
 // Checked by parse: a JSON key's value is JSON.
-NlohmannJsonHelper jsonOf(const Values& values, const std::string& key)
+NlohmannJsonHelper requestJson(const Values& values, const std::string& key)
 {
     const auto found = values.find(key);
     return found != values.end() ? NlohmannJsonHelper(nlohmann::json::parse(found->second)) : NlohmannJsonHelper();
 }
 
-const std::map<std::string, Operation>& operations()
+const std::map<std::string, Operation>& requestOperations()
 {
     static const std::map<std::string, Operation> table = {
         {"createGroup",
          {{"limit", "isAutoDisband", "canInviteAnyMember", "groupInfo", "groupUserInfo"},
           [](KuvManagerImpl& client, const Values& values) {
               dravel::fw::kuv::CreateGroupParams params;
-              params.limit = std::atoi(textOf(values, "limit").c_str());
-              params.isAutoDisband = textOf(values, "isAutoDisband") == "true";
-              params.canInviteAnyMember = textOf(values, "canInviteAnyMember") == "true";
-              params.groupInfo = jsonOf(values, "groupInfo");
-              params.groupUserInfo = jsonOf(values, "groupUserInfo");
+              params.limit = std::atoi(requestText(values, "limit").c_str());
+              params.isAutoDisband = requestText(values, "isAutoDisband") == "true";
+              params.canInviteAnyMember = requestText(values, "canInviteAnyMember") == "true";
+              params.groupInfo = requestJson(values, "groupInfo");
+              params.groupUserInfo = requestJson(values, "groupUserInfo");
               client.createGroup(params, {});
           }}},
         {"inviteGroup",
          {{"userId"},
-          [](KuvManagerImpl& client, const Values& values) { client.inviteGroup(textOf(values, "userId"), {}); }}},
+          [](KuvManagerImpl& client, const Values& values) { client.inviteGroup(requestText(values, "userId"), {}); }}},
         {"bandGroup",
          {{"groupId", "groupUserInfo"},
           [](KuvManagerImpl& client, const Values& values) {
-              client.bandGroup(textOf(values, "groupId"), jsonOf(values, "groupUserInfo"), {});
+              client.bandGroup(requestText(values, "groupId"), requestJson(values, "groupUserInfo"), {});
           }}},
         {"rebandGroup", {{}, [](KuvManagerImpl& client, const Values&) { client.rebandGroup({}); }}},
         {"disbandGroupMember",
          {{"userId"},
           [](KuvManagerImpl& client, const Values& values) {
-              client.disbandGroupMember(textOf(values, "userId"), {});
+              client.disbandGroupMember(requestText(values, "userId"), {});
           }}},
         {"leaveGroup", {{}, [](KuvManagerImpl& client, const Values&) { client.leaveGroup({}); }}},
         {"disbandGroup", {{}, [](KuvManagerImpl& client, const Values&) { client.disbandGroup({}); }}},
         {"getGroupDetail", {{}, [](KuvManagerImpl& client, const Values&) { client.getGroupDetail({}); }}},
         {"changeLeader",
          {{"userId"},
-          [](KuvManagerImpl& client, const Values& values) { client.changeLeader(textOf(values, "userId"), {}); }}},
+          [](KuvManagerImpl& client, const Values& values) {
+              client.changeLeader(requestText(values, "userId"), {});
+          }}},
         {"modifyGroupInfo",
          {{"groupInfo"},
           [](KuvManagerImpl& client, const Values& values) {
-              client.modifyGroupInfo(jsonOf(values, "groupInfo"), {});
+              client.modifyGroupInfo(requestJson(values, "groupInfo"), {});
           }}},
         {"modifyGroupUser",
          {{"groupUserInfo"},
           [](KuvManagerImpl& client, const Values& values) {
-              client.modifyGroupUser(jsonOf(values, "groupUserInfo"), {});
+              client.modifyGroupUser(requestJson(values, "groupUserInfo"), {});
           }}},
         {"getEnterRoom", {{}, [](KuvManagerImpl& client, const Values&) { client.getEnterRoom({}); }}},
         {"changeMatchingId",
          {{"newMatchingId"},
           [](KuvManagerImpl& client, const Values& values) {
-              client.changeMatchingId(textOf(values, "newMatchingId"), {});
+              client.changeMatchingId(requestText(values, "newMatchingId"), {});
           }}},
         {"changeMatchingIdSuffix",
          {{"suffix"},
           [](KuvManagerImpl& client, const Values& values) {
-              client.changeMatchingIdSuffix(textOf(values, "suffix"), {});
+              client.changeMatchingIdSuffix(requestText(values, "suffix"), {});
           }}},
         {"resetMatchingId", {{}, [](KuvManagerImpl& client, const Values&) { client.resetMatchingId({}); }}},
     };
@@ -167,11 +169,11 @@ struct RequestRun {
     std::string uuid;
 };
 
-bool parse(const Arguments& args, RequestRun& run)
+bool parseRequestRun(const Arguments& args, RequestRun& run)
 {
     if (args.empty()) return false;
-    const auto found = operations().find(args[0]);
-    if (found == operations().end()) return false;
+    const auto found = requestOperations().find(args[0]);
+    if (found == requestOperations().end()) return false;
     run.operation = &found->second;
     for (std::size_t next = 1; next < args.size(); ++next) {
         const std::string& arg = args[next];
@@ -194,7 +196,7 @@ bool parse(const Arguments& args, RequestRun& run)
 }
 
 // The text with its last line's id in place of the fresh one.
-std::string withId(const std::string& text, const std::string& id)
+std::string withRequestId(const std::string& text, const std::string& id)
 {
     const std::size_t line = text.rfind("  \"id\": ");
     if (line == std::string::npos) return text;
@@ -204,7 +206,7 @@ std::string withId(const std::string& text, const std::string& id)
 int runKuvRequest(const Arguments& args)
 {
     RequestRun run;
-    if (!parse(args, run)) return usageError(kKuvRequest);
+    if (!parseRequestRun(args, run)) return usageError(kKuvRequest);
     RequestHost host(run.appId);
     std::vector<std::string> sent;
     {
@@ -214,7 +216,7 @@ int runKuvRequest(const Arguments& args)
         run.operation->call(client, run.values);
     }
     if (sent.size() != 1) return failure("the operation sent no request");
-    std::fputs((run.id ? withId(sent[0], *run.id) : sent[0]).c_str(), stdout);
+    std::fputs((run.id ? withRequestId(sent[0], *run.id) : sent[0]).c_str(), stdout);
     return kExitOk;
 }
 

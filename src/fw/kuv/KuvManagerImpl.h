@@ -15,6 +15,7 @@
 //   KuvManagerImpl_pending.cpp  slots whose behaviour arrives with later work
 //   KuvUsers.cpp, KuvGroups.cpp profile, user-list and group readers
 //   KuvFriends*.cpp             profiles, user lists, friends and friend messages
+//   KuvTeams.cpp, KuvBlockList.cpp  the team requests and the block list
 //   KuvPictures.cpp             the profile picture pump
 //   KuvLoginSteps.cpp           the login step machine: sign-in, account link, profile
 //   KuvLoginSocketSteps.cpp     the login's socket steps, its end and the linked id
@@ -153,21 +154,21 @@ public:
     void disbandTeam(const std::string& teamId, KuvCodeCallback callback) override;
     void inviteTeam(const std::string& teamId, const std::vector<std::string>& userIds,
                     KuvCodeCallback callback) override;
-    void leaveTeam(const std::string& teamId, const std::vector<std::string>& userIds,
-                   KuvCodeCallback callback) override;
+    void kickTeamMember(const std::string& teamId, const std::vector<std::string>& userIds,
+                        KuvCodeCallback callback) override;
     void removeTeamMember(const std::string& teamId, const std::vector<std::string>& userIds,
                           KuvCodeCallback callback) override;
-    void joinTeam(const std::vector<std::string>& teamIds, KuvCodeCallback callback) override;
-    void rejectTeam(const std::vector<std::string>& teamIds, KuvCodeCallback callback) override;
-    void declineTeam(const std::vector<std::string>& teamIds, KuvCodeCallback callback) override;
-    void requestOutwardUser(KuvLinkCallback callback) override;
-    void linkContentsUser(KuvLinkCallback callback) override;
+    void joinTeams(const std::vector<std::string>& teamIds, KuvCodeCallback callback) override;
+    void rejectTeams(const std::vector<std::string>& teamIds, KuvCodeCallback callback) override;
+    void declineTeams(const std::vector<std::string>& teamIds, KuvCodeCallback callback) override;
+    void getOutwardUser(KuvLinkCallback callback) override;
+    void linkAccount(KuvLinkCallback callback) override;
     void getEnterRoom(KuvRoomCodeCallback callback) override;
     void changeMatchingId(const std::string& newMatchingId, KuvCodeCallback callback) override;
     void changeMatchingIdSuffix(const std::string& suffix, KuvCodeCallback callback) override;
     void resetMatchingId(KuvCodeCallback callback) override;
-    void addBlockUser(const std::string& targetUserId, KuvCodeCallback callback) override;
-    void removeBlockUser(const std::string& targetUserId, KuvCodeCallback callback) override;
+    void addBlock(const std::string& targetUserId, KuvCodeCallback callback) override;
+    void removeBlock(const std::string& targetUserId, KuvCodeCallback callback) override;
     KuvManagerImpl* getImpl() override { return this; }
     void* reservedQuery() override { return nullptr; }
 
@@ -189,6 +190,13 @@ public:
     std::int32_t requestGetApi(const std::string& url, std::string& responseText);
     std::int32_t requestPostApi(const std::string& url, const std::string& contentType, const std::string& body,
                                 std::string& responseText);
+    // Stands in for the HTTPS exchange of every REST job when set (a dry run):
+    // called on the job's thread with the method, URL, content type and body,
+    // it fills the answer's text and returns the transfer's code.
+    using ApiTransport =
+        std::function<std::int32_t(const std::string& method, const std::string& url, const std::string& contentType,
+                                   const std::string& body, std::string& answer)>;
+    void setApiTransport(ApiTransport transport) { apitransport_ = std::move(transport); }
     // The token refresh's success: while a refresh was wanted, every waiting
     // closure runs once, in order, and the wish is cleared.
     void onTokenRefreshed();
@@ -245,13 +253,18 @@ public:
     std::vector<std::shared_ptr<KuvFriendMesssage>> readFriendMessages(const json::NlohmannJsonHelper& json);
     KuvChatHistory readFriendMessageHistory(const json::NlohmannJsonHelper& json);
     void postUserIds(const std::string& path, const std::vector<std::string>& ids, KuvUsersCallback callback);
-    // Stand-ins until the team and block requests arrive: only the user-list
-    // requests that getUserList needs.
-    void requestTeamMemberList(const std::string& teamId, int offset, int limit, KuvUsersCallback callback,
-                               const std::string& namelike);
-    void requestTeamInvitationList(const std::string& teamId, int offset, int limit, KuvUsersCallback callback,
-                                   const std::string& namelike);
-    void requestBlockList(int offset, int limit, KuvUsersCallback callback, const std::string& namelike);
+
+    // --- teams and the block list (KuvTeams.cpp, KuvBlockList.cpp) ---
+    // The user lists of kinds 4 to 6 of getUserList.
+    void getTeamMemberList(const std::string& teamId, int offset, int limit, KuvUsersCallback callback,
+                           const std::string& namelike);
+    void getTeamInviteList(const std::string& teamId, int offset, int limit, KuvUsersCallback callback,
+                           const std::string& namelike);
+    void getBlockList(int offset, int limit, KuvUsersCallback callback, const std::string& namelike);
+    // Empty for a negative code; a list answer that is no array is an empty list.
+    static std::shared_ptr<KuvTeam> readTeam(const json::NlohmannJsonHelper& json, int code);
+    static std::vector<std::shared_ptr<KuvTeam>> readTeamList(const json::NlohmannJsonHelper& json, int code);
+    void requestTeamList(const std::string& path, KuvTeamsCallback callback);
     const std::map<std::string, std::shared_ptr<KuvUser>>& users() const { return users_; }
     const std::vector<std::shared_ptr<KuvUser>>& imageRequests() const { return imagerequests_; }
     const std::deque<std::shared_ptr<KuvUser>>& imageHolders() const { return imageholders_; }
@@ -424,6 +437,7 @@ private:
     bool refreshwanted_ = false;
     bool pollingwanted_ = false;
     thread::JobManager* apijobs_ = nullptr;
+    ApiTransport apitransport_;
     std::shared_ptr<KuvChatPoller> chatpoller_;
     std::vector<std::function<void()>> outwardlisteners_;
     std::string defaultmatchingid_;

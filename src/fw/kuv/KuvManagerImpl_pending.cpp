@@ -1,4 +1,4 @@
-// Stand-in: the slots of teams, account links and block lists.
+// Stand-in: the slots of the account link and the outward-user page.
 // Their requests come with the client's second half; until then each
 // answers its callback at once with -15006 ("not available") and a log line
 // naming the slot, and sends nothing.
@@ -23,75 +23,14 @@ void KuvManagerImpl::reportPending(const char* slot) const
         if (callback) callback(__VA_ARGS__); \
     } while (false)
 
-void KuvManagerImpl::getTeamList(int, int, int, KuvTeamsCallback callback, const std::string&)
+void KuvManagerImpl::getOutwardUser(KuvLinkCallback callback)
 {
-    KUV_ANSWER("getTeamList", {}, kNotAvailable);
+    KUV_ANSWER("getOutwardUser", kNotAvailable, false);
 }
 
-void KuvManagerImpl::createTeam(const TeamParams&, KuvTeamCallback callback)
+void KuvManagerImpl::linkAccount(KuvLinkCallback callback)
 {
-    KUV_ANSWER("createTeam", nullptr, kNotAvailable);
-}
-
-void KuvManagerImpl::changeTeam(const std::string&, const TeamParams&, KuvTeamCallback callback)
-{
-    KUV_ANSWER("changeTeam", nullptr, kNotAvailable);
-}
-
-void KuvManagerImpl::disbandTeam(const std::string&, KuvCodeCallback callback)
-{
-    KUV_ANSWER("disbandTeam", kNotAvailable);
-}
-
-void KuvManagerImpl::inviteTeam(const std::string&, const std::vector<std::string>&, KuvCodeCallback callback)
-{
-    KUV_ANSWER("inviteTeam", kNotAvailable);
-}
-
-void KuvManagerImpl::leaveTeam(const std::string& teamId, const std::vector<std::string>& userIds,
-                               KuvCodeCallback callback)
-{
-    removeTeamMember(teamId, userIds, std::move(callback));
-}
-
-void KuvManagerImpl::removeTeamMember(const std::string&, const std::vector<std::string>&, KuvCodeCallback callback)
-{
-    KUV_ANSWER("removeTeamMember", kNotAvailable);
-}
-
-void KuvManagerImpl::joinTeam(const std::vector<std::string>&, KuvCodeCallback callback)
-{
-    KUV_ANSWER("joinTeam", kNotAvailable);
-}
-
-void KuvManagerImpl::rejectTeam(const std::vector<std::string>&, KuvCodeCallback callback)
-{
-    KUV_ANSWER("rejectTeam", kNotAvailable);
-}
-
-void KuvManagerImpl::declineTeam(const std::vector<std::string>& teamIds, KuvCodeCallback callback)
-{
-    rejectTeam(teamIds, std::move(callback));
-}
-
-void KuvManagerImpl::requestOutwardUser(KuvLinkCallback callback)
-{
-    KUV_ANSWER("requestOutwardUser", kNotAvailable, false);
-}
-
-void KuvManagerImpl::linkContentsUser(KuvLinkCallback callback)
-{
-    KUV_ANSWER("linkContentsUser", kNotAvailable, false);
-}
-
-void KuvManagerImpl::addBlockUser(const std::string&, KuvCodeCallback callback)
-{
-    KUV_ANSWER("addBlockUser", kNotAvailable);
-}
-
-void KuvManagerImpl::removeBlockUser(const std::string&, KuvCodeCallback callback)
-{
-    KUV_ANSWER("removeBlockUser", kNotAvailable);
+    KUV_ANSWER("linkAccount", kNotAvailable, false);
 }
 
 #undef KUV_ANSWER

@@ -132,9 +132,9 @@ TEST(KuvClient, SlotsOfLaterWorkAnswerAtOnce)
     CapturingSink log;
     ScopedLogThreshold threshold(orlet::OlLogLevel::Debug);
     int code = 0;
-    client.addBlockUser("u", [&code](int result) { code = result; });
+    client.linkAccount([&code](int result, bool) { code = result; });
     EXPECT_EQ(code, -15006);
-    EXPECT_TRUE(log.contains("kuv: addBlockUser is not available (-15006)"));
+    EXPECT_TRUE(log.contains("kuv: linkAccount is not available (-15006)"));
 }
 
 } // namespace

@@ -251,9 +251,16 @@ struct KuvUserListQuery {
     std::string teamId;
 };
 
-// Settings of the group and team requests, defined with them.
+// Settings of the group requests, defined with them.
 struct CreateGroupParams;
-struct TeamParams;
+
+// What createTeam and changeTeam send; empty texts other than the name are
+// left out. The image is Base64 already.
+struct TeamParams {
+    std::string name;
+    std::string teamProfile;
+    std::string imageBase64;
+};
 class KuvChatPoller;
 
 // The numbers in decimal joined by ","; empty for none.

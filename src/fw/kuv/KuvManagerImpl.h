@@ -12,7 +12,7 @@
 //   KuvManagerImpl_rooms.cpp    the room requests
 //   KuvManagerImpl_chat.cpp     ready, online status, picks, bans and chat
 //   KuvGroupRequests.cpp        the group and matching-id requests
-//   KuvManagerImpl_pending.cpp  slots whose behaviour arrives with later work
+//   KuvAccountLink.cpp          the account link's step machine and the outward-user page
 //   KuvUsers.cpp, KuvGroups.cpp profile, user-list and group readers
 //   KuvFriends*.cpp             profiles, user lists, friends and friend messages
 //   KuvTeams.cpp, KuvBlockList.cpp  the team requests and the block list
@@ -265,6 +265,9 @@ public:
     static std::shared_ptr<KuvTeam> readTeam(const json::NlohmannJsonHelper& json, int code);
     static std::vector<std::shared_ptr<KuvTeam>> readTeamList(const json::NlohmannJsonHelper& json, int code);
     void requestTeamList(const std::string& path, KuvTeamsCallback callback);
+    // The account link's answer: the linked user and the new tokens after
+    // a success, then `callback` with the code and the matching flag.
+    void readLinkResult(const json::NlohmannJsonHelper& answer, int code, const KuvLinkCallback& callback);
     const std::map<std::string, std::shared_ptr<KuvUser>>& users() const { return users_; }
     const std::vector<std::shared_ptr<KuvUser>>& imageRequests() const { return imagerequests_; }
     const std::deque<std::shared_ptr<KuvUser>>& imageHolders() const { return imageholders_; }
@@ -340,6 +343,7 @@ public:
     std::int32_t step() const { return step_; }
     bool rebootNeeded() const { return rebootneeded_; }
     bool contentsLinked() const { return contentslinked_; }
+    std::int32_t linkStep() const { return linkstep_; }
     const std::string& accountKey() const { return accountkey_; }
 
     // --- the matching queue (KuvMatching.cpp) ---
@@ -352,8 +356,12 @@ private:
     void postApiJob(const std::shared_ptr<ApiData>& data);
     void endApiJob(const std::shared_ptr<ApiData>& data);
     void stopJobManager(thread::JobManager*& manager);
-    // Slots whose behaviour comes with later work answer at once.
-    void reportPending(const char* slot) const;
+    // The account link (KuvAccountLink.cpp): one step a frame from update.
+    void linkAccountStep();
+    void closeLinkDialog();
+    void answerLinkWaiters(int code, bool matching);
+    void linkContentsUserByLogin(const std::string& mailAddress, const std::string& password, KuvLinkCallback callback);
+    void showOutwardUser(const KuvLinkCallback& callback);
     void readRoomMembers(const std::shared_ptr<KuvRoom>& room, const nlohmann::json& members);
     // The notification handlers reach the rooms and users directly.
     friend struct KuvRoomNotices;
@@ -479,6 +487,19 @@ private:
     std::string imageurl_;
     std::string queuename_;
     std::unique_ptr<net::AmqpClient> mqclient_;
+
+    std::int32_t linkstep_ = 0;
+    // The step after the dialog now open; -1 none.
+    std::int32_t linknextstep_ = -1;
+    std::int32_t linkresult_ = 0;
+    std::int32_t linkdialogid_ = -1;
+    bool linkrequested_ = false;
+    bool linkbusy_ = false;
+    std::string linkmessage_;
+    // Entered last; preset into the next login dialog.
+    std::string linkmailaddress_;
+    std::string linkpassword_;
+    std::vector<KuvLinkCallback> linkwaiters_;
 };
 
 } // namespace dravel::fw::kuv

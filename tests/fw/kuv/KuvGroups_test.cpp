@@ -255,6 +255,11 @@ TEST(KuvGroups, ChangeMatchingIdOnSuccessOnly)
     EXPECT_EQ(client.getMatchingId(), initial);
     EXPECT_TRUE(client.isDefaultMatchingId());
     EXPECT_EQ(codes, (std::vector<int>{-15006, 1, 1, 1, 1}));
+
+    // Without a callback the answer still counts.
+    client.changeMatchingId("quiet", {});
+    fixture.answerLast(R"("result":{})");
+    EXPECT_EQ(client.getMatchingId(), "quiet");
 }
 
 TEST(KuvGroups, EnterRoomAnswersTheRoomAfterTheReceiveStep)

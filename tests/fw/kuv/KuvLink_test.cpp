@@ -136,6 +136,10 @@ TEST(KuvLink, PasswordNotLogged)
     EXPECT_FALSE(log.contains("czNjcmV0IQ")) << "Base64 hides nothing";
     ASSERT_EQ(rig.server().requests().size(), 1u);
     EXPECT_NE(rig.server().requests()[0].body.find("\"password\":\"czNjcmV0IQ==\""), std::string::npos);
+    // An answer without "linkedUser" or "resultOAuth" links and keeps the rest.
+    EXPECT_EQ(heard.calls, std::vector<std::string>{"asked 0"});
+    EXPECT_TRUE(rig.client().contentsLinked());
+    EXPECT_EQ(rig.client().getUser()->kuid, "");
 }
 
 TEST(KuvOutward, OpensAfterRefreshOnly)

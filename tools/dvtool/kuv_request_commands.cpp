@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Command.h"
+#include "KuvToolHost.h"
 #include "dravel/fw/json/NlohmannJsonHelper.h"
 #include "dravel/fw/kuv/KuvGroupRecords.h"
 #include "dravel/fw/net/WebSocket.h"
@@ -40,25 +41,6 @@ const Command kKuvRequest{
     "ID in place of the fresh request id, APP as the application identifier, U as the signed-in user's uuid",
     runKuvRequest};
 const RegisterCommand kRegisterKuvRequest(kKuvRequest);
-
-class RequestHost final : public dravel::fw::kuv::KuvHost {
-public:
-    explicit RequestHost(std::string appId) : appId_(std::move(appId)) {}
-    std::string configuredServerEnv() override { return {}; }
-    std::string effectiveServerEnv() override { return {}; }
-    std::string applicationId() override { return appId_; }
-    std::int32_t languageIndex() override { return 0; }
-    dravel::fw::kuv::KuvDeviceTexts deviceTexts() override { return {}; }
-    // No browser in a tool.
-    void openWebViewRequest(const dravel::fw::frame::WebViewRequest&, const std::string& url,
-                            dravel::fw::frame::WebViewListener) override
-    {
-        std::fprintf(stderr, "dvtool: no browser for %s\n", url.c_str());
-    }
-
-private:
-    std::string appId_;
-};
 
 // Connected, and keeps what is sent; nothing ever arrives.
 class RecordingController final : public dravel::fw::net::WebSocket::WebSocketControllerBase {
@@ -213,7 +195,7 @@ int runKuvRequest(const Arguments& args)
 {
     RequestRun run;
     if (!parseRequestRun(args, run)) return usageError(kKuvRequest);
-    RequestHost host(run.appId);
+    KuvToolHost host({}, run.appId);
     std::vector<std::string> sent;
     {
         KuvManagerImpl client(host);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Command.h"
+#include "KuvToolHost.h"
 #include "KuvSocketRun.h"
 #include "fw/kuv/KuvManagerImpl.h"
 
@@ -33,21 +34,6 @@ const Command kKuvRest{
     "removeBlock ID; \"refused C\" when the client answers at once without a request",
     runKuvRest};
 const RegisterCommand kRegisterKuvRest(kKuvRest);
-
-class RestHost final : public dravel::fw::kuv::KuvHost {
-public:
-    std::string configuredServerEnv() override { return {}; }
-    std::string effectiveServerEnv() override { return {}; }
-    std::string applicationId() override { return "dvtool"; }
-    std::int32_t languageIndex() override { return 0; }
-    dravel::fw::kuv::KuvDeviceTexts deviceTexts() override { return {}; }
-    // No browser in a tool.
-    void openWebViewRequest(const dravel::fw::frame::WebViewRequest&, const std::string& url,
-                            dravel::fw::frame::WebViewListener) override
-    {
-        std::fprintf(stderr, "dvtool: no browser for %s\n", url.c_str());
-    }
-};
 
 constexpr auto kRestTimeLimit = std::chrono::seconds(10);
 
@@ -202,7 +188,7 @@ std::string restPath(const std::string& url)
 int runKuvRest(const Arguments& args)
 {
     if (args.empty() || restCalls().count(args[0]) == 0) return usageError(kKuvRest);
-    RestHost host;
+    KuvToolHost host;
     KuvManagerImpl client(host);
     std::atomic<bool> sent{false};
     client.setApiTransport([&sent](const std::string& method, const std::string& url, const std::string&,

@@ -65,9 +65,7 @@ MenuBase::MenuBase(const char* layoutName) : layoutName_(layoutName), layoutId_(
 
 MenuBase::~MenuBase()
 {
-    if (worker_ != nullptr && worker_->joinable()) {
-        worker_->join();
-    }
+    finishWorkerNow();
 }
 
 void MenuBase::close()
@@ -148,6 +146,10 @@ std::int32_t MenuBase::finishWorker()
         }
         taskKey_ = -1;
     }
+    if (workerExited_ != nullptr && !workerExited_->load(std::memory_order_acquire)) {
+        return 0;
+    }
+    workerExited_.reset();
     if (worker_ != nullptr) {
         if (worker_->joinable()) {
             worker_->join();
@@ -161,6 +163,29 @@ void MenuBase::setWorker(std::unique_ptr<std::thread> worker, std::int64_t taskK
 {
     worker_ = std::move(worker);
     taskKey_ = taskKey;
+}
+
+void MenuBase::startWorker(std::function<void()> work)
+{
+    finishWorkerNow();
+    auto exited = std::make_shared<std::atomic<bool>>(false);
+    // The worker's argument is its own heap block, freed when the thread ends.
+    auto argument = std::make_unique<std::function<void()>>(std::move(work));
+    worker_ = std::make_unique<std::thread>([this, exited, body = std::move(argument)] {
+        hideFocus();
+        (*body)();
+        exited->store(true, std::memory_order_release);
+    });
+    workerExited_ = std::move(exited);
+}
+
+void MenuBase::finishWorkerNow()
+{
+    if (worker_ != nullptr && worker_->joinable()) {
+        worker_->join();
+    }
+    worker_.reset();
+    workerExited_.reset();
 }
 
 tvn::gui::GuiNode* MenuBase::findChild(const char* name) const

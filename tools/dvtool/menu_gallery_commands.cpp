@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "Command.h"
@@ -16,7 +15,6 @@
 #include "DataFolderOptions.h"
 #include "GameDataRootsScope.h"
 #include "NumberArgs.h"
-#include "WholeFile.h"
 #include "dravel/fw/config/DravelConfig.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"

@@ -8,9 +8,14 @@
 // requests, input timers); its per-update operation only advances its clock, a back
 // release asks it to close, and other input is counted.
 #include <cstdint>
+#include <functional>
 
 #include "game/app/menu/MenuBase.h"
 #include "tvn/gui/IGuiListComponent.h"
+
+namespace mirel::app::media {
+class MediaManager;
+}
 
 namespace mirel::app::menu {
 
@@ -57,6 +62,16 @@ public:
 class MenuGalleryMovie : public MenuGalleryPage {
 public:
     MenuGalleryMovie() : MenuGalleryPage("movie") {}
+
+    // Stops the shown movie through the game media manager: at once for a
+    // time of 0 or less, else when a fade of that many seconds ends (none is
+    // started while a fade runs). The movie is then closed and its texture
+    // released.
+    static void stopMovie(media::MediaManager& media, float fadeSeconds);
+    // What runs at the end of that fade: the movie stopped (engine-side or
+    // game-side, as it plays), then closed unless `close` is false (the
+    // title's own stop keeps it open).
+    static std::function<void(float)> movieStopper(media::MediaManager& media, bool close);
 };
 
 // Its lists are prepared on the worker (MenuListWorkers.h); their items keep

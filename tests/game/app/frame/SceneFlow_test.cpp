@@ -439,7 +439,9 @@ TEST_F(SceneFlow, TimeIsClampedBeforeAnythingSeesIt)
     const float clock = menu::menuClock();
     frame_->onUpdate(0.5f);
     EXPECT_FLOAT_EQ(frame_->elapsed(), 0.1f);
-    EXPECT_FLOAT_EQ(menu::menuClock() - clock, 0.1f);
+    // The clock is process-wide: after the earlier tests' time its
+    // difference is only as exact as its size allows.
+    EXPECT_NEAR(menu::menuClock() - clock, 0.1f, 1e-4f);
 }
 
 // --- input lock and HID routing ---------------------------------------------

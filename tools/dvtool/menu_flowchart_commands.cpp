@@ -171,6 +171,8 @@ int runSetup(const Arguments& args)
         const GuiNodeFactoryScope factory;
         const std::filesystem::path data = std::filesystem::absolute(options.dataDirectory);
         const GuiManagerPtr gui = makeRootedGuiManager((data / kGuiRoot).lexically_normal().string());
+        // The game's layers, as the main frame reads them.
+        gui->setRootPath((data / kGuiRoot).lexically_normal().string(), "_cm");
         MenuFlowchart chart;
         ChartHost host(chart);
         gui->setBehavior(&host);

@@ -47,7 +47,8 @@ ROUTE_LABELS = ["route_zym", "route_corvane", "route_lisset", "route_prologue"]
 CELL_W, CELL_H = 90, 60
 BUTTON_W, BUTTON_H = 64, 40
 PER_ROW = 6
-BAND_ROWS = [7, 5, 7, 1, 1]
+BAND_ROWS = [7, 5, 7, 1, 1]  # by route
+BAND_ORDER = [3, 0, 1, 2, 4]
 MARGIN = 60
 
 
@@ -137,13 +138,26 @@ def write_source(path):
 
 
 def node(kind, name, x, y, w, h, inner="", extra=""):
-    children = "<Children>%s</Children>" % inner if inner else "<Children/>"
-    return ("<%s><Name>%s</Name><Position><X>%d</X><Y>%d</Y></Position><Size><W>%d</W><H>%d</H></Size>%s%s</%s>"
-            % (kind, name, x, y, w, h, children, extra, kind))
+    # Kept short: the sample holds the chart twice.
+    position = "<Position><X>%d</X><Y>%d</Y></Position>" % (x, y) if x or y else ""
+    children = "<Children>%s</Children>" % inner if inner else ""
+    return ("<%s><Name>%s</Name>%s<Size><W>%d</W><H>%d</H></Size>%s%s</%s>"
+            % (kind, name, position, w, h, children, extra, kind))
 
 
-def image(name, x, y, w, h):
-    return node("ImageNode", name, x, y, w, h, extra="<ImageAssetLabel></ImageAssetLabel><NoTexture>true</NoTexture>")
+# Flat colours of the chart's pieces (the sample draws no pictures there).
+COLOURS = {
+    "img_thumb": (0.35, 0.52, 0.72), "img_close": (0.28, 0.28, 0.30), "guide": (0.30, 0.34, 0.40),
+    "face": (0.20, 0.24, 0.30), "cursor": (1.0, 0.9, 0.4), "back": (0.08, 0.10, 0.14),
+}
+
+
+def image(name, x, y, w, h, colour=None):
+    """A flat piece; white ones (lines, branches, icons) name no colour."""
+    tint = COLOURS.get(colour or name)
+    mul = "<MulColor><R>%g</R><G>%g</G><B>%g</B></MulColor>" % tint if tint else ""
+    return node("ImageNode", name, x, y, w, h,
+                extra=mul + "<ImageAssetLabel></ImageAssetLabel><NoTexture>true</NoTexture>")
 
 
 def text(name, x, y, w, h):
@@ -161,10 +175,11 @@ def write_layout(small):
     for d in range(17):
         day_x[d] = x
         x += column_w.get(d, CELL_W * PER_ROW if d <= max_day else 0)
-    band_y, y = [], MARGIN
-    for rows in BAND_ROWS:
-        band_y.append(y)
-        y += rows * CELL_H
+    # The prologue's band on top, where the chart opens.
+    band_y, y = [0] * len(BAND_ROWS), MARGIN
+    for route in BAND_ORDER:
+        band_y[route] = y
+        y += BAND_ROWS[route] * CELL_H
     width, height = x + MARGIN, y + MARGIN
     centre = {}
     buttons = []
@@ -179,8 +194,7 @@ def write_layout(small):
                 image("img_close", 0, 0, BUTTON_W, BUTTON_H) +
                 node("WidgetNode", "icon", BUTTON_W - 16, 0, 16, 16, image("icon_koryaku", 0, 0, 16, 16)))
             buttons.append(node("ButtonComponentNode", key, bx, by, BUTTON_W, BUTTON_H, inner,
-                                "<TextName>none</TextName><CollisionName>hit</CollisionName><ActionParam>%s"
-                                "</ActionParam>" % key))
+                                "<TextName>none</TextName><CollisionName>hit</CollisionName>"))
     links = [name for name in chart_links(scene_groups(16))]
     branches = chart_branches(links)
     lines = []
@@ -192,18 +206,19 @@ def write_layout(small):
             continue
         (ax, ay), (bx, by) = centre[a], centre[b]
         if ay == by or abs(bx - ax) >= abs(by - ay):
-            lines.append(image(name, min(ax, bx), (ay + by) // 2 - 1, max(abs(bx - ax), 4), 3))
+            lines.append(image(name, min(ax, bx), (ay + by) // 2 - 1, max(abs(bx - ax), 4), 3, "line"))
         else:
-            lines.append(image(name, (ax + bx) // 2 - 1, min(ay, by), 3, max(abs(by - ay), 4)))
+            lines.append(image(name, (ax + bx) // 2 - 1, min(ay, by), 3, max(abs(by - ay), 4), "line"))
         placed.setdefault(name, (ax + BUTTON_W // 2, ay - 6))
     branch_nodes = []
     for n in range(BRANCH_MAX):
         link = next((row[0] for row in branches if n in (row[1], row[2]) and row[0] in placed), None)
         bx, by = placed[link] if link else (0, 0)
-        branch_nodes.append(image("br%d" % n, bx, by, 6, 12))
-    day_lines = [image("day_line%d" % d, day_x[d] + column_w.get(d, 0) - 2, 0, 3, height)
+        branch_nodes.append(image("br%d" % n, bx, by, 6, 12, "branch"))
+    day_lines = [image("day_line%d" % d, day_x[d] + column_w.get(d, 0) - 2, 0, 3, height, "guide")
                  for d in range(16) if d <= max_day]
-    route_lines = [image("route_line%d%d" % (d, r), day_x[d], band_y[r + 1] - 2, column_w.get(d, 0), 3)
+    route_lines = [image("route_line%d%d" % (d, r), day_x[d], band_y[BAND_ORDER[r + 1]] - 2, column_w.get(d, 0), 3,
+                         "guide")
                    for d in range(16) if d <= max_day for r in range(4)]
     day_labels = [node("WidgetNode", "day%02d" % d, day_x[d], 10, 200, 40, text("txt_day", 0, 0, 200, 40))
                   for d in range(16) if d <= max_day]
@@ -227,13 +242,37 @@ def write_layout(small):
     focus = node("WidgetNode", "focus_win", 0, 0, 80, 56,
                  node("WidgetNode", "focus_win", 0, 0, 80, 56) + image("cursor", 0, 0, 24, 24) +
                  image("icon_wn", 60, 0, 16, 16))
-    back = node("WidgetNode", "menu_back", 0, 0, 1280, 720, image("face", 0, 0, 1280, 720))
+    back = node("WidgetNode", "menu_back", 0, 0, 1280, 720, image("face", 0, 0, 1280, 720, "back"))
     signal = node("WidgetNode", "menu_signal", 900, 680, 360, 40)
-    root = node("WidgetNode", "menu_root", 0, 0, 1280, 720, back + scroll + info + focus + signal)
+    # "menu_back" is hidden while the chart is shown; "bg" stays under it.
+    bg = image("bg", 0, 0, 1280, 720, "back")
+    root = node("WidgetNode", "menu_root", 0, 0, 1280, 720, bg + back + scroll + info + focus + signal)
     return ('<?xml version="1.0" encoding="utf-8"?>\n'
             "<!-- Written by tools/mkflowchart/mkflowchart.py%s; do not edit. -->\n"
             "<Layer><ResolutionWidth>1280</ResolutionWidth><ResolutionHeight>720</ResolutionHeight>"
             "<Widgets>%s</Widgets></Layer>\n" % (" --small" if small else "", root))
+
+
+def write_layouts(folder, small=False):
+    """The two chart layouts into `folder` (the sample's writer calls this)."""
+    body = write_layout(small)
+    for name in ("flowchart", "f_flowchart"):
+        with open(os.path.join(folder, name + ".gut"), "w", encoding="utf-8") as f:
+            f.write(body)
+
+
+def timeline_rows(text):
+    """`text` (a TIMELINE_DATA source) with a row for every scene key it
+    lacks: status 30 (no status icon), the key as its title."""
+    rows = [line.split("::") for line in text.splitlines()[1:] if line.strip()]
+    labels = {row[1] for row in rows if len(row) > 1}
+    next_id = max((int(row[0]) for row in rows if row[0].isdigit()), default=0) + 1
+    extra = []
+    for key in scene_keys():
+        if key not in labels:
+            extra.append("%d::%s::flowchart_%s::::::::::%s::%s::30::" % (next_id, key, key, key, key[6]))
+            next_id += 1
+    return text.rstrip("\n") + "\n" + "".join(line + "\n" for line in extra)
 
 
 def main(args):
@@ -246,10 +285,7 @@ def main(args):
             f.write(body)
         return 0
     if len(args) in (2, 3) and args[0] == "--layout" and args[2:] in ([], ["--small"]):
-        body = write_layout(args[2:] == ["--small"])
-        for name in ("flowchart", "f_flowchart"):
-            with open("%s/%s.gut" % (args[1], name), "w", encoding="utf-8") as f:
-                f.write(body)
+        write_layouts(args[1], args[2:] == ["--small"])
         return 0
     sys.stderr.write(__doc__)
     return 2

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <exception>
 #include <utility>
 
 #include "dravel/fw/input/Input.h"
+#include "game/app/debug/GameLog.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/input/GameKeyMap.h"
@@ -172,8 +174,14 @@ void MenuBase::startWorker(std::function<void()> work)
     // The worker's argument is its own heap block, freed when the thread ends.
     auto argument = std::make_unique<std::function<void()>>(std::move(work));
     worker_ = std::make_unique<std::thread>([this, exited, body = std::move(argument)] {
-        hideFocus();
-        (*body)();
+        // An assertion that throws under the debug settings must not end
+        // the process from a thread nobody catches on.
+        try {
+            hideFocus();
+            (*body)();
+        } catch (const std::exception& error) {
+            MIREL_LOG_ERROR("menu worker of %s stopped: %s", layoutName_.c_str(), error.what());
+        }
         exited->store(true, std::memory_order_release);
     });
     workerExited_ = std::move(exited);

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -163,6 +164,25 @@ TEST_F(ListWorkers, FlowchartWalksOnItsWorker)
     ASSERT_NE(chart.link("00_3_01-00_3_02"), nullptr);
     EXPECT_EQ(chart.link("00_3_01-00_3_02")->nodeCount, 1);
     EXPECT_FALSE(chart.findChild("focus")->isVisibleIgnoringParent()) << "the worker hid the focus first";
+}
+
+class StartingMenu : public menu::MenuBase {
+public:
+    StartingMenu() : MenuBase("starting") {}
+    using MenuBase::startWorker;
+};
+
+TEST_F(ListWorkers, ThrowingWorkerStillSignalsItsEnd)
+{
+    StartingMenu starting;
+    bool ran = false;
+    starting.startWorker([&ran] {
+        ran = true;
+        throw std::runtime_error("assertion failure!!");
+    });
+    join(starting);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(starting.finishWorker(), 1);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "KuvFuzzHost.h"
 #include "dravel/fw/json/NlohmannJsonHelper.h"
 #include "fw/kuv/KuvManagerImpl.h"
 #include "fw/kuv/KuvPickReaders.h"
@@ -17,15 +18,6 @@ namespace {
 
 using dravel::fw::json::NlohmannJsonHelper;
 using dravel::fw::kuv::KuvManagerImpl;
-
-class FuzzHost final : public dravel::fw::kuv::KuvHost {
-public:
-    std::string configuredServerEnv() override { return "dev"; }
-    std::string effectiveServerEnv() override { return "dev"; }
-    std::string applicationId() override { return "fuzz"; }
-    std::int32_t languageIndex() override { return 0; }
-    dravel::fw::kuv::KuvDeviceTexts deviceTexts() override { return {}; }
-};
 
 // Every accessor on the document and on its members, one level down.
 void walk(const NlohmannJsonHelper& document, int depth)
@@ -47,7 +39,7 @@ void walk(const NlohmannJsonHelper& document, int depth)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static FuzzHost host;
+    static dravel::fuzz::KuvFuzzHost host;
     static KuvManagerImpl client(host);
     const std::string text(reinterpret_cast<const char*>(data), size);
 

@@ -15,7 +15,7 @@
 
 namespace dravel::test {
 
-class RecordingStoryOverlay : public mirel::app::menu::StoryOverlay {
+class RecordingStoryOverlay final : public mirel::app::menu::StoryOverlay {
 public:
     void showStatusIcon(std::int32_t kind, bool autoHide, float seconds) override
     {

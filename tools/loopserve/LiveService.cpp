@@ -1,17 +1,27 @@
 // loopserve live --cert-out C --port-file PF [--log L] [--seconds N]
-//                [--bad-state] [--routes FILE]
+//                [--bad-state] [--routes FILE] [--ws-port-file WF]
+//                [--env E] [--push FILE] [--friends N [--picture IMG]]
 //
 // The live service over TLS on 127.0.0.1 with a certificate made at start,
 // whose authority is written to C: sign-in for m@x with pw (kuid 1001, uuid
 // u-1001), the token endpoint, the file storage and the REST routes of FILE
 // (a JSON array, LiveServiceServer.h). With --bad-state the sign-in answers
-// another state. L gets one line a request: method, path, status, auth
-// scheme, body.
+// another state. With --friends, users u-2001 ... as friends with their
+// profile, list, message and history routes; u-2001's picture is IMG, the
+// others' answer 404. L gets one line a request: method, path, status, auth
+// scheme, body. The JSON-RPC WebSocket "/" listens on the port written to WF
+// (any token, a "verify" value required); its rooms are of environment E
+// ("dev"), its room lists also hold one of another; each line of the push
+// FILE is a text sent after the greeting. L also gets "token T" for each
+// handshake and "method M" for each request.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "HttpTestCertificate.h"
 #include "LiveServiceServer.h"
@@ -22,14 +32,36 @@ namespace {
 
 struct LiveOptions : TlsSiteOptions {
     std::string routesPath;
+    std::string socketPortFile;
+    std::string environment = "dev";
+    std::string pushPath;
     bool badState = false;
+    int friends = 0;
+    std::string picturePath;
 };
+
+bool readWhole(const std::string& path, std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return in || in.eof();
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty()) lines.push_back(line);
+    }
+    return lines;
+}
 
 int liveUsage()
 {
     std::fputs(
         "usage: loopserve live --cert-out C --port-file PF [--log L] [--seconds N] [--bad-state] "
-        "[--routes FILE]\n",
+        "[--routes FILE] [--ws-port-file WF] [--env E] [--push FILE] [--friends N [--picture IMG]]\n",
         stderr);
     return 2;
 }
@@ -46,6 +78,16 @@ bool parseLiveOptions(int argc, char** argv, LiveOptions& options)
         const std::string value = argv[++i];
         if (option == "--routes") {
             options.routesPath = value;
+        } else if (option == "--ws-port-file") {
+            options.socketPortFile = value;
+        } else if (option == "--env") {
+            options.environment = value;
+        } else if (option == "--push") {
+            options.pushPath = value;
+        } else if (option == "--friends") {
+            options.friends = std::atoi(value.c_str());
+        } else if (option == "--picture") {
+            options.picturePath = value;
         } else if (!readTlsSiteOption(option, value, options)) {
             return false;
         }
@@ -66,20 +108,27 @@ int runLiveService(int argc, char** argv)
     }
     dravel::test::LiveServiceOptions serviceOptions;
     serviceOptions.badState = options.badState;
-    if (!options.routesPath.empty()) {
-        std::ifstream in(options.routesPath, std::ios::binary);
-        serviceOptions.routes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!in && !in.eof()) {
-            std::fputs("loopserve: cannot read the routes\n", stderr);
-            return 1;
-        }
+    serviceOptions.friends = options.friends;
+    serviceOptions.picturePath = options.picturePath;
+    if (!options.routesPath.empty() && !readWhole(options.routesPath, serviceOptions.routes)) {
+        std::fputs("loopserve: cannot read the routes\n", stderr);
+        return 1;
     }
+    std::string pushes;
+    if (!options.pushPath.empty() && !readWhole(options.pushPath, pushes)) {
+        std::fputs("loopserve: cannot read the pushes\n", stderr);
+        return 1;
+    }
+    serviceOptions.pushes = linesOf(pushes);
+    serviceOptions.environment = options.environment;
     std::ofstream log;
     if (!options.logPath.empty()) {
         log.open(options.logPath, std::ios::binary | std::ios::trunc);
         serviceOptions.onLog = [&log](const std::string& line) { log << line << '\n' << std::flush; };
     }
     dravel::test::LiveServiceServer server(certificate, serviceOptions);
+    // The socket's port first: a reader waits for the main port file.
+    if (!options.socketPortFile.empty() && !writePortFile(options.socketPortFile, server.socketPort())) return 1;
     if (!writePortFile(options.portFile, server.port())) return 1;
     waitUntilStopped(options.seconds);
     return 0;

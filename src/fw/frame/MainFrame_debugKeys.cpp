@@ -80,8 +80,7 @@ void MainFrameLocal::handleFunctionKey(int key, int modifiers)
         orlet::OlLogger::debug("dravel.config reloaded.");
         break;
     case input::kKeyF7:
-        dispDebugMode_ = static_cast<uint8_t>((dispDebugMode_ + 1) % kDispDebugModeCount);
-        setDispDebugMode(dispDebugMode_ == 1);
+        stepDebugDisplayMode();
         break;
     case input::kKeyF8:
         frameRateMode_ = (frameRateMode_ + 1) % kFrameRateCount;
@@ -102,6 +101,12 @@ void MainFrameLocal::handleFunctionKey(int key, int modifiers)
     default:
         break;
     }
+}
+
+void MainFrameLocal::stepDebugDisplayMode()
+{
+    dispDebugMode_ = static_cast<uint8_t>((dispDebugMode_ + 1 + kDispDebugModeCount) % kDispDebugModeCount);
+    setDispDebugMode(dispDebugMode_ == 1);
 }
 
 } // namespace dravel::fw::frame

@@ -118,6 +118,8 @@ public:
     bool isPadInputBlocked() override;
     void setCursorHideDelay(float seconds) override { cursorHideDelay_ = seconds; }
     bool debugKeysEnabled() const override { return debugMode_; }
+    int debugDisplayMode() const override { return dispDebugMode_; }
+    void stepDebugDisplayMode() override;
     void setGamePadLayout(bool on) override { alternativeGlyphs_ = on; }
     InputListenerMaps& inputListeners() override { return inputListeners_; }
     UpdateListeners& updateListeners() override { return updateListeners_; }

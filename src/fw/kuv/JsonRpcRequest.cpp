@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "dravel/fw/json/NlohmannJsonHelper.h"
+#include "fw/kuv/KuvServiceJson.h"
 
 namespace dravel::fw::kuv {
 
@@ -26,6 +27,18 @@ JsonRpcParam makeBoolParam(const std::string& key, bool value)
 JsonRpcParam makeJsonParam(const std::string& key, const nlohmann::json* value)
 {
     return {1, key, value != nullptr ? value->dump(2, ' ', false, nlohmann::json::error_handler_t::replace) : ""};
+}
+
+std::string buildRequestText(const std::string& method, const std::vector<JsonRpcParam>& params, const std::string& id)
+{
+    std::string text = "{\n  \"jsonrpc\": \"2.0\",\n  \"method\": " + jsonQuoted(method) + ",\n  \"params\": {\n";
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        if (i > 0) text += ",";
+        text +=
+            jsonQuoted(params[i].key) + ": " + (params[i].kind == 0 ? jsonQuoted(params[i].value) : params[i].value);
+    }
+    text += "  },\n  \"id\": " + jsonQuoted(id) + "\n}\n";
+    return text;
 }
 
 JsonRpcRequestBase::JsonRpcRequestBase(std::string method, std::string id, const nlohmann::json* request,

@@ -105,17 +105,6 @@ void KuvManagerImpl::initialize(KuvCodeCallback callback)
     loginrequested_ = true;
 }
 
-void KuvManagerImpl::update(float seconds)
-{
-    elapsed_ += seconds;
-    if (step_ != loggedstep_) {
-        loggedstep_ = step_;
-        debugPrint("KuvManagerImpl step %d\n", step_);
-    }
-    if (loginjobs_ != nullptr) loginjobs_->update();
-    if (apijobs_ != nullptr) apijobs_->update();
-}
-
 void KuvManagerImpl::stopJobManager(thread::JobManager*& manager)
 {
     if (manager == nullptr) return;
@@ -130,7 +119,10 @@ void KuvManagerImpl::terminate()
     eventhandler_ = {};
     initialized_ = false;
     matchingid_ = defaultmatchingid_;
+    closeSocket();
     stopJobManager(loginjobs_);
+    // A running picture download ends at once; its batch is dropped.
+    imagestop_.store(true);
     stopJobManager(imagejobs_);
     stopJobManager(apijobs_);
     rooms_.clear();
@@ -189,12 +181,7 @@ std::shared_ptr<KuvUser> KuvManagerImpl::findUserByKuvUid(const std::string& kui
 
 std::shared_ptr<KuvRoom> KuvManagerImpl::getMyRoom()
 {
-    for (const std::shared_ptr<KuvRoom>& room : rooms_) {
-        for (const std::shared_ptr<KuvUser>& member : room->members) {
-            if (member && member->kuid == user_->kuid) return room;
-        }
-    }
-    return nullptr;
+    return findRoomOfUser(user_);
 }
 
 } // namespace dravel::fw::kuv

@@ -5,7 +5,21 @@
 //   KuvManagerImpl_http.cpp     the login flow's HTTP jobs (form post, sign-in, download)
 //   KuvManagerImpl_storage.cpp  the service's file storage
 //   KuvManagerImpl_api.cpp      the REST job queue
+//   KuvRooms.cpp                the room list, its members, room objects, the state step
+//   KuvManagerImpl_socket.cpp   the JSON-RPC connection: URL, keep-alive, one message a frame
+//   KuvManagerImpl_rpc.cpp      sending requests and completing them with their answers
+//   KuvRoomNotices.cpp          the room, member and matching notifications
+//   KuvManagerImpl_rooms.cpp    the room requests
+//   KuvManagerImpl_chat.cpp     ready, online status, picks, bans and chat
 //   KuvManagerImpl_pending.cpp  slots whose behaviour arrives with later work
+//   KuvUsers.cpp, KuvGroups.cpp profile, user-list and group readers
+//   KuvFriends*.cpp             profiles, user lists, friends and friend messages
+//   KuvPictures.cpp             the profile picture pump
+//   KuvLoginSteps.cpp           the login step machine: sign-in, account link, profile
+//   KuvLoginSocketSteps.cpp     the login's socket steps, its end and the linked id
+//   KuvPartyNotices.cpp         the pick, group and chat notifications
+//   KuvMatching.cpp             the matching queue and the game-server announcements
+#include <atomic>
 #include <deque>
 #include <map>
 #include <memory>
@@ -14,8 +28,12 @@
 #include <vector>
 
 #include "dravel/fw/kuv/IKuvManager.h"
+#include "dravel/fw/kuv/KuvGroupRecords.h"
+#include "dravel/fw/net/WebSocket.h"
 #include "dravel/fw/thread/JobManager.h"
+#include "dravel/fw/net/AmqpClient.h"
 #include "fw/kuv/JsonRpcRequest.h"
+#include "fw/kuv/KuvAccountSession.h"
 #include "fw/kuv/KuvHost.h"
 
 namespace dravel::fw::kuv {
@@ -77,9 +95,7 @@ public:
                   const std::vector<std::uint16_t>& ports) override;
     void closeRoom(std::shared_ptr<KuvRoom> room) override;
     void reserved() override {}
-    // No message-queue client is ever held: its transport comes with the
-    // matching queue's work.
-    void leaveMatchingQueue() override {}
+    void leaveMatchingQueue() override { mqclient_.reset(); }
     std::string getHomeUrl() override { return webPageUrl("/home/"); }
     bool isLoggedIn() override { return user_ && !user_->kuid.empty(); }
     std::int32_t saveToKuvGame(const char* text) override;
@@ -191,6 +207,92 @@ public:
     std::string accessTokenCopy() const;
     void setAccessToken(const std::string& token);
 
+    // --- the room list and its members (KuvRooms.cpp) ---
+    std::shared_ptr<KuvRoom> findRoom(const std::string& roomId) const;
+    // Nothing when a room of that id is listed, even another record.
+    void addRoom(const std::shared_ptr<KuvRoom>& room);
+    void eraseRoom(const std::string& roomId);
+    std::shared_ptr<KuvRoom> findRoomOfUser(const std::shared_ptr<KuvUser>& user) const;
+    // The first room whose owner is the signed-in user.
+    std::shared_ptr<KuvRoom> findOwnedRoom() const;
+    // Members are told apart by kuid; each change fires KUV_EVENT_ROOM_UPDATED.
+    void addRoomMember(const std::shared_ptr<KuvRoom>& room, const std::shared_ptr<KuvUser>& user);
+    void removeRoomMember(const std::shared_ptr<KuvRoom>& room, const std::shared_ptr<KuvUser>& user);
+    void readRoom(const std::shared_ptr<KuvRoom>& room, const nlohmann::json& object);
+    void fillCpuMembers(const std::shared_ptr<KuvRoom>& room);
+    bool isUserInRoom(const std::shared_ptr<KuvRoom>& room) const;
+    // Only rises; the state events only while the signed-in user is a member.
+    void setRoomState(const std::shared_ptr<KuvRoom>& room, std::int32_t state);
+    // UTC epoch milliseconds in the local zone; unset before 1970.
+    static time::Time timeOfMilliseconds(std::int64_t epoch);
+
+    // --- users, friends and pictures: the readers keep one KuvUser per uuid ---
+    using KuvChatHistory = std::map<std::string, std::vector<std::shared_ptr<KuvChatLog>>>;
+    static constexpr std::int32_t maximageholders_ = 500;
+    std::shared_ptr<KuvUser> readProfile(const json::NlohmannJsonHelper& json);
+    // A list answer of `kind`: empty for a negative code or a non-array.
+    std::vector<std::shared_ptr<KuvUser>> readUserList(const json::NlohmannJsonHelper& json, int code, int kind);
+    void requestUserList(const std::string& path, KuvUsersCallback callback, int kind);
+    std::shared_ptr<KuvGroupDetail> readGroupDetail(const json::NlohmannJsonHelper& json);
+    std::shared_ptr<KuvGroupUser> findGroupMember(const json::NlohmannJsonHelper& json);
+    std::vector<std::shared_ptr<KuvFriendMesssage>> readFriendMessages(const json::NlohmannJsonHelper& json);
+    KuvChatHistory readFriendMessageHistory(const json::NlohmannJsonHelper& json);
+    void postUserIds(const std::string& path, const std::vector<std::string>& ids, KuvUsersCallback callback);
+    // Stand-ins until the team and block requests arrive: only the user-list
+    // requests that getUserList needs.
+    void requestTeamMemberList(const std::string& teamId, int offset, int limit, KuvUsersCallback callback,
+                               const std::string& namelike);
+    void requestTeamInvitationList(const std::string& teamId, int offset, int limit, KuvUsersCallback callback,
+                                   const std::string& namelike);
+    void requestBlockList(int offset, int limit, KuvUsersCallback callback, const std::string& namelike);
+    const std::map<std::string, std::shared_ptr<KuvUser>>& users() const { return users_; }
+    const std::vector<std::shared_ptr<KuvUser>>& imageRequests() const { return imagerequests_; }
+    const std::deque<std::shared_ptr<KuvUser>>& imageHolders() const { return imageholders_; }
+    std::int32_t imageJobState() const { return imagejobstate_; }
+    std::shared_ptr<KuvGroupDetail> currentGroup() const { return group_; }
+    void setCurrentGroup(std::shared_ptr<KuvGroupDetail> group) { group_ = std::move(group); }
+
+    // --- the JSON-RPC connection (KuvManagerImpl_socket.cpp) ---
+    std::string makeSocketUrl(const std::string& path) const;
+    // The socket token and the nonce that the connection's URL carries.
+    void setSocketCredentials(std::string token, std::string nonce);
+    // The connection to "/" on its own connect thread; 0, or -20011 when
+    // the thread cannot start (then there is no connection).
+    std::int32_t openSocket();
+    // A controller of the caller's own (a test's queue) and no connect thread.
+    void attachSocket(std::unique_ptr<net::WebSocket::WebSocketControllerBase> controller);
+    void closeSocket();
+    bool hasSocket() const { return websocket_ != nullptr; }
+    bool socketConnected() { return websocket_ && websocket_->isConnected(); }
+    // 0 while the connect thread runs, then its result; -15009 without one.
+    std::int32_t socketStatus() const;
+    // One queued text: 1, 0 when none, negative on error or without a connection.
+    std::int32_t receiveSocketText(std::string& text);
+    // At most one message: a notification to its handler, an answer to its
+    // pending request. The receive result, or -15009 without a connection.
+    std::int32_t processSocketMessage();
+    bool roomListReceived() const { return roomlistreceived_; }
+    std::int32_t pendingError() const { return pendingerror_; }
+    std::int32_t helloState() const { return hellostate_; }
+    const std::vector<std::shared_ptr<JsonRpcRequestBase>>& pendingRequests() const { return pendingrequests_; }
+
+    // --- JSON-RPC requests (KuvManagerImpl_rpc.cpp) ---
+    using RpcTextCallback = JsonRpcRequestBase::TextCallback;
+    using RpcResultCallback = JsonRpcRequestBase::ResultCallback;
+    // Sends and files the request; failures reach `onResult` if set, else
+    // `onDone`, before the call returns.
+    template <typename T>
+    void callJsonRpc(const std::string& text, bool reloadRooms, std::shared_ptr<T> subject,
+                     const RpcTextCallback& onDone, const RpcResultCallback& onResult);
+    // A room target files a room request, none a user request.
+    void sendRequest(const std::string& text, bool reloadRooms, std::shared_ptr<KuvRoom> room,
+                     const RpcTextCallback& onDone, const RpcResultCallback& onResult);
+    void sendChatRequest(const std::string& text, std::shared_ptr<KuvChatLog> chat, const RpcTextCallback& onDone,
+                         const RpcResultCallback& onResult);
+    // The channel kind of a chat destination (KuvChatLog::kind); the target
+    // text is set only when the destination names one.
+    int classifyChatDestination(const std::string& destination, std::string& targetText) const;
+
     // --- read by tests and tools ---
     const std::string& envName() const { return envname_; }
     const std::string& webHost() const { return webhost_; }
@@ -211,6 +313,20 @@ public:
     std::size_t outwardListenerCount() const { return outwardlisteners_.size(); }
     void setContentsId(const std::string& id) { contentsid_ = id; }
 
+    // --- the login step machine (KuvLoginSteps.cpp, KuvLoginSocketSteps.cpp) ---
+    // The server-client session the login asks; the purchase library's
+    // unless a test or tool hands another, which must outlive the client.
+    void setAccountSession(KuvAccountSession& session) { session_ = &session; }
+    std::int32_t step() const { return step_; }
+    bool rebootNeeded() const { return rebootneeded_; }
+    bool contentsLinked() const { return contentslinked_; }
+    const std::string& accountKey() const { return accountkey_; }
+
+    // --- the matching queue (KuvMatching.cpp) ---
+    bool hasMatchingQueue() const { return mqclient_ != nullptr; }
+    // The handler the message-queue client is given, bound to `callback`.
+    void handleMatchingMessage(net::AmqpClient::Event event, const std::string& text, const KuvRoomCallback& callback);
+
 private:
     struct ApiData;
     void postApiJob(const std::shared_ptr<ApiData>& data);
@@ -218,6 +334,41 @@ private:
     void stopJobManager(thread::JobManager*& manager);
     // Slots whose behaviour comes with later work answer at once.
     void reportPending(const char* slot) const;
+    void readRoomMembers(const std::shared_ptr<KuvRoom>& room, const nlohmann::json& members);
+    // The notification handlers reach the rooms and users directly.
+    friend struct KuvRoomNotices;
+    void sendKeepAlive();
+    void dispatchNotification(const std::string& method, const nlohmann::json& params);
+    void answerRequest(const std::string& id, const nlohmann::json& message);
+    // The client's own record of an answer; false leaves the request pending.
+    bool applyResult(const JsonRpcRequestBase& request, const nlohmann::json& result, int& code);
+    void applyRoomList(const nlohmann::json& result);
+    bool applyEnterRoom(const nlohmann::json& result);
+    void applyPostedChat(const JsonRpcRequestBase& request, const nlohmann::json& result);
+    void deliver(const JsonRpcRequestBase& request, int code, const nlohmann::json* result);
+    // Sends `method` with `params` and a fresh id; the answer's code goes to `callback`.
+    void sendCodeRequest(const std::string& method, const std::vector<JsonRpcParam>& params, KuvCodeCallback callback);
+
+    // The login step machine's steps by range, and its helpers.
+    void runLoginStep();
+    void stepIdle();
+    void stepSignIn();
+    void stepDialogs();
+    void stepLink();
+    void stepProfile();
+    void stepSocket();
+    void finishLogin();
+    void closeDialog();
+    void startLoginJob(const char* name, void (KuvManagerImpl::*job)(const thread::JobManager::JobStartInfo&));
+    bool loginJobDone();
+    void failLogin(std::int32_t resume);
+    void readOwnProfile(const std::string& text);
+    void failGreeting(std::int32_t code);
+
+    // The picture pump: collect, start the job, wait and install.
+    void updateUserImages();
+    void downloadUserImages(const thread::JobManager::JobStartInfo& info);
+    void installUserImages();
 
     KuvHost& host_;
     std::int32_t step_ = 0;
@@ -269,6 +420,44 @@ private:
     std::shared_ptr<KuvChatPoller> chatpoller_;
     std::vector<std::function<void()>> outwardlisteners_;
     std::string defaultmatchingid_;
+    std::shared_ptr<KuvGroupDetail> group_;
+    std::int32_t imagejobstate_ = 0;
+    std::vector<std::shared_ptr<KuvUser>> imagequeue_;
+    // What the job of a batch reads and fills: taken from the users on the
+    // main thread before it starts, installed there once it has ended.
+    struct ImageDownload {
+        std::string url;
+        std::string name;
+        std::shared_ptr<KuvUser::Image> image;
+    };
+    std::vector<ImageDownload> imagedownloads_;
+    std::atomic<bool> imagestop_{false};
+
+    std::string wstoken_;
+    std::string nonce_;
+    std::unique_ptr<net::WebSocket> websocket_;
+    std::int32_t hellostate_ = 0;
+    float hellotime_ = 0;
+    bool roomlistreceived_ = false;
+    std::int32_t pendingerror_ = 0;
+
+    KuvAccountSession* session_ = &KuvAccountSession::purchaseSession();
+    std::int32_t dialogid_ = -1;
+    std::int32_t resumestep_ = -1;
+    bool hadstoredtoken_ = false;
+    bool newlylinked_ = false;
+    bool accountchanged_ = false;
+    bool rebootneeded_ = false;
+    bool contentslinked_ = false;
+    std::vector<char> tokenbuffer_;
+    std::unique_ptr<char[]> accountbuffer_;
+    std::string clientsecret_;
+    std::string accountkey_;
+    std::string errormessage_;
+    std::string purchaseuserid_;
+    std::string imageurl_;
+    std::string queuename_;
+    std::unique_ptr<net::AmqpClient> mqclient_;
 };
 
 } // namespace dravel::fw::kuv

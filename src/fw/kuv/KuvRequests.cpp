@@ -33,8 +33,9 @@ std::int32_t KuvRequest::run()
 void KuvRequest::onProgress(std::int64_t downloadTotal, std::int64_t downloaded, std::int64_t, std::int64_t)
 {
     // A declared length ends the transfer before the body comes.
-    if (downloadTotal > kMaxBodyBytes || downloaded > kMaxBodyBytes ||
-        static_cast<std::int64_t>(body_.size()) > kMaxBodyBytes) {
+    const bool stopped = stopFlag != nullptr && stopFlag->load(std::memory_order_relaxed);
+    if (stopped || downloadTotal > maxBodyBytes || downloaded > maxBodyBytes ||
+        static_cast<std::int64_t>(body_.size()) > maxBodyBytes) {
         cancelRequested_.store(true, std::memory_order_relaxed);
     }
 }

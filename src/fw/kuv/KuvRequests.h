@@ -3,6 +3,7 @@
 // seconds, adds "Authorization" (only while a token is held) before
 // "Content-Type", refuses every scheme but https (redirects included), ends a
 // body above kMaxBodyBytes, and performs with the summary request log.
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -24,6 +25,10 @@ public:
 
     std::int32_t result = 0;
     std::int32_t received = 0;
+    // A smaller bound for one kind of download, and a flag that ends the
+    // transfer from another thread (both read on the performing thread).
+    std::int64_t maxBodyBytes = kMaxBodyBytes;
+    const std::atomic<bool>* stopFlag = nullptr;
 
 protected:
     void onProgress(std::int64_t downloadTotal, std::int64_t downloaded, std::int64_t uploadTotal,

@@ -35,8 +35,14 @@ bool deeperThan(const std::string& text, std::size_t limit)
 
 bool parseServiceJson(const std::string& text, nlohmann::json& out)
 {
+    if (text.size() > kMaxServiceTextBytes) {
+        debugPrint("kuv: message refused (%s)\n", "too long");
+        out = nullptr;
+        return false;
+    }
     if (deeperThan(text, kMaxServiceJsonDepth)) {
         debugPrint("kuv: message refused (%s)\n", "nested too deep");
+        out = nullptr;
         return false;
     }
     out = nlohmann::json::parse(text, nullptr, false);

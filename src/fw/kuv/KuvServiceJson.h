@@ -1,7 +1,8 @@
 #pragma once
-// Reading the live service's answers: texts nested deeper than
-// kMaxServiceJsonDepth are refused before parsing, like texts that do not
-// parse; neither ever throws towards the caller.
+// Reading the live service's answers: texts longer than
+// kMaxServiceTextBytes or nested deeper than kMaxServiceJsonDepth are
+// refused before parsing, like texts that do not parse; none ever throws
+// towards the caller.
 #include <cstddef>
 #include <string>
 
@@ -10,9 +11,11 @@
 namespace dravel::fw::kuv {
 
 inline constexpr std::size_t kMaxServiceJsonDepth = 256;
+inline constexpr std::size_t kMaxServiceTextBytes = std::size_t(16) << 20;
 
 // True with the document in `out`; false (a refusal logged as
-// "kuv: message refused (%s)") when the text is too deep or not JSON.
+// "kuv: message refused (%s)") when the text is too long, too deep or not
+// JSON.
 bool parseServiceJson(const std::string& text, nlohmann::json& out);
 
 // `text` as a JSON string (bytes that are no UTF-8 become U+FFFD): Base64

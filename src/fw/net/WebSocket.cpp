@@ -11,6 +11,11 @@ namespace dravel::fw::net {
 
 WebSocket::WebSocket(std::string url) : controller_(makeTlsWebSocketController()), url_(std::move(url)) {}
 
+WebSocket::WebSocket(std::string url, std::unique_ptr<WebSocketControllerBase> controller)
+    : controller_(std::move(controller)), url_(std::move(url))
+{
+}
+
 WebSocket::~WebSocket()
 {
     // A joinable thread left behind would end the process; close makes the

@@ -37,7 +37,10 @@ std::int32_t WebSocketControllerTLS<Config>::connect(const std::string& url)
 {
     using namespace std::placeholders;
     try {
-        client_.clear_access_channels(websocketpp::log::alevel::frame_header | websocketpp::log::alevel::frame_payload);
+        // The connect and fail lines would write the URL, whose query
+        // carries the live service's socket token.
+        client_.clear_access_channels(websocketpp::log::alevel::frame_header | websocketpp::log::alevel::frame_payload |
+                                      websocketpp::log::alevel::connect | websocketpp::log::alevel::fail);
         client_.init_asio();
         client_.set_tls_init_handler(std::bind(&WebSocketControllerTLS::onTlsInit, this, _1));
         client_.set_open_handler(std::bind(&WebSocketControllerTLS::onOpen, this, _1));

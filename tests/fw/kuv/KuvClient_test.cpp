@@ -135,15 +135,6 @@ TEST(KuvClient, SlotsOfLaterWorkAnswerAtOnce)
     client.addBlockUser("u", [&code](int result) { code = result; });
     EXPECT_EQ(code, -15006);
     EXPECT_TRUE(log.contains("kuv: addBlockUser is not available (-15006)"));
-    std::string text = "x";
-    client.getAllRoomList([&](int result, const std::string& answer) {
-        code = result;
-        text = answer;
-    });
-    EXPECT_EQ(code, -15006);
-    EXPECT_EQ(text, "");
-    client.getAllRoomList(nullptr);
-    EXPECT_EQ(client.findLinkedAccount(text), -15006);
 }
 
 } // namespace

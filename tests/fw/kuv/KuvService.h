@@ -23,7 +23,7 @@ inline const HttpTestCertificate& kuvCertificate()
 class KuvService {
 public:
     explicit KuvService(LiveServiceOptions options = {})
-        : server_(kuvCertificate(), std::move(options)), config_(kuvHostLines(server_.host()))
+        : server_(kuvCertificate(), std::move(options)), config_(kuvHostLines(server_.host(), server_.socketHost()))
     {
         kuvCertificate().writeCaBundle(network_.dataPath());
         network_.start();

@@ -37,10 +37,12 @@ public:
     ScopedEngineConfig& operator=(const ScopedEngineConfig&) = delete;
 };
 
-// A client against `host` (host name and port) for every endpoint.
-inline std::string kuvHostLines(const std::string& host)
+// A client against `host` (host name and port) for every endpoint, the
+// socket at `socketHost` when one is given.
+inline std::string kuvHostLines(const std::string& host, const std::string& socketHost = {})
 {
-    return "kuv_web_host: " + host + "\nkuv_api_host: " + host + "\nkuv_ws_host: " + host + "\n";
+    return "kuv_web_host: " + host + "\nkuv_api_host: " + host +
+           "\nkuv_ws_host: " + (socketHost.empty() ? host : socketHost) + "\n";
 }
 
 } // namespace dravel::test

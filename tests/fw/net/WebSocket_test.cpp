@@ -35,10 +35,10 @@ protected:
     {
         certificate_ = new HttpTestCertificate;
         server_ = new WebSocketTestServer(*certificate_);
-        server_->setScript("/greet", {{"ready"}, true, false, false});
-        server_->setScript("/three", {{"first", "second", "third"}, false, true, false});
-        server_->setScript("/bye", {{"bye"}, false, true, false});
-        server_->setScript("/refuse", {{}, false, false, true});
+        server_->setScript("/greet", {{"ready"}, true, false, false, {}, {}});
+        server_->setScript("/three", {{"first", "second", "third"}, false, true, false, {}, {}});
+        server_->setScript("/bye", {{"bye"}, false, true, false, {}, {}});
+        server_->setScript("/refuse", {{}, false, false, true, {}, {}});
     }
     static void TearDownTestSuite()
     {

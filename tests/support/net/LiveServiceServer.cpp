@@ -1,12 +1,15 @@
 #include "LiveServiceServer.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
 #include <openssl/evp.h>
 
 #include "HttpTestCertificate.h"
+#include "LiveServiceFriends.h"
 
 namespace dravel::test {
 namespace {
@@ -56,6 +59,22 @@ std::string decodeBase64(const std::string& text)
     return out;
 }
 
+// The value of `key` in the query of a resource ("/?a=1&b=2"), or empty.
+std::string queryValue(const std::string& resource, const std::string& key)
+{
+    const std::size_t query = resource.find('?');
+    return query == std::string::npos ? std::string() : formValue(resource.substr(query + 1), key);
+}
+
+nlohmann::json roomObject(const std::string& id, const std::string& environment)
+{
+    return {{"id", id},
+            {"serverenvex", environment},
+            {"establishMember", 2},
+            {"ownerUser", {{"uuid", LiveServiceServer::kUuid}, {"kuid", LiveServiceServer::kKuid}}},
+            {"members", {{{"user", {{"kuid", LiveServiceServer::kKuid}, {"uuid", LiveServiceServer::kUuid}}}}}}};
+}
+
 std::string authScheme(const HttpTestRequest& request)
 {
     const std::string value = request.header("Authorization");
@@ -68,6 +87,7 @@ struct LiveServiceServer::State {
     LiveServiceOptions options;
     mutable std::mutex mutex;
     nlohmann::json routes;
+    nlohmann::json socketAnswers;
     std::vector<std::string> log;
     std::optional<std::string> file;
     const std::string accessToken = kAccessToken;
@@ -78,14 +98,72 @@ LiveServiceServer::LiveServiceServer(const HttpTestCertificate& certificate, Liv
 {
     state_->options = std::move(options);
     state_->routes = nlohmann::json::parse(state_->options.routes);
+    for (nlohmann::json& friendRoute : friendRoutes(state_->options.friends, state_->options.picturePath)) {
+        state_->routes.push_back(std::move(friendRoute));
+    }
     HttpTestServerOptions tls;
     tls.certificate = &certificate;
     server_ = std::make_unique<HttpTestServer>([this](const HttpTestRequest& request) { return answer(request); }, tls);
+    state_->socketAnswers = nlohmann::json::parse(state_->options.socketAnswers);
+    socket_ = std::make_unique<WebSocketTestServer>(certificate);
+    WebSocketTestScript script;
+    script.greeting = state_->options.greeting;
+    script.greeting.insert(script.greeting.end(), state_->options.pushes.begin(), state_->options.pushes.end());
+    script.accept = [this](const std::string& resource) { return acceptSocket(resource); };
+    script.answer = [this](const std::string& message) { return answerSocket(message); };
+    socket_->setScript("/", std::move(script));
 }
 
 LiveServiceServer::~LiveServiceServer()
 {
+    socket_.reset();
     server_.reset();
+}
+
+int LiveServiceServer::socketPort() const
+{
+    return socket_->port();
+}
+
+std::string LiveServiceServer::socketHost() const
+{
+    return "127.0.0.1:" + std::to_string(socketPort());
+}
+
+void LiveServiceServer::addLog(std::string line)
+{
+    state_->log.push_back(std::move(line));
+    if (state_->options.onLog) state_->options.onLog(state_->log.back());
+}
+
+bool LiveServiceServer::acceptSocket(const std::string& resource)
+{
+    std::lock_guard lock(state_->mutex);
+    const std::string token = queryValue(resource, "token");
+    addLog("token " + token);
+    const std::string& expected = state_->options.socketToken;
+    return !token.empty() && !queryValue(resource, "verify").empty() && (expected.empty() || token == expected);
+}
+
+std::vector<std::string> LiveServiceServer::answerSocket(const std::string& message)
+{
+    std::lock_guard lock(state_->mutex);
+    const nlohmann::json request = nlohmann::json::parse(message, nullptr, false);
+    if (!request.is_object() || !request.contains("method") || !request["method"].is_string()) return {};
+    const std::string method = request["method"];
+    addLog("method " + method);
+    nlohmann::json answer = {{"jsonrpc", "2.0"}, {"id", request.contains("id") ? request["id"] : ""}};
+    const std::string& environment = state_->options.environment;
+    if (state_->socketAnswers.contains(method)) {
+        answer.update(state_->socketAnswers[method]);
+    } else if (method == "CREATE_ROOM") {
+        answer["result"] = {{"roomId", "r1"}};
+    } else if (method == "GET_ALL_ROOM_LIST" || method == "GET_ROOM_LIST") {
+        answer["result"] = {{"rooms", {roomObject("r1", environment), roomObject("x1", environment + "-other")}}};
+    } else {
+        answer["result"] = {{"isSuccess", true}};
+    }
+    return {answer.dump()};
 }
 
 int LiveServiceServer::port() const
@@ -158,9 +236,8 @@ HttpTestResponse LiveServiceServer::answer(const HttpTestRequest& request)
     } else {
         response = jsonAnswer(404, {{"error", "no_route"}});
     }
-    state_->log.push_back(request.method + " " + path + " " + std::to_string(response.status) + " " +
-                          authScheme(request) + " " + request.body);
-    if (state_->options.onLog) state_->options.onLog(state_->log.back());
+    addLog(request.method + " " + path + " " + std::to_string(response.status) + " " + authScheme(request) + " " +
+           request.body);
     return response;
 }
 
@@ -168,11 +245,20 @@ std::optional<HttpTestResponse> LiveServiceServer::route(const HttpTestRequest& 
 {
     nlohmann::json& routes = state_->routes;
     for (auto entry = routes.begin(); entry != routes.end(); ++entry) {
-        if (entry->value("method", "GET") != request.method || entry->value("path", "") != path) continue;
+        if (entry->value("method", "GET") != request.method) continue;
+        const std::string prefix = entry->value("pathPrefix", "");
+        if (prefix.empty() ? entry->value("path", "") != path : path.rfind(prefix, 0) != 0) continue;
         HttpTestResponse response;
         response.status = entry->value("status", 200);
         response.reason = response.status == 200 ? "OK" : "Error";
         response.body = entry->value("body", "");
+        for (std::size_t at; (at = response.body.find("{{host}}")) != std::string::npos;) {
+            response.body.replace(at, 8, host());
+        }
+        if (entry->contains("bodyFile")) {
+            std::ifstream in(entry->value("bodyFile", ""), std::ios::binary);
+            response.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
         response.body.resize(std::max(response.body.size(), entry->value("bodyBytes", std::size_t(0))), ' ');
         // A scripted sign-in answer may echo the state it was sent.
         for (std::size_t at; (at = response.body.find("{{state}}")) != std::string::npos;) {

@@ -4,6 +4,10 @@
 // echoed, or spoiled on request), the token endpoint, the file storage in
 // memory behind the Bearer token, and REST routes from a JSON script. Every
 // request leaves one log line: method, path, status, auth scheme and body.
+// Beside it, on a port of its own, the JSON-RPC WebSocket "/" over TLS: the
+// handshake must carry "token" and "verify"; two greeting texts, then the
+// pushed notifications; answers by method; log lines "token T" and
+// "method M".
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -12,6 +16,7 @@
 #include <vector>
 
 #include "HttpTestServer.h"
+#include "WebSocketTestServer.h"
 
 namespace dravel::test {
 
@@ -22,12 +27,33 @@ struct LiveServiceOptions {
     std::string password = "pw";
     // The authorisation answer carries another "state" than was sent.
     bool badState = false;
-    // Scripted routes, a JSON array of {"method", "path", "status",
+    // Scripted routes, a JSON array of {"method", "path" (or "pathPrefix",
+    // matching every path that starts with it), "status",
     // "headers" (object), "body" (text), "bodyBytes" (the body padded with
-    // blanks to that size), "stallMs", "once" (bool: answered
-    // one time only)}; the first route of the request's method and path
-    // answers, before the built-in endpoints.
+    // blanks to that size), "bodyFile" (a file whose bytes are the body),
+    // "stallMs", "once" (bool: answered one time only)}; the first route of
+    // the request's method and path answers, before the built-in endpoints.
+    // "{{host}}" in a body becomes the server's host and port.
     std::string routes = "[]";
+    // Users "u-2001", "u-2002", ... as the signed-in user's friends, with the
+    // friend, profile, list, message and history routes
+    // (LiveServiceFriends.h); the first one's picture is this file, the
+    // others' pictures answer 404.
+    int friends = 0;
+    std::string picturePath;
+    // The socket's token; empty: any token that is not empty.
+    std::string socketToken;
+    // "serverenvex" of the server's rooms; room lists also hold one room of
+    // another environment.
+    std::string environment = "dev";
+    // A JSON object: method -> the answer's members ({"result": ...} or
+    // {"error": ...}) in place of the built-in answers (CREATE_ROOM a room
+    // id, the room lists their rooms, everything else {"isSuccess": true}).
+    std::string socketAnswers = "{}";
+    // The two texts that greet a connection.
+    std::vector<std::string> greeting = {"connected", "Success"};
+    // Texts sent after the greeting, in order.
+    std::vector<std::string> pushes;
     // Also hears each log line as it is made (on the server's thread).
     std::function<void(const std::string&)> onLog;
 };
@@ -47,6 +73,8 @@ public:
     int port() const;
     // "127.0.0.1:PORT", the client's host setting.
     std::string host() const;
+    int socketPort() const;
+    std::string socketHost() const;
     std::vector<std::string> log() const;
     std::vector<HttpTestRequest> requests() const { return server_->requests(); }
     // The text the file storage holds, if any.
@@ -55,10 +83,14 @@ public:
 private:
     HttpTestResponse answer(const HttpTestRequest& request);
     std::optional<HttpTestResponse> route(const HttpTestRequest& request, const std::string& path);
+    bool acceptSocket(const std::string& resource);
+    std::vector<std::string> answerSocket(const std::string& message);
+    void addLog(std::string line);
 
     struct State;
     std::unique_ptr<State> state_;
     std::unique_ptr<HttpTestServer> server_;
+    std::unique_ptr<WebSocketTestServer> socket_;
 };
 
 } // namespace dravel::test

@@ -59,7 +59,8 @@ struct WebSocketTestServer::State {
             const auto& headers = connection->get_request().get_headers();
             handshakes.emplace_back(headers.begin(), headers.end());
         }
-        if (!scriptFor(handle).refuse) return true;
+        const WebSocketTestScript script = scriptFor(handle);
+        if (!script.refuse && (!script.accept || script.accept(connection->get_resource()))) return true;
         connection->set_status(websocketpp::http::status_code::forbidden);
         return false;
     }
@@ -79,8 +80,13 @@ struct WebSocketTestServer::State {
 
     void onMessage(websocketpp::connection_hdl handle, Server::message_ptr message)
     {
-        if (scriptFor(handle).echo) {
-            std::error_code ignored;
+        const WebSocketTestScript script = scriptFor(handle);
+        std::error_code ignored;
+        if (script.answer) {
+            for (const std::string& text : script.answer(message->get_payload())) {
+                server.send(handle, text, websocketpp::frame::opcode::text, ignored);
+            }
+        } else if (script.echo) {
             server.send(handle, message->get_payload(), message->get_opcode(), ignored);
         }
     }

@@ -5,6 +5,7 @@
 // its greeting, or a refused handshake. Unknown paths echo. The headers of
 // every opening handshake are recorded. The server's file builds as C++17
 // with the protocol library; this header is plain C++.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,12 @@ struct WebSocketTestScript {
     bool echo = true;
     bool closeAfterGreeting = false; // status 1000, after the greeting
     bool refuse = false;             // the handshake is answered 403
+    // Asked with the opening request's resource (path and query); false
+    // answers the handshake 403. Called on the server's thread.
+    std::function<bool(const std::string& resource)> accept;
+    // Set: the texts sent back for each message, in place of the echo.
+    // Called on the server's thread.
+    std::function<std::vector<std::string>(const std::string& message)> answer;
 };
 
 class WebSocketTestServer {

@@ -10,7 +10,8 @@
 #    empty acknowledgement for a command without a handler;
 # 3. SIGTERM still ends the run with 0.
 set -euo pipefail
-. "$(dirname "$0")/player_copy.sh"
+. "$(dirname "$0")/../player_copy.sh"
+probe=$2
 # The bridge's keys join the engine's section of the sample's settings.
 sed -i 's/^dravel {$/dravel {\n    server_env: dev\n    r2vel_hostname: 127.0.0.1\n    r2vel_serial: ABC\n    log_filename: run.log\n    log_level_threshold: debug/' \
   "$dir/data/dravel.config"

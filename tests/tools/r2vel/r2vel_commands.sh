@@ -9,7 +9,8 @@
 # 2. F7 is acknowledged empty and logged as a key action; STDREQ_Shutdown
 #    says "ok" and the player ends within 10 s after its shutdown steps.
 set -euo pipefail
-. "$(dirname "$0")/player_copy.sh"
+. "$(dirname "$0")/../player_copy.sh"
+probe=$2
 config=$dir/data/dravel.config
 sed -i -e 's/^    debug_mode: false$/    debug_mode: true/' \
   -e 's/^dravel {$/dravel {\n    server_env: dev\n    log_filename: run.log\n    log_level_threshold: debug/' "$config"

@@ -96,6 +96,10 @@ public:
     virtual void releaseInput() = 0;
     // The window's own debug keys (aspect cycle) follow the frame's debug mode.
     virtual bool debugKeysEnabled() const = 0;
+    // The debug display mode ("disp_debug_mode"; text printed for mode 1
+    // shows only in mode 1) and its step, as the debug-mode key takes it.
+    virtual int debugDisplayMode() const = 0;
+    virtual void stepDebugDisplayMode() = 0;
     // Set once the game has registered its own pad layouts: pads of types 4
     // and 5 then reach the GUI as type 6.
     virtual void setGamePadLayout(bool on) = 0;

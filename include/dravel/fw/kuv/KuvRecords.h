@@ -106,9 +106,25 @@ public:
     std::int32_t state = 100;
     std::vector<std::uint16_t> serverPorts;
     std::vector<std::shared_ptr<KuvUser>> members;
-    std::int32_t serverPort = 0;
-    std::int32_t establishMember = 0;
+    std::uint16_t serverPort = 0;
+    std::uint16_t establishMember = 0;
     time::Time readyCountDownTimerEndAt = unsetTime();
+};
+
+// One chat message. `kind` is the channel: 0 none, 1 everyone, 2 a team
+// (`teamId`), 3 the group, 4 one user (`target`), 5 the room, 6 a room's
+// sub-channel.
+class KuvChatLog : public KuvObject {
+public:
+    KuvChatLog* asChatLog() override { return this; }
+
+    std::int32_t kind = 0;
+    std::string id;
+    std::string text;
+    std::shared_ptr<KuvUser> user;
+    time::Time date = unsetTime();
+    std::string teamId;
+    std::string target;
 };
 
 class KuvNextPhase : public KuvObject {
@@ -128,6 +144,15 @@ using KuvPropertyMap = std::map<std::string, std::vector<std::string>>;
 struct KuvPickEntry {
     std::shared_ptr<KuvUser> user;
     KuvPropertyMap properties;
+};
+
+// The picks or the ban of one pick notification.
+class KuvUpdatePick : public KuvObject {
+public:
+    KuvUpdatePick* asUpdatePick() override { return this; }
+
+    std::vector<KuvPickEntry> picks;
+    bool isBan = false;
 };
 
 struct KuvPickState : KuvPickEntry {
@@ -185,6 +210,9 @@ struct CreateRoomParam {
     std::string roomInfo;
     std::function<void(int, const std::string&)> callback;
     bool allowEnter = false;
+    bool removeDisconnectUser = false;
+    // Further options passed on as they stand; null for none.
+    const nlohmann::json* opts = nullptr;
 };
 
 struct KuvUserListQuery {

@@ -67,6 +67,8 @@ public:
     };
 
     explicit WebSocket(std::string url);
+    // With a controller of the owner's own (a test's queue) in place of TLS.
+    WebSocket(std::string url, std::unique_ptr<WebSocketControllerBase> controller);
     // Closes and joins a thread the owner left running.
     ~WebSocket();
     WebSocket(const WebSocket&) = delete;

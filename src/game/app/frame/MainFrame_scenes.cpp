@@ -10,7 +10,7 @@
 #include "game/app/frame/SceneState.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
-#include "game/app/krkrz/standin/KagDebugStandIn.h"
+#include "game/app/tool/TimelineRecorder.h"
 #include "game/app/media/MediaManager.h"
 #include "game/app/saveload/SaveloadAccess.h"
 #include "game/app/sysmessage/SysMessageManager.h"
@@ -193,7 +193,7 @@ MainFrame::SceneStep MainFrame::bootScene()
 
 MainFrame::SceneStep MainFrame::debugTopScene(float dt)
 {
-    if (debug::TimelineRecorder::hasPendingCapture()) {
+    if (tool::TimelineRecorder::getInstance()->isRecording()) {
         return goTo(SCENE_STORY);
     }
     if (!debugTopEnabled_) {
@@ -233,7 +233,7 @@ MainFrame::SceneStep MainFrame::debugTopScene(float dt)
 
 MainFrame::SceneStep MainFrame::titleScene(float dt)
 {
-    if (debug::TimelineRecorder::hasPendingCapture()) {
+    if (tool::TimelineRecorder::getInstance()->isRecording()) {
         return goTo(SCENE_STORY);
     }
     if (auto* bot = debug::DebugStoryBot::running(); bot != nullptr && bot->continueAtTitle()) {

@@ -14,6 +14,7 @@
 #include "dravel/fw/media/SoundManager.h"
 #include "dravel/fw/view/Service.h"
 #include "game/app/debug/DebugStoryBot.h"
+#include "game/app/tool/TimelineRecorder.h"
 #include "game/app/debug/DebugMenuManager.h"
 #include "game/app/debug/DebugString.h"
 #include "game/app/debug/GameLog.h"
@@ -361,6 +362,9 @@ std::int32_t MainFrame::finishInit()
         hidListening_ = true;
     }
     installViewDefinition();
+    // The timeline recorder's job is read before the first scene, so that
+    // the capture size is in place before a story starts.
+    tool::TimelineRecorder::getInstance();
     return kDone;
 }
 

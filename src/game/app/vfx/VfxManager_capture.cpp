@@ -116,16 +116,17 @@ void VfxManager::writeCaptureFile(const std::vector<std::uint8_t>& pixels, int w
     onFileWritten_ = nullptr;
     // The engine's picture writer takes a block of its allocator over and
     // writes the PNG, top row first, 0600 by a durable replace.
+    // The callback hears of every request, written or not: a waiting
+    // recorder counts a refused picture as taken.
     auto* picture = static_cast<std::uint8_t*>(orlet::OlMemoryProvider::allocate(pixels.size(), 0));
     if (picture == nullptr) {
         MIREL_LOG_ERROR("capture %s not encoded", name.c_str());
-        return;
-    }
-    std::memcpy(picture, pixels.data(), pixels.size());
-    MIREL_LOG_INFO("write %s file", name.c_str());
-    if (!dravel::fw::FrameReadback::writePicture(name, picture, width, height, true)) {
-        MIREL_LOG_ERROR("capture %s not written", name.c_str());
-        return;
+    } else {
+        std::memcpy(picture, pixels.data(), pixels.size());
+        MIREL_LOG_INFO("write %s file", name.c_str());
+        if (!dravel::fw::FrameReadback::writePicture(name, picture, width, height, true)) {
+            MIREL_LOG_ERROR("capture %s not written", name.c_str());
+        }
     }
     if (written) {
         written(name);

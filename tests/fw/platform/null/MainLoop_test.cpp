@@ -48,6 +48,8 @@ public:
     void blockInput() override {}
     void releaseInput() override {}
     bool debugKeysEnabled() const override { return false; }
+    int debugDisplayMode() const override { return 0; }
+    void stepDebugDisplayMode() override {}
     void setGamePadLayout(bool) override {}
     void setCommandLine(int, char**) override {}
     const char* versionText() const override { return ""; }

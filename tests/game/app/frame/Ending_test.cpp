@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -30,7 +31,7 @@
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/input/GameKeyMap.h"
-#include "game/app/krkrz/standin/KagDebugStandIn.h"
+#include "RecordingTimeline.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/sysmessage/SysMessageManager.h"
 #include "game/app/vfx/VfxFrameRead.h"
@@ -565,7 +566,7 @@ protected:
     void TearDown() override
     {
         dravel::test::stopStoryBot();
-        debug::TimelineRecorder::setPendingCapture(false);
+        recording_.reset();
         dravel::fw::input::Input::destroyInstance();
         Ending::TearDown();
     }
@@ -586,12 +587,17 @@ protected:
             }
             break;
         case EndingSkipSource::recorder:
-            debug::TimelineRecorder::setPendingCapture(on);
+            if (on) {
+                recording_.emplace();
+            } else {
+                recording_.reset();
+            }
             break;
         }
     }
 
     dravel::fw::input::Input* input_ = nullptr;
+    std::optional<dravel::test::RecordingTimeline> recording_;
 };
 
 TEST_F(EndingSkips, SourcesByStateReplayAndSeen)

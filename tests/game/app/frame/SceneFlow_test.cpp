@@ -27,7 +27,7 @@
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/input/GameKeyMap.h"
 #include "game/app/input/KeyActionTable.h"
-#include "game/app/krkrz/standin/KagDebugStandIn.h"
+#include "RecordingTimeline.h"
 #include "game/app/menu/MenuApi.h"
 #include "FrameSaveDatabase.h"
 #include "game/app/sysmessage/SysMessageManager.h"
@@ -351,13 +351,14 @@ TEST_F(SceneFlow, DebugToolsSendTheTitleToTheStory)
 {
     // A capture job sends the title and the debug top to the story, the
     // bot only the title, and only while it is active.
-    debug::TimelineRecorder::setPendingCapture(true);
-    for (const std::int32_t state : {SCENE_TITLE, SCENE_DEBUG_TOP}) {
-        frame_->setSceneState(state);
-        frame_->onUpdate(kStep);
-        EXPECT_EQ(frame_->sceneState(), SCENE_STORY) << state;
+    {
+        const dravel::test::RecordingTimeline recording;
+        for (const std::int32_t state : {SCENE_TITLE, SCENE_DEBUG_TOP}) {
+            frame_->setSceneState(state);
+            frame_->onUpdate(kStep);
+            EXPECT_EQ(frame_->sceneState(), SCENE_STORY) << state;
+        }
     }
-    debug::TimelineRecorder::setPendingCapture(false);
     frame_->setSceneState(SCENE_TITLE);
     frame_->onUpdate(kStep);
     EXPECT_EQ(frame_->sceneState(), SCENE_TITLE) << "the bot is not running";
@@ -439,9 +440,8 @@ TEST_F(SceneFlow, TimeIsClampedBeforeAnythingSeesIt)
     const float clock = menu::menuClock();
     frame_->onUpdate(0.5f);
     EXPECT_FLOAT_EQ(frame_->elapsed(), 0.1f);
-    // The clock is process-wide: after the earlier tests' time its
-    // difference is only as exact as its size allows.
-    EXPECT_NEAR(menu::menuClock() - clock, 0.1f, 1e-4f);
+    // The clock has run through every earlier test: its float steps grow.
+    EXPECT_NEAR(menu::menuClock() - clock, 0.1f, 1e-3f);
 }
 
 // --- input lock and HID routing ---------------------------------------------

@@ -22,6 +22,7 @@
 #include "CapturingSink.h"
 #include "FrameSaveDatabase.h"
 #include "InstalledUiconst.h"
+#include "RecordingTimeline.h"
 #include "TempDir.h"
 #include "dravel/fw/db/Database.h"
 #include "dravel/fw/util/EnginePaths.h"
@@ -397,6 +398,19 @@ TEST_F(StoryStart, PlayModeChoosesTheRouteStart)
         EXPECT_EQ(current(), c.scenario);
         krkrz::Kag::setRunningScenario(nullptr);
     }
+}
+
+// A recording timeline recorder starts the scenario its capture file names
+// (by file name) instead of the play mode's.
+TEST_F(StoryStart, RecorderStartsItsCaptureScenario)
+{
+    const dravel::test::RecordingTimeline recording;
+    rootvalues::playMode() = 1;
+    makeStory();
+    ASSERT_TRUE(start());
+    EXPECT_EQ(loadedScenarios(), Names{"プロローグ1日目.ks"});
+    EXPECT_EQ(current(), "プロローグ1日目.ks");
+    krkrz::Kag::setRunningScenario(nullptr);
 }
 
 TEST_F(StoryStart, LoadRequestsByKind)

@@ -33,7 +33,7 @@
 #include "game/app/input/GameKeyMap.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/standin/KagDebugStandIn.h"
+#include "RecordingTimeline.h"
 #include "game/app/krkrz/module/KagJumpRequests.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/menu/MenuApi.h"
@@ -504,7 +504,6 @@ public:
 
 TEST_F(StoryUpdate, RecorderAndBotEndTheStory)
 {
-    using debug::TimelineRecorder;
     // A new visit reports its first state, so that an observer does not go
     // on from the state the previous visit ended in.
     StoryStates observer;
@@ -513,31 +512,34 @@ TEST_F(StoryUpdate, RecorderAndBotEndTheStory)
     EXPECT_EQ(observer.changes, (std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 1}}));
     observer.changes.clear();
 
-    // The recorder's quit asks the main frame to quit and stays; its leave
-    // leaves at once.
-    TimelineRecorder::storyRequests().quit = true;
-    EXPECT_EQ(story_->onUpdate(kFrame), 0);
-    EXPECT_TRUE(frame_.quitRequested());
-    TimelineRecorder::storyRequests() = {};
-    TimelineRecorder::storyRequests().leave = true;
-    EXPECT_EQ(story_->onUpdate(kFrame), 1);
-    TimelineRecorder::storyRequests() = {};
+    // The recorder's next job ends the scene at once (once); its last line
+    // asks the main frame to quit and stays.
+    {
+        dravel::test::RecordingTimeline twoJobs(0, 2);
+        twoJobs.finishAll();
+        EXPECT_EQ(story_->onUpdate(kFrame), 1);
+        EXPECT_EQ(twoJobs.recorder().flags() & tool::TimelineRecorder::kRestartScene, 0);
+        twoJobs.finishAll();
+        EXPECT_FALSE(frame_.quitRequested());
+        EXPECT_EQ(story_->onUpdate(kFrame), 0);
+        EXPECT_TRUE(frame_.quitRequested());
+    }
 
-    // While it records, its show request hides a playing window and its hide
-    // request shows a hidden one.
-    TimelineRecorder::jobs().recording = true;
-    story_->setStoryState(kPlay);
-    TimelineRecorder::storyRequests().showWindow = true;
-    story_->onUpdate(kFrame);
-    EXPECT_EQ(story_->storyState(), 15);
-    EXPECT_EQ(rootvalues::messageWindowVisible(), 0);
-    TimelineRecorder::storyRequests() = {};
-    TimelineRecorder::storyRequests().hideWindow = true;
-    story_->onUpdate(kFrame);
-    EXPECT_EQ(story_->storyState(), kPlay);
-    EXPECT_EQ(rootvalues::messageWindowVisible(), 1);
-    TimelineRecorder::storyRequests() = {};
-    TimelineRecorder::jobs() = {};
+    // While it records, mode 0 hides a playing window for the pictures and
+    // mode 1, between lines, shows a hidden one so the story plays on.
+    {
+        const dravel::test::RecordingTimeline jumping(0);
+        story_->setStoryState(kPlay);
+        story_->onUpdate(kFrame);
+        EXPECT_EQ(story_->storyState(), 15);
+        EXPECT_EQ(rootvalues::messageWindowVisible(), 0);
+    }
+    {
+        const dravel::test::RecordingTimeline watching(1);
+        story_->onUpdate(kFrame);
+        EXPECT_EQ(story_->storyState(), kPlay);
+        EXPECT_EQ(rootvalues::messageWindowVisible(), 1);
+    }
     // The observer follows the recorder's changes.
     EXPECT_EQ(observer.changes, (std::vector<std::pair<std::int32_t, std::int32_t>>{{kPlay, 15}, {15, kPlay}}));
     dravel::fw::debug::setEventObserver(nullptr);

@@ -19,7 +19,6 @@
 #include "game/app/krkrz/base/KAGConfig.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/standin/KagDebugStandIn.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagSound.h"
 
@@ -28,7 +27,6 @@ namespace dravel::test::storysound {
 namespace Kag = mirel::app::krkrz::Kag;
 namespace KagSound = mirel::app::krkrz::KagSound;
 using kag::KagTagRun;
-using mirel::app::debug::TimelineRecorder;
 using mirel::app::krkrz::KAGAttributeMap;
 using mirel::app::krkrz::KagScenario;
 
@@ -83,7 +81,6 @@ protected:
         mirel::app::gamedata::cmn::GameDataRoot::setInstance(nullptr);
         KagSound::clearAll();
         KagSound::setLibrary(nullptr);
-        TimelineRecorder::jobs() = TimelineRecorder::Jobs();
         Kag::setReverseMode(false);
         Kag::setSkipRequest(0);
         Kag::setNow(0);

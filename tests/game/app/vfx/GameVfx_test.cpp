@@ -192,6 +192,15 @@ TEST_F(GameVfx, CaptureFileIsAPrivatePngAndCallsBackOnce)
     char signature[8] = {};
     file.read(signature, 8);
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+
+    // A path the system refuses: logged, and the callback still hears of it.
+    const std::string refused = (dir.path() / "missing" / "shot.png").string();
+    written.clear();
+    vfx_->releaseCapture();
+    vfx_->requestCaptureFile(refused, [&](const std::string& file) { written.push_back(file); });
+    vfx_->onEndFrame({0, 0, 4, 2});
+    EXPECT_EQ(written, std::vector<std::string>{refused});
+    EXPECT_TRUE(sink.contains("capture " + refused + " not written"));
 }
 
 TEST_F(GameVfx, FadesIgnoredUnderTheNoFadeSwitch)

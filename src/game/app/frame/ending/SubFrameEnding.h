@@ -75,8 +75,8 @@ private:
     void startRoll();
     void updateRolling();
     void updateRollDone();
-    // Input action 6, and the story bot or the timeline recorder's pending
-    // capture: each asks for a skip as a press would.
+    // Input action 6, the story bot and a recording timeline recorder: each
+    // asks for a skip as a press would.
     bool skipAsked() const;
     void finish();
     void raiseNewRouteNotices(std::int32_t ending);

@@ -14,7 +14,7 @@
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/input/GameKeyMap.h"
 #include "game/app/input/KeyActionTable.h"
-#include "game/app/krkrz/standin/KagDebugStandIn.h"
+#include "game/app/tool/TimelineRecorder.h"
 #include "game/app/vfx/VfxManager.h"
 #include "hiscore/HiScore.h"
 
@@ -197,7 +197,7 @@ void SubFrameEnding::updateRollDone()
 bool SubFrameEnding::skipAsked() const
 {
     return endingActionTriggered(input::KeyActionTable::indexOfAction6()) ||
-           debug::DebugStoryBot::running() != nullptr || debug::TimelineRecorder::hasPendingCapture();
+           debug::DebugStoryBot::running() != nullptr || tool::TimelineRecorder::getInstance()->isRecording();
 }
 
 void SubFrameEnding::finish()

@@ -19,6 +19,7 @@
 #include "game/app/menu/MenuGalleryEndingList.h"
 #include "game/app/menu/MenuFlowchart.h"
 #include "game/app/menu/MenuGalleryPages.h"
+#include "game/app/menu/MenuGalleryPicture.h"
 #include "game/app/menu/MenuCommonBg.h"
 #include "orlet/OlQID.h"
 #include "tvn/gui/IGuiBehavior.h"

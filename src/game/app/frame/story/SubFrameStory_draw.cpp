@@ -5,7 +5,7 @@
 #include "game/app/frame/story/StoryRootValues.h"
 #include "game/app/frame/story/SubFrameStory.h"
 #include "game/app/krkrz/Renderer/GlBackend.h"
-#include "game/app/krkrz/standin/KagDebugStandIn.h"
+#include "game/app/tool/TimelineRecorder.h"
 #include "game/app/krkrz/module/KagDraw.h"
 
 namespace mirel::app::frame::story {
@@ -31,9 +31,7 @@ void SubFrameStory::onDraw()
         menuStory_.setFontViewTexture(text.texture, text.imageWidth, text.imageHeight, text.storageWidth,
                                       text.storageHeight);
     }
-    if (debug::TimelineRecorder::hasFrameCallback()) {
-        debug::TimelineRecorder::runFrameCallback();
-    }
+    tool::TimelineRecorder::getInstance()->runPendingCallback();
 }
 
 void SubFrameStory::onDrawBack()

@@ -18,7 +18,7 @@
 #include "game/app/input/GameKeyMap.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/standin/KagDebugStandIn.h"
+#include "game/app/tool/TimelineRecorder.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/standin/KagTextTagStandIn.h"
@@ -362,7 +362,7 @@ void SubFrameStory::finishInit()
     if (dravel::fw::frame::MainFrame* engine = dravel::fw::frame::mainFrameInstance()) {
         engine->setCursorHideDelay(kMouseCursorHideSeconds);
     }
-    if (!debug::TimelineRecorder::jobs().recording) {
+    if (!tool::TimelineRecorder::getInstance()->isRecording()) {
         if (const std::optional<bool> show = debug::dispKsName()) {
             showScenarioName_ = *show;
         }

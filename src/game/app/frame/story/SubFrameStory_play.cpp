@@ -10,7 +10,7 @@
 #include "game/app/frame/story/SubFrameStory.h"
 #include "game/app/frame/story/SubFrameStory_local.h"
 #include "game/app/krkrz/compile/KAGParser.h"
-#include "game/app/krkrz/standin/KagDebugStandIn.h"
+#include "game/app/tool/TimelineRecorder.h"
 #include "game/app/krkrz/module/KagJumpRequests.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/module/KagPlay.h"
@@ -97,7 +97,7 @@ std::int32_t SubFrameStory::updatePlay(float dt)
         advanceOrShowWindow();
     }
     const bool dateTitleShowing = play != nullptr && play->dateTitle().isShowing();
-    if (menuStory_.isOpen() && !debug::TimelineRecorder::jobs().recording && menuStory_.hover[0] &&
+    if (menuStory_.isOpen() && !tool::TimelineRecorder::getInstance()->isRecording() && menuStory_.hover[0] &&
         !menu::MenuApi::isYesNoSelectOpen() && !dateTitleShowing) {
         hideWindow();
         return kStateWindowHidden;

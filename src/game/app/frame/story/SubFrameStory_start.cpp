@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dravel/fw/config/DravelConfig.h"
+#include "dravel/fw/util/FileControl.h"
 #include "game/app/debug/DebugStoryBot.h"
 #include "game/app/debug/DebugAssert.h"
 #include "game/app/debug/DebugKeys.h"
@@ -28,6 +29,7 @@
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
+#include "game/app/tool/TimelineRecorder.h"
 
 namespace mirel::app::frame::story {
 namespace {
@@ -187,9 +189,13 @@ void SubFrameStory::startWithoutJump()
         rootvalues::endingKind() = 0;
         return;
     }
-    // Stand-in: the timeline recorder's scenario file plugs in here (its base
-    // name is loaded while it names one); until then the recorder names none.
     if (!loadRequested_) {
+        // The timeline recorder's capture file names the scenario by its
+        // file name.
+        if (const auto& capture = tool::TimelineRecorder::getInstance()->file()) {
+            loadScenario(dravel::fw::util::FileControl::basename(capture->ksPath()), -1);
+            return;
+        }
         startByPlayMode();
         return;
     }

@@ -22,7 +22,7 @@
 #include "game/app/krkrz/base/KAGResource.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/standin/KagDebugStandIn.h"
+#include "game/app/tool/TimelineRecorder.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/module/KagModuleState.h"
 #include "game/app/krkrz/module/KagPlay.h"
@@ -106,25 +106,27 @@ std::int32_t SubFrameStory::onUpdate(float dt)
 
 std::int32_t SubFrameStory::driveRecorder()
 {
-    const debug::TimelineRecorder::StoryRequests& requests = debug::TimelineRecorder::storyRequests();
-    if (requests.quit) {
+    tool::TimelineRecorder& recorder = *tool::TimelineRecorder::getInstance();
+    if (recorder.takeFlag(tool::TimelineRecorder::kFinished)) {
         mainFrame().requestQuit();
         return 0;
     }
-    if (requests.leave) {
+    if (recorder.takeFlag(tool::TimelineRecorder::kRestartScene)) {
         return 1;
     }
-    if (!debug::TimelineRecorder::jobs().recording) {
+    if (!recorder.isRecording()) {
         return -1;
     }
-    if (requests.hideWindow && !debug::TimelineRecorder::hasFrameCallback()) {
+    // Playing through to a watched line: the window shows and the pages
+    // advance; otherwise the pictures are taken without the window.
+    if (recorder.mode() == 1 && !recorder.hasFrameCallback()) {
         if (storyState_ == kStateWindowHidden) {
             showWindow(false);
             enterStoryState(kStatePlay);
         } else {
             advanceOrShowWindow();
         }
-    } else if (requests.showWindow && storyState_ == kStatePlay) {
+    } else if (storyState_ == kStatePlay) {
         hideWindow();
         enterStoryState(kStateWindowHidden);
     }
@@ -286,7 +288,7 @@ std::int32_t SubFrameStory::updateFadeIn(float dt)
         rootvalues::flagsWord() &= ~rootvalues::kStoryStartingFlag;
         return kStatePlay;
     }
-    if (debug::TimelineRecorder::jobs().recording) {
+    if (tool::TimelineRecorder::getInstance()->isRecording()) {
         frame.blankUntilReady_ = false;
         fadeFromBlack(0.0f);
         return kStatePlay;

@@ -4,7 +4,7 @@
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
 
 #include "game/app/krkrz/base/KagHost.h"
-#include "game/app/krkrz/standin/KagDebugStandIn.h"
+#include "game/app/tool/TimelineRecorder.h"
 
 #include <cstdlib>
 #include <iterator>
@@ -257,11 +257,8 @@ std::int32_t onScenarioEnd()
         hideTextWindow(0, 1);
     }
     if (returnPoints().empty()) {
-        const debug::TimelineRecorder::Jobs& recorder = debug::TimelineRecorder::jobs();
-        if (recorder.recording) {
-            return recorder.finished == recorder.count ? 1 : 0;
-        }
-        return 1;
+        // While recording the story scene must not end: the recorder ends it.
+        return tool::TimelineRecorder::getInstance()->isRecording() ? 0 : 1;
     }
     if (const std::string finished = currentScenarioFile(); !finished.empty()) {
         markScenarioRead(finished);

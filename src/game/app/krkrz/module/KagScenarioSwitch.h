@@ -62,7 +62,7 @@ bool openNextScenario();
 // Resumes the last return point at `offset` + its mode and drops it.
 void loadScenarioFile(std::int32_t offset);
 // Called when the timeline reaches the end of the file: 1 ends the flow,
-// 2 goes on in a resumed file (0 while the recorder's jobs run).
+// 2 goes on in a resumed file; 0 while the timeline recorder records.
 std::int32_t onScenarioEnd();
 // Every file chosen by a load: saves the context and logs the switch; with
 // `flag`, a prologue file of a later day queues the prologue start.

@@ -20,7 +20,7 @@
 #include "game/app/krkrz/compile/KAGSubSchedule.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/base/KagHost.h"
-#include "game/app/krkrz/standin/KagDebugStandIn.h"
+#include "game/app/tool/TimelineRecorder.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/KagPlay.h"
@@ -193,7 +193,7 @@ std::int32_t KagScenario::update(bool* jumping)
     KagSound::sweep(Kag::now());
     StoryFrameState& frame = KagHost::current().storyState();
     if (skipcheck_ && !frame.skipOfferBlock) {
-        if (debug::TimelineRecorder::isCapturing() || !decideSkipOffer()) {
+        if (tool::TimelineRecorder::getInstance()->isRecording() || !decideSkipOffer()) {
             skipcheck_ = false;
             playstate_ = 0;
         } else {
@@ -210,9 +210,7 @@ std::int32_t KagScenario::update(bool* jumping)
         return warnOpenSave() > 0 ? jumpToEnd() : 0;
     }
     ++stepcount_;
-    if (debug::TimelineRecorder::hasFrameCallback()) {
-        debug::TimelineRecorder::runFrameCallback();
-    }
+    tool::TimelineRecorder::getInstance()->runFileStep();
     return runSpans(jumping);
 }
 
@@ -249,7 +247,7 @@ std::int32_t KagScenario::runSpans(bool* jumping)
             // The request ended the script.
             continue;
         }
-        if (jumpinfo_ == nullptr && debug::TimelineRecorder::isBusy()) {
+        if (jumpinfo_ == nullptr && tool::TimelineRecorder::getInstance()->holdsScenario()) {
             break;
         }
         if (++spansRun > kMaxSpansPerFrame) {
@@ -283,7 +281,7 @@ std::int32_t KagScenario::runSpans(bool* jumping)
                 jumpinfo_.reset();
             }
         }
-        if (debug::TimelineRecorder::isBusy() || Kag::runningScenario().get() != this) {
+        if (tool::TimelineRecorder::getInstance()->holdsScenario() || Kag::runningScenario().get() != this) {
             result = 0;
             break;
         }

@@ -20,7 +20,7 @@
 #include "game/app/krkrz/compile/KAGSubSchedule.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/standin/KagDebugStandIn.h"
+#include "game/app/tool/TimelineRecorder.h"
 #include "game/app/krkrz/stage/KagLayers.h"
 #include "game/app/krkrz/base/KagHost.h"
 #include "game/app/krkrz/module/KagPlay.h"
@@ -117,7 +117,7 @@ int KagScenario::tag_playmovie(KagExecContext* context, ScenarioData* data, int 
     const std::string path = name + ".ogv";
 
     const auto* bot = debug::DebugStoryBot::running();
-    if ((bot != nullptr && bot->skipMovie()) || debug::TimelineRecorder::jobs().recording) {
+    if ((bot != nullptr && bot->skipMovie()) || tool::TimelineRecorder::getInstance()->isRecording()) {
         Kag::clearLayersOfKind(kImageCategory, kForePage);
         Kag::clearLayersOfKind(kBaseCategory, kForePage);
         return 1;

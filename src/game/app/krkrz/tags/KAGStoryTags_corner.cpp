@@ -19,7 +19,7 @@
 #include "game/app/krkrz/tags/KAGStageTags.h"
 #include "game/app/krkrz/tags/KAGStoryTags_local.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/standin/KagDebugStandIn.h"
+#include "game/app/tool/TimelineRecorder.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/base/KagHost.h"
 #include "game/app/krkrz/module/KagPlay.h"
@@ -168,7 +168,7 @@ int KagScenario::tag__approach(KagExecContext* context, ScenarioData* data, int 
         std::int32_t answer = menu::MenuApi::getResult(cornerdialog_);
         if (const auto* bot = debug::DebugStoryBot::running()) {
             answer = bot->skipBonus() ? 1 : 0;
-        } else if (debug::TimelineRecorder::jobs().recording) {
+        } else if (tool::TimelineRecorder::getInstance()->isRecording()) {
             answer = 0;
         }
         if (answer < 0) {
@@ -239,7 +239,7 @@ int KagScenario::askContinue(KagHost& host)
             return 0;
         }
         std::int32_t answer = menu::MenuApi::getResult(cornerdialog_);
-        if (debug::DebugStoryBot::running() != nullptr || debug::TimelineRecorder::jobs().recording) {
+        if (debug::DebugStoryBot::running() != nullptr || tool::TimelineRecorder::getInstance()->isRecording()) {
             answer = 1;
         }
         if (answer < 0) {

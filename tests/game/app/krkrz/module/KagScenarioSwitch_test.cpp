@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/standin/KagDebugStandIn.h"
+#include "RecordingTimeline.h"
 #include "game/app/debug/DebugStoryBot.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagSound.h"
@@ -75,7 +76,6 @@ protected:
         KagStageFixture::TearDown();
         Kag::resetPlayState();
         mirel::app::krkrz::GameStatics::instance().reset();
-        mirel::app::debug::TimelineRecorder::jobs() = {};
         dravel::test::stopStoryBot();
         KagSound::clearAll();
     }
@@ -218,10 +218,10 @@ TEST_F(ScenarioSwitch, LoadedCallReturnsAfterItsLine)
 
 TEST_F(ScenarioSwitch, EndWithoutReturnPointHidesWindowAndWaitsForRecorder)
 {
+    enum Recorder { idle, recording, done };
     struct Case {
         bool lock;
-        bool recording;
-        std::int32_t finished;
+        Recorder recorder;
         std::int32_t result;
         std::int32_t hides;
     };
@@ -230,13 +230,20 @@ TEST_F(ScenarioSwitch, EndWithoutReturnPointHidesWindowAndWaitsForRecorder)
     const std::shared_ptr<mirel::app::krkrz::KAGTextLayer> text = Kag::textLayer();
     ASSERT_NE(text, nullptr);
     text->setOpacity(255);
-    for (const Case& c : {Case{false, false, 0, 1, 1}, Case{true, false, 0, 1, 0}, Case{false, true, 2, 0, 1},
-                          Case{true, true, 3, 1, 0}}) {
+    for (const Case& c :
+         {Case{false, idle, 1, 1}, Case{true, idle, 1, 0}, Case{false, recording, 0, 1}, Case{true, done, 1, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.lock << c.recorder);
+        std::optional<dravel::test::RecordingTimeline> timeline;
+        if (c.recorder != idle) {
+            timeline.emplace();
+        }
+        if (c.recorder == done) {
+            timeline->finishAll();
+        }
         story().textShowingLock = c.lock;
-        mirel::app::debug::TimelineRecorder::jobs() = {c.recording, 3, c.finished};
         layerLocal(*text).fadeoutend_ = 0;
-        EXPECT_EQ(Kag::onScenarioEnd(), c.result) << c.lock << c.recording << c.finished;
-        EXPECT_EQ(layerLocal(*text).fadeoutend_ != 0 ? 1 : 0, c.hides) << c.lock << c.recording << c.finished;
+        EXPECT_EQ(Kag::onScenarioEnd(), c.result);
+        EXPECT_EQ(layerLocal(*text).fadeoutend_ != 0 ? 1 : 0, c.hides);
     }
 }
 

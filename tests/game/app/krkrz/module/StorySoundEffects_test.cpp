@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,7 +21,7 @@
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/tags/KAGSoundTagRules.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/standin/KagDebugStandIn.h"
+#include "RecordingTimeline.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagSound.h"
 
@@ -30,7 +31,6 @@ namespace {
 namespace Kag = mirel::app::krkrz::Kag;
 namespace KagSound = mirel::app::krkrz::KagSound;
 using kag::KagTagRun;
-using mirel::app::debug::TimelineRecorder;
 using mirel::app::krkrz::KAGAttributeMap;
 using mirel::app::krkrz::KagScenario;
 
@@ -379,14 +379,13 @@ TEST_F(StorySound, UnknownSpeakerUsesSlot27)
 
 TEST_F(StorySound, SayIsSilentWhileSkippingOrCapturing)
 {
+    std::optional<dravel::test::RecordingTimeline> recording;
     const std::vector<std::pair<const char*, std::function<void(bool)>>> modes = {
         {"fast", [this](bool on) { scenario_.setSkipMode(on); }},
         {"rewind", [](bool on) { Kag::setReverseMode(on); }},
         {"page skip", [](bool on) { Kag::setSkipRequest(on ? 1 : 0); }},
-        {"recorder", [](bool on) { TimelineRecorder::jobs().recording = on; }},
+        {"recorder", [&recording](bool on) { on ? void(recording.emplace()) : recording.reset(); }},
     };
-    TimelineRecorder::jobs().count = 2;
-    TimelineRecorder::jobs().finished = 1;
     for (const auto& [name, mode] : modes) {
         SCOPED_TRACE(name);
         mode(true);
@@ -396,8 +395,9 @@ TEST_F(StorySound, SayIsSilentWhileSkippingOrCapturing)
     EXPECT_EQ(run("say", {{"storage", "v_k_0001"}}, true), 1);
     EXPECT_TRUE(library_->created.empty());
     // A recorder whose jobs are all done lets voices play.
-    TimelineRecorder::jobs().recording = true;
-    TimelineRecorder::jobs().finished = 2;
+    recording.emplace();
+    recording->finishAll();
+    ASSERT_FALSE(recording->recorder().isRecording());
     EXPECT_EQ(run("say", {{"storage", "v_k_0001"}}), 1);
     EXPECT_EQ(library_->created, Calls{"v_k_0001.fcd 5"});
 }

@@ -18,7 +18,7 @@
 #include "game/app/krkrz/base/KAGConfig.h"
 #include "game/app/krkrz/text/KAGTextConfig.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
-#include "game/app/krkrz/standin/KagDebugStandIn.h"
+#include "RecordingTimeline.h"
 #include "game/app/krkrz/base/KagGameStatics.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/module/KagModuleState.h"
@@ -96,7 +96,6 @@ protected:
         GameKeyMap::destroy();
         menu::MenuApi::initialize();
         dravel::test::stopStoryBot();
-        mirel::app::debug::TimelineRecorder::jobs() = {};
         GameStatics::instance().reset();
         krkrz::KAGConfig::release();
         FlowTagFixture::TearDown();
@@ -322,10 +321,10 @@ TEST_F(CornerTags, BotAndRecorderAnswer)
     KagTagRun approach("_approach", {{"noinit", "true"}});
     approach.only("_approach");
     askCorner(*scenario, approach);
-    mirel::app::debug::TimelineRecorder::jobs().recording = true;
-    EXPECT_EQ(approach.call(*scenario, 16), 1);
-
-    mirel::app::debug::TimelineRecorder::jobs().recording = false;
+    {
+        const dravel::test::RecordingTimeline recording;
+        EXPECT_EQ(approach.call(*scenario, 16), 1);
+    }
     // The bot answers from its corner setting: entering the corner (0, as
     // the recorder does) unless it skips it (1).
     const auto* entering = dravel::test::startStoryBot();

@@ -18,7 +18,6 @@
 #include "game/app/input/GameKeyMap.h"
 #include "game/app/krkrz/module/KAGFlowTracker.h"
 #include "game/app/krkrz/compile/KAGParser.h"
-#include "game/app/krkrz/standin/KagDebugStandIn.h"
 #include "game/app/krkrz/base/KagGameStatics.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/module/KagPlay.h"

@@ -7,6 +7,7 @@
 
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/standin/KagDebugStandIn.h"
+#include "RecordingTimeline.h"
 #include "game/app/krkrz/stage/KagLayers.h"
 #include "game/app/krkrz/module/KagModuleState.h"
 #include "game/app/krkrz/module/KagPlay.h"
@@ -40,7 +41,6 @@ namespace KagSound = mirel::app::krkrz::KagSound;
 using kag::KagStageSnapshot;
 using kag::KagTagRun;
 using mirel::app::debug::DebugStoryBot;
-using mirel::app::debug::TimelineRecorder;
 using mirel::app::frame::MainFrame;
 using mirel::app::frame::story::StoryPlayController;
 using mirel::app::krkrz::KagScenario;
@@ -73,7 +73,6 @@ protected:
         mirel::app::gamedata::cmn::GameDataRoot::setInstance(nullptr);
         StoryFrameState::instance().reset();
         dravel::test::stopStoryBot();
-        TimelineRecorder::jobs() = TimelineRecorder::Jobs();
         Kag::moduleState().textLayer.reset();
         Kag::moduleState().windowLayer.reset();
         Kag::moduleState().stage = mirel::app::krkrz::KagStageState();
@@ -241,7 +240,10 @@ TEST_F(MovieTags, SkippedWhileTheBotSkipsOrTheRecorderRecords)
         } else {
             dravel::test::stopStoryBot();
         }
-        TimelineRecorder::jobs().recording = !bot;
+        std::optional<dravel::test::RecordingTimeline> recording;
+        if (!bot) {
+            recording.emplace();
+        }
         const auto fore = KagStageSnapshot::add("1", kFore);
         const auto back = KagStageSnapshot::add("2", kBack);
         common_.system.movieopen = 0;

@@ -1,10 +1,9 @@
-# Sourced by the bridge's player checks with MIREL and DBT_PROBE as $1 and
-# $2: the scratch folder of check.sh, and in it a copy of the player with its
-# sample game ($dir, its settings in $dir/data/dravel.config).
+# Sourced by the player checks with MIREL as $1: the scratch folder of
+# check.sh, and in it a copy of the player with its sample game ($dir, its
+# settings in $dir/data/dravel.config).
 mirel=$1
-probe=$2
 : "${DISPLAY:?the player checks need an X display}"
-. "$(dirname "$0")/../check.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/check.sh"
 export ALSOFT_DRIVERS=null
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 

@@ -1,5 +1,8 @@
 #include "game/app/menu/MenuGalleryPages.h"
 
+#include "game/app/media/MediaManager.h"
+#include "game/app/menu/MenuListWorkers.h"
+
 namespace mirel::app::menu {
 
 void MenuGalleryPage::terminate()
@@ -7,12 +10,6 @@ void MenuGalleryPage::terminate()
     onTerm();
     closeRequest = false;
     releaseLayout();
-}
-
-void MenuFlowchart::terminate()
-{
-    sceneDecided = false;
-    MenuGalleryPage::terminate();
 }
 
 bool MenuGalleryPage::onInput(bool back)
@@ -26,10 +23,35 @@ bool MenuGalleryPage::onInputEnd(std::int32_t count, std::int32_t type)
     return count > 0 && onInput(type == kInputBack);
 }
 
-bool MenuFlowchart::moveMouseToFocus(float delta)
+std::function<void(float)> MenuGalleryMovie::movieStopper(media::MediaManager& media, bool close)
 {
-    wheelTotal += delta;
-    return delta != 0.0f;
+    return [&media, close](float) {
+        media.stopMovie();
+        if (close) {
+            media.closeMovie();
+        }
+    };
+}
+
+void MenuGalleryMovie::stopMovie(media::MediaManager& media, float fadeSeconds)
+{
+    if (fadeSeconds <= 0.0f) {
+        movieStopper(media, true)(media.level());
+        return;
+    }
+    if (!media.isFading()) {
+        media.startFade(fadeSeconds, movieStopper(media, true));
+    }
+}
+
+void MenuGalleryMusic::onLoaded()
+{
+    startWorker([this] { listworkers::prepareMusicLists(*this, this); });
+}
+
+void MenuGalleryLibrary::onLoaded()
+{
+    startWorker([this] { listworkers::prepareLibraryList(*this, this); });
 }
 
 } // namespace mirel::app::menu

@@ -3,6 +3,7 @@
 #include "game/app/frame/gallery/SubFrameGallery.h"
 
 #include <array>
+#include <thread>
 
 #include "game/app/debug/GameLog.h"
 #include "game/app/frame/gallery/ExtraSceneServices.h"
@@ -159,6 +160,11 @@ void SubFrameGallery::onOpenMenu(tvn::gui::GuiMenu* layout, std::int32_t)
     }
     MIREL_LOG_INFO("onOpenMenu : %s", layout->getName().c_str());
     if (menu::MenuBase* owner = findMenu(layout->getName())) {
+        // The page's worker (started when its layout loaded) has joined
+        // before the page sets itself up; it is done long before, as a rule.
+        while (owner->finishWorker() == 0) {
+            std::this_thread::yield();
+        }
         owner->attachLayout(layout);
         owner->setOpen(true);
     }

@@ -152,6 +152,19 @@ COLOURS = {
 }
 
 
+# The sample's scene thumbnail atlas (data/sample/src/images.txt: label,
+# columns, cell width and height): one cell a scene key, in key order.
+THUMB_ATLAS = ("05_scene_thumbs", 27, 32, 18)
+
+
+def atlas_asset():
+    label, columns, w, h = THUMB_ATLAS
+    chips = "".join("<Chip><Position><X>%d</X><Y>%d</Y></Position><Size><W>%d</W><H>%d</H></Size></Chip>"
+                    % (i % columns * w, i // columns * h, w, h) for i in range(len(scene_keys())))
+    return ("<ImageAssets><Asset><ChipList>%s</ChipList><Label>%s</Label><Path>%s.png</Path></Asset>"
+            "</ImageAssets>" % (chips, label, label))
+
+
 def image(name, x, y, w, h, colour=None):
     """A flat piece; white ones (lines, branches, icons) name no colour."""
     tint = COLOURS.get(colour or name)
@@ -166,7 +179,7 @@ def text(name, x, y, w, h):
             "</TextNode>" % (name, x, y, w, h))
 
 
-def write_layout(small, icon_keys=None):
+def write_layout(small, icon_keys=None, atlas=False):
     max_day = 3 if small else 16
     groups = scene_groups(max_day)
     days = sorted({d for d, _, _ in groups})
@@ -189,9 +202,11 @@ def write_layout(small, icon_keys=None):
             by = band_y[r] + (k // PER_ROW) * CELL_H
             key = "%02dday_%droute_%02d" % (d, r, i)
             centre[(d, r, i)] = (bx + BUTTON_W // 2, by + BUTTON_H // 2)
+            thumb = (node("ImageNode", "img_thumb", 0, 0, BUTTON_W, BUTTON_H,
+                          extra="<ImageAssetLabel>%s</ImageAssetLabel>" % THUMB_ATLAS[0])
+                     if atlas else image("img_thumb", 0, 0, BUTTON_W, BUTTON_H))
             inner = ("<CollisionNode><Name>hit</Name><Size><W>%d</W><H>%d</H></Size></CollisionNode>" % (
-                BUTTON_W, BUTTON_H) + image("img_thumb", 0, 0, BUTTON_W, BUTTON_H) +
-                image("img_close", 0, 0, BUTTON_W, BUTTON_H))
+                BUTTON_W, BUTTON_H) + thumb + image("img_close", 0, 0, BUTTON_W, BUTTON_H))
             if icon_keys is None or key in icon_keys:
                 inner += node("WidgetNode", "icon", BUTTON_W - 16, 0, 16, 16, image("icon_koryaku", 0, 0, 16, 16))
             buttons.append(node("ButtonComponentNode", key, bx, by, BUTTON_W, BUTTON_H, inner,
@@ -250,14 +265,15 @@ def write_layout(small, icon_keys=None):
     root = node("WidgetNode", "menu_root", 0, 0, 1280, 720, bg + back + scroll + info + focus + signal)
     return ('<?xml version="1.0" encoding="utf-8"?>\n'
             "<!-- Written by tools/mkflowchart/mkflowchart.py%s; do not edit. -->\n"
-            "<Layer><ResolutionWidth>1280</ResolutionWidth><ResolutionHeight>720</ResolutionHeight>"
-            "<Widgets>%s</Widgets></Layer>\n" % (" --small" if small else "", root))
+            "<Layer><ResolutionWidth>1280</ResolutionWidth><ResolutionHeight>720</ResolutionHeight>%s"
+            "<Widgets>%s</Widgets></Layer>\n" % (" --small" if small else "", atlas_asset() if atlas else "", root))
 
 
-def write_layouts(folder, small=False, icon_keys=None):
+def write_layouts(folder, small=False, icon_keys=None, atlas=False):
     """The two chart layouts into `folder` (the sample's writer calls this).
-    With `icon_keys`, only those scenes' buttons carry the status icon."""
-    body = write_layout(small, icon_keys)
+    With `icon_keys`, only those scenes' buttons carry the status icon; with
+    `atlas`, an open scene shows its cell of the thumbnail atlas."""
+    body = write_layout(small, icon_keys, atlas)
     for name in ("flowchart", "f_flowchart"):
         with open(os.path.join(folder, name + ".gut"), "w", encoding="utf-8") as f:
             f.write(body)

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Command.h"
-#include "fw/kuv/KuvCloudSave.h"
+#include "fw/frame/KuvCloudSaveRequest.h"
 
 namespace dvtool {
 namespace {
@@ -27,7 +27,7 @@ public:
 
 int runKuvCloudRequest(const Arguments& args)
 {
-    dravel::fw::kuv::CloudSaveRequest request;
+    dravel::fw::frame::CloudSaveRequest request;
     for (const std::string& arg : args) {
         if (arg == "--choose") {
             request.chooseData = 1;
@@ -45,10 +45,10 @@ int runKuvCloudRequest(const Arguments& args)
             return usageError(kKuvCloudRequest);
         }
     }
-    const dravel::fw::frame::CloudSaveManager::Request filled = dravel::fw::kuv::toCloudSaveRequest(request);
+    const dravel::fw::frame::CloudSaveManager::Request filled = dravel::fw::frame::toCloudSaveRequest(request);
     NoInputHost host;
     dravel::fw::frame::CloudSaveManager manager(host);
-    if (!dravel::fw::kuv::requestCloudSave(manager, request)) return failure("the manager refused the request");
+    if (!dravel::fw::frame::requestCloudSave(manager, request)) return failure("the manager refused the request");
     std::printf("mode %d choose %d showDialogs %d resetBeforeUpload %d restartAfter %d infoOnly %d\n", manager.mode(),
                 filled.choose ? 1 : 0, filled.showDialogs ? 1 : 0, filled.resetBeforeUpload ? 1 : 0,
                 filled.restartAfter ? 1 : 0, filled.infoOnly ? 1 : 0);

@@ -1,10 +1,10 @@
-#include "fw/kuv/KuvCloudSave.h"
+#include "fw/frame/KuvCloudSaveRequest.h"
 
-namespace dravel::fw::kuv {
+namespace dravel::fw::frame {
 
-frame::CloudSaveManager::Request toCloudSaveRequest(const CloudSaveRequest& request)
+CloudSaveManager::Request toCloudSaveRequest(const CloudSaveRequest& request)
 {
-    frame::CloudSaveManager::Request out;
+    CloudSaveManager::Request out;
     out.onFinished = request.onFinished;
     // The manager's mode follows from these two: 2 choose, 1 download, -1 upload.
     out.choose = request.chooseData != 0;
@@ -16,9 +16,9 @@ frame::CloudSaveManager::Request toCloudSaveRequest(const CloudSaveRequest& requ
     return out;
 }
 
-bool requestCloudSave(frame::CloudSaveManager& manager, const CloudSaveRequest& request)
+bool requestCloudSave(CloudSaveManager& manager, const CloudSaveRequest& request)
 {
     return manager.request(toCloudSaveRequest(request));
 }
 
-} // namespace dravel::fw::kuv
+} // namespace dravel::fw::frame

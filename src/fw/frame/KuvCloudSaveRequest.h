@@ -1,14 +1,15 @@
 #pragma once
 // The live-service client's cloud-save request: its flags as the login's
-// save-data steps set them, handed to the root frame's cloud-save manager.
+// save-data steps set them, handed to the root frame's cloud-save manager
+// (kept here, beside the manager, which stands above the client).
 #include <cstdint>
 
 #include "fw/frame/CloudSaveManager.h"
 
-namespace dravel::fw::kuv {
+namespace dravel::fw::frame {
 
 struct CloudSaveRequest {
-    frame::CloudSaveManager::Completion onFinished;
+    CloudSaveManager::Completion onFinished;
     std::uint8_t confirmDialogs = 1;
     std::uint8_t downloadData = 0;
     std::uint8_t resetData = 0;
@@ -18,9 +19,9 @@ struct CloudSaveRequest {
 };
 
 // The manager's request: choosing wins over downloading, neither uploads.
-frame::CloudSaveManager::Request toCloudSaveRequest(const CloudSaveRequest& request);
+CloudSaveManager::Request toCloudSaveRequest(const CloudSaveRequest& request);
 
 // Sets `manager`'s pending request; false while it runs another.
-bool requestCloudSave(frame::CloudSaveManager& manager, const CloudSaveRequest& request);
+bool requestCloudSave(CloudSaveManager& manager, const CloudSaveRequest& request);
 
-} // namespace dravel::fw::kuv
+} // namespace dravel::fw::frame

@@ -116,9 +116,9 @@ public:
     // The answer to the next dialog that asks; the login form also takes
     // the address and password typed.
     struct Answer {
-        std::int32_t result;
-        std::string address;
-        std::string password;
+        std::int32_t result = 0;
+        std::string address{};
+        std::string password{};
     };
 
     KuvLoginRig() : KuvLoginRig(serviceOptions()) {}

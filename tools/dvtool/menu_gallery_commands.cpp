@@ -4,7 +4,8 @@
 //     configuration with the keys given;
 //   stamps --owned N: the first N stamps owned, "picture P rewards R final F";
 //   endings --clear WORD: the ending list's pictures of the five endings for
-//     that game-clear word (0b..., 0x... or decimal).
+//     that game-clear word (0b..., 0x... or decimal);
+//   formattime SECONDS...: the music page's time text of each.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/menu/GalleryProgress.h"
+#include "game/app/menu/MenuGalleryMusicEntries.h"
 
 namespace dvtool {
 namespace {
@@ -29,9 +31,11 @@ namespace gallery = mirel::app::menu::gallery;
 int runMenuGallery(const Arguments& args);
 
 const Command kMenuGallery{"menu gallery",
-                           "top --data D [--set SECTION.KEY=VALUE]... | stamps --owned N | endings --clear WORD",
+                           "top --data D [--set SECTION.KEY=VALUE]... | stamps --owned N | endings --clear WORD | "
+                           "formattime SECONDS...",
                            "prints the gallery top's shown buttons in slot order, the stamp board's picture and "
-                           "rewards for N stamps, or the ending list's pictures for a game-clear word",
+                           "rewards for N stamps, the ending list's pictures for a game-clear word, or the music "
+                           "page's time texts",
                            runMenuGallery};
 const RegisterCommand kRegisterMenuGallery(kMenuGallery);
 
@@ -104,6 +108,23 @@ int runEndings(const Arguments& args)
     return kExitOk;
 }
 
+int runFormatTime(const Arguments& args)
+{
+    if (args.size() < 2) {
+        return usageError(kMenuGallery);
+    }
+    std::string line;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        float seconds = 0.0f;
+        if (!parseFloat(args[i], seconds)) {
+            return usageError(kMenuGallery);
+        }
+        line += (i == 1 ? "" : " ") + mirel::app::menu::musicgallery::formatTime(seconds);
+    }
+    std::printf("%s\n", line.c_str());
+    return kExitOk;
+}
+
 int runMenuGallery(const Arguments& args)
 {
     if (args.empty()) {
@@ -118,6 +139,9 @@ int runMenuGallery(const Arguments& args)
     }
     if (args[0] == "endings") {
         return runEndings(args);
+    }
+    if (args[0] == "formattime") {
+        return runFormatTime(args);
     }
     return usageError(kMenuGallery);
 }

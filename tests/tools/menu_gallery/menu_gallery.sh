@@ -35,9 +35,12 @@ expect "40 stamps" "picture 30_brummel_04a rewards 3 final 1" "$(run stamps --ow
 expect "endings 0 and 2" "30_edlist_01a 30_edlist_00a 30_edlist_03a 30_edlist_00a 30_edlist_00a" \
   "$(run endings --clear 0b00101)"
 
-# --- 4. usage errors ------------------------------------------------------------------
+# --- 4. the music page's times ------------------------------------------------------
+expect "times" "02:05 00:59 00:00" "$(run formattime 125.9 59.999 -3)"
+
+# --- 5. usage errors ------------------------------------------------------------------
 for args in "top" "top --data $data --set nodot" "top --data $data --set zym2.key" "stamps --owned 65" \
-  "stamps" "endings --clear 0b2" "endings --clear" "fly"; do
+  "stamps" "endings --clear 0b2" "endings --clear" "formattime" "formattime 1x" "fly"; do
   status=0
   # shellcheck disable=SC2086 # the words are the command line
   "$dvtool" menu gallery $args >/dev/null 2>&1 || status=$?

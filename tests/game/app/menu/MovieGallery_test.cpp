@@ -267,9 +267,9 @@ TEST_F(MovieGallery, WholeMovieThatNeverPlaysGivesThePageBack)
     EXPECT_TRUE(layout_->isInputEnabled());
 }
 
-class MovieTextureGl : public GlTestFixture {};
+class MovieTexture : public GlTestFixture {};
 
-TEST_F(MovieTextureGl, AlphaForcedAndResized)
+TEST_F(MovieTexture, AlphaForcedAndResized)
 {
     ScopedNodeFactory factory;
     ScopedMemoryFiles files;

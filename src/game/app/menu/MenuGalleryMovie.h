@@ -8,6 +8,7 @@
 // Sources: MenuGalleryMovie.cpp set-up, input and decisions;
 // MenuGalleryMovie_update.cpp the full-movie and preview machines;
 // MenuGalleryMovie_texture.cpp the preview's frame sink.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -57,6 +58,9 @@ public:
         // Forgets the movie, takes the picture off the image node and lets
         // the texture and the pixels go.
         void destroy();
+        // Copies `count` RGBA pixels with their alpha forced to 255, in one
+        // pass (it runs for every movie frame).
+        static void copyOpaque(std::uint8_t* out, const std::uint8_t* in, std::size_t count);
 
         std::int32_t index() const { return index_; }
         void setIndex(std::int32_t index) { index_ = index; }

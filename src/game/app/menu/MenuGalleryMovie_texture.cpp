@@ -1,5 +1,6 @@
 // The preview's frame sink. A frame of another size than the one before
 // makes the buffer and the texture again, so a copy never runs past them.
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -37,13 +38,20 @@ void MenuGalleryMovie::MovieTexture::onMoviePicture(int type, const std::uint8_t
             return;
         }
     }
-    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    std::uint8_t* out = pixels_.data();
-    std::memcpy(out, pixels, count * kBytesPerPixel);
+    copyOpaque(pixels_.data(), pixels, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    texture_->updatePixels(pixels_.data());
+}
+
+void MenuGalleryMovie::MovieTexture::copyOpaque(std::uint8_t* out, const std::uint8_t* in, std::size_t count)
+{
+    // The fourth byte of a pixel read as one 32-bit word.
+    constexpr std::uint32_t kAlpha = std::endian::native == std::endian::little ? 0xff000000u : 0x000000ffu;
     for (std::size_t i = 0; i < count; ++i) {
-        out[i * kBytesPerPixel + 3] = 255;
+        std::uint32_t pixel;
+        std::memcpy(&pixel, in + i * kBytesPerPixel, sizeof pixel);
+        pixel |= kAlpha;
+        std::memcpy(out + i * kBytesPerPixel, &pixel, sizeof pixel);
     }
-    texture_->updatePixels(out);
 }
 
 void MenuGalleryMovie::MovieTexture::build(int width, int height)

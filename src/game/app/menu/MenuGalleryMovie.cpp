@@ -190,6 +190,13 @@ bool MenuGalleryMovie::onInputEnd(std::int32_t count, std::int32_t type)
     return false;
 }
 
+void MenuGalleryMovie::closeOnCancel()
+{
+    if (movietoplay_ < 0 && step_ == 0) {
+        MenuGalleryPage::closeOnCancel();
+    }
+}
+
 void MenuGalleryMovie::onButtonClicked(tvn::gui::IGuiButtonComponent* button, const orlet::OlQID& param, std::int32_t,
                                        std::int32_t)
 {

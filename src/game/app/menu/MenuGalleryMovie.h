@@ -91,8 +91,9 @@ public:
     // `count` presses of `type` released: a quick back release closes the
     // idle page; a release of kind 0 marks a key for the skip.
     bool onInputEnd(std::int32_t count, std::int32_t type) override;
-    // The page's own back handling decides when it closes.
-    void closeOnCancel() override {}
+    // The key map's cancel closes the page only while no movie is asked for
+    // or plays.
+    void closeOnCancel() override;
 
     void onButtonClicked(tvn::gui::IGuiButtonComponent* button, const orlet::OlQID& param, std::int32_t x,
                          std::int32_t y) override;

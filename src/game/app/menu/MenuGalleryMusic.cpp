@@ -187,6 +187,11 @@ void MenuGalleryMusic::fillList(const char* name, const std::vector<musicgallery
         node->show(true);
     }
     list->relayoutItems();
+    // Items made after the layout's own relayout take their hit areas only
+    // from one of their own.
+    if (GuiNode* node = list->getNode()) {
+        node->relayoutRecursive();
+    }
     list->setListFlag(false);
     list->scrollToItem(0);
 }

@@ -50,8 +50,6 @@ public:
     void onInputBegin() override;
     // A quick back release closes the page; every release is taken.
     bool onInputEnd(std::int32_t count, std::int32_t type) override;
-    // The page's own back handling decides when it closes.
-    void closeOnCancel() override {}
 
     void onItemCreated(tvn::gui::ListItemComponentNode* item) override;
     void onItemClicked(tvn::gui::ListItemComponentNode* item) override;

@@ -14,6 +14,7 @@
 #include "game/app/menu/UiSounds.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
+#include "tvn/gui/IGuiListComponent.h"
 #include "tvn/gui/IGuiListItemComponent.h"
 #include "tvn/gui/IGuiTextNode.h"
 

@@ -5,7 +5,9 @@
 #    on the command line adds it in the sixth slot.
 # 2. Stamps: a picture a ten, rewards at 10, 20, 30, the final at 40.
 # 3. Endings: the cleared ones show their list pictures.
-# 4. Malformed arguments are usage errors.
+# 4. The viewer's crop: margins of 60 dropped by crop type, none from a side
+#    of 120 pixels or less, and whether the rest is 16:9.
+# 5. Malformed arguments are usage errors.
 set -euo pipefail
 python=$1
 mkgamedata=$2
@@ -35,12 +37,18 @@ expect "40 stamps" "picture 30_brummel_04a rewards 3 final 1" "$(run stamps --ow
 expect "endings 0 and 2" "30_edlist_01a 30_edlist_00a 30_edlist_03a 30_edlist_00a 30_edlist_00a" \
   "$(run endings --clear 0b00101)"
 
-# --- 4. the music page's times ------------------------------------------------------
+# --- 4. the viewer's crop --------------------------------------------------------------
+expect "crop type 1" "1920x1080 wide 1" "$(run crop 1920x1200 1)"
+expect "crop type 3" "1800x1080 wide 0" "$(run crop 1920x1200 3)"
+expect "a small picture" "100x100 wide 0" "$(run crop 100x100 3)"
+
+# --- 5. the music page's times ------------------------------------------------------
 expect "times" "02:05 00:59 00:00" "$(run formattime 125.9 59.999 -3)"
 
-# --- 5. usage errors ------------------------------------------------------------------
+# --- 6. usage errors ------------------------------------------------------------------
 for args in "top" "top --data $data --set nodot" "top --data $data --set zym2.key" "stamps --owned 65" \
-  "stamps" "endings --clear 0b2" "endings --clear" "formattime" "formattime 1x" "fly"; do
+  "stamps" "endings --clear 0b2" "endings --clear" "crop 1920 1" "crop 0x10 1" "crop 10x10" \
+  "picture --data $data" "picture --data $data rows" "formattime" "formattime 1x" "fly"; do
   status=0
   # shellcheck disable=SC2086 # the words are the command line
   "$dvtool" menu gallery $args >/dev/null 2>&1 || status=$?

@@ -1,8 +1,8 @@
 #pragma once
-// The gallery pages the top gallery menu opens: pictures, movies, music,
-// the companion encyclopedia, weapons and the library (the ending page is
-// MenuGalleryEndingList, the flowchart of scenes MenuFlowchart, the movies
-// MenuGalleryMovie, the music MenuGalleryMusic).
+// The gallery pages the top gallery menu opens: the companion encyclopedia,
+// weapons and the library (the picture page is MenuGalleryPicture, the
+// ending page MenuGalleryEndingList, the flowchart of scenes MenuFlowchart,
+// the movies MenuGalleryMovie, the music MenuGalleryMusic).
 //
 // Stand-in: the system menus plug in here. Until they do each page holds, as
 // plain fields, the outputs the title and gallery frames read (close
@@ -37,22 +37,6 @@ public:
     std::int32_t inputs = 0;
     float guardTime = 0.0f;
     float elapsed = 0.0f;
-};
-
-class MenuGalleryPicture : public MenuGalleryPage {
-public:
-    MenuGalleryPicture() : MenuGalleryPage("picture") {}
-
-    // A release on the page; answers whether the page took it.
-    bool onTouch(bool back) { return onInput(back); }
-    // Points of a move: logged; while a picture is shown the first one is the
-    // current press point and the move is taken.
-    bool onTouchMoveAll(const std::int32_t* xs, const std::int32_t* ys, std::int32_t count);
-
-    // A picture is shown full-size, and the press point of the current touch.
-    bool viewerShown = false;
-    std::int32_t pressStart[2] = {0, 0};
-    std::int32_t pressCurrent[2] = {0, 0};
 };
 
 class MenuGalleryTalvek : public MenuGalleryPage {

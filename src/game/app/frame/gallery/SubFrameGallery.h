@@ -21,6 +21,7 @@
 #include "game/app/menu/MenuGalleryMusic.h"
 #include "game/app/menu/MenuFlowchart.h"
 #include "game/app/menu/MenuGalleryPages.h"
+#include "game/app/menu/MenuGalleryPicture.h"
 #include "game/app/menu/MenuCommonBg.h"
 #include "orlet/OlQID.h"
 #include "tvn/gui/IGuiBehavior.h"

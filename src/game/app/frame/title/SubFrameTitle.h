@@ -27,6 +27,7 @@
 #include "game/app/menu/MenuGalleryMusic.h"
 #include "game/app/menu/MenuFlowchart.h"
 #include "game/app/menu/MenuGalleryPages.h"
+#include "game/app/menu/MenuGalleryPicture.h"
 #include "game/app/menu/MenuLoad.h"
 #include "game/app/menu/MenuTitle.h"
 #include "orlet/OlDwResource.h"

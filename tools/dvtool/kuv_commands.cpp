@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "Command.h"
+#include "KuvToolHost.h"
 #include "KuvLoginFlowRun.h"
 #include "KuvSocketRun.h"
 #include "dravel/fw/config/DravelConfig.h"
@@ -47,17 +48,6 @@ const Command kKuv{
     "unless everything came through",
     runKuv};
 const RegisterCommand kRegisterKuv(kKuv);
-
-// The tool as the client's host: the configured environment, no machine
-// description.
-class ToolHost final : public dravel::fw::kuv::KuvHost {
-public:
-    std::string configuredServerEnv() override { return DravelConfig::getString("server_env", ""); }
-    std::string effectiveServerEnv() override { return configuredServerEnv(); }
-    std::string applicationId() override { return "dvtool"; }
-    std::int32_t languageIndex() override { return 0; }
-    dravel::fw::kuv::KuvDeviceTexts deviceTexts() override { return {}; }
-};
 
 struct KuvRun {
     std::string config;
@@ -200,7 +190,7 @@ int runKuv(const Arguments& args)
 
     bool allDone = true;
     {
-        ToolHost host;
+        KuvToolHost host(DravelConfig::getString("server_env", ""));
         KuvManagerImpl client(host);
         if (!run.kuid.empty()) client.getUser()->kuid = run.kuid;
         if (run.loginFlow) {

@@ -1,22 +1,27 @@
 // The gallery's movie page over the "movie" fixture and the memory scene's
 // movie list over "memorymovie": when a preview starts, loops and stops,
 // which decisions play the whole movie, when a key skips it, the preview's
-// frame sink, and which pictures and files the memory list uses. Movies go
-// to a recording media face, sounds to a recording library.
+// frame sink and the thread a decoded movie's pictures reach it on, and which
+// pictures and files the memory list uses. Movies go to a recording media
+// face (but the one movie mkogv writes for the thread), sounds to a recording
+// library.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "../../../../tvngui/src/node/ImageNode.h"
+#include "../../../fw/media/MovieTestSupport.h"
 #include "../../../tvngui/manager/GuiManagerTestSeam.h"
 #include "FileBytes.h"
 #include "Fixtures.h"
 #include "GlTestFixture.h"
 #include "RecordingMenuSounds.h"
+#include "TempDir.h"
 #include "dravel/fw/config/DravelConfig.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/menu/LayoutNodes.h"
@@ -312,6 +317,66 @@ TEST_F(MovieTexture, AlphaForcedAndResized)
     EXPECT_FALSE(sink.texture());
     EXPECT_FALSE(image->getTexture());
     EXPECT_EQ(sink.imageNode(), nullptr);
+}
+
+// Notes the thread of every picture and hands it on to the preview's sink.
+class ThreadNotingListener final : public tvn::movie::IMovieClipListener {
+public:
+    explicit ThreadNotingListener(tvn::movie::IMovieClipListener& sink) : sink_(sink) {}
+    void onMoviePicture(int pixelType, const std::uint8_t* pixels, int width, int height) override
+    {
+        threads.push_back(std::this_thread::get_id());
+        sink_.onMoviePicture(pixelType, pixels, width, height);
+    }
+    std::vector<std::thread::id> threads;
+
+private:
+    tvn::movie::IMovieClipListener& sink_;
+};
+
+class MoviePreviewFrames : public tvn::movie::test::MovieFixture {};
+
+// The sink makes and fills its GL texture in the frame call, so a decoded
+// movie's pictures must come on the thread that updates the movies (the main
+// thread), never on the decoder's.
+TEST_F(MoviePreviewFrames, ArriveOnTheThreadThatUpdatesTheMovies)
+{
+    TempDir dir;
+    const std::string path = dir.file("preview.ogv");
+    ASSERT_EQ(tvn::movie::test::runMkogv(path), 0);
+    ScopedNodeFactory factory;
+    ScopedMemoryFiles files;
+    ManagerPtr manager = makeInitializedManager();
+    manager->setRootPath("/gui", "");
+    const Bytes bytes = readBytes(fixturePath("gui/gallery/movie.gut"));
+    MenuRef layout = makeMenuWithLayerText(*manager, files.access, "movie", std::string(bytes.begin(), bytes.end()));
+    GuiNode* button =
+        mirel::app::menu::layoutnodes::findBelow(*layout->getWidgets().front()->getRoot(0), orlet::OlQID("btn_movie1"));
+    ASSERT_NE(button, nullptr);
+    auto* image = dynamic_cast<tvn::gui::ImageNode*>(menu::MenuApi::findNode(button, "img_movie"));
+    ASSERT_NE(image, nullptr);
+
+    menu::MenuGalleryMovie::MovieTexture sink;
+    sink.setImageNode(image);
+    ThreadNotingListener listener(sink);
+    movies_->setFileCallbacks(tvn::movie::test::diskTable());
+    movie_ = movies_->open(path, 1025, 30, 0);
+    ASSERT_NE(movie_, nullptr);
+    movie_->setListener(&listener);
+    movie_->begin();
+    movie_->resume();
+    ASSERT_TRUE(updateUntil([&] { return listener.threads.size() >= 3 || movie_->isFinished(); }));
+    movies_->release(movie_);
+
+    ASSERT_GE(listener.threads.size(), 3u);
+    for (const std::thread::id thread : listener.threads) {
+        EXPECT_EQ(thread, std::this_thread::get_id());
+    }
+    ASSERT_TRUE(sink.texture());
+    EXPECT_EQ(image->getTexture().get(), sink.texture().get());
+    ASSERT_FALSE(sink.pixels().empty());
+    EXPECT_EQ(sink.pixels()[3], 255);
+    sink.destroy();
 }
 
 class MemoryMovies : public MovieLayouts {

@@ -272,20 +272,36 @@ TEST_F(MovieGallery, WholeMovieThatNeverPlaysGivesThePageBack)
     EXPECT_TRUE(layout_->isInputEnabled());
 }
 
+// The "movie" fixture's first button and its preview image, where a sink
+// draws.
+class PreviewImage {
+public:
+    PreviewImage()
+    {
+        manager_->setRootPath("/gui", "");
+        const Bytes bytes = readBytes(fixturePath("gui/gallery/movie.gut"));
+        layout_ = makeMenuWithLayerText(*manager_, files_.access, "movie", std::string(bytes.begin(), bytes.end()));
+        GuiNode* button = mirel::app::menu::layoutnodes::findBelow(*layout_->getWidgets().front()->getRoot(0),
+                                                                   orlet::OlQID("btn_movie1"));
+        image_ = button != nullptr ? dynamic_cast<tvn::gui::ImageNode*>(menu::MenuApi::findNode(button, "img_movie"))
+                                   : nullptr;
+    }
+    tvn::gui::ImageNode* image() const { return image_; }
+
+private:
+    ScopedNodeFactory factory_;
+    ScopedMemoryFiles files_;
+    ManagerPtr manager_ = makeInitializedManager();
+    MenuRef layout_;
+    tvn::gui::ImageNode* image_ = nullptr;
+};
+
 class MovieTexture : public GlTestFixture {};
 
 TEST_F(MovieTexture, AlphaForcedAndResized)
 {
-    ScopedNodeFactory factory;
-    ScopedMemoryFiles files;
-    ManagerPtr manager = makeInitializedManager();
-    manager->setRootPath("/gui", "");
-    const Bytes bytes = readBytes(fixturePath("gui/gallery/movie.gut"));
-    MenuRef layout = makeMenuWithLayerText(*manager, files.access, "movie", std::string(bytes.begin(), bytes.end()));
-    GuiNode* root =
-        mirel::app::menu::layoutnodes::findBelow(*layout->getWidgets().front()->getRoot(0), orlet::OlQID("btn_movie1"));
-    ASSERT_NE(root, nullptr);
-    auto* image = dynamic_cast<tvn::gui::ImageNode*>(menu::MenuApi::findNode(root, "img_movie"));
+    const PreviewImage preview;
+    tvn::gui::ImageNode* image = preview.image();
     ASSERT_NE(image, nullptr);
 
     menu::MenuGalleryMovie::MovieTexture sink;
@@ -344,16 +360,8 @@ TEST_F(MoviePreviewFrames, ArriveOnTheThreadThatUpdatesTheMovies)
     TempDir dir;
     const std::string path = dir.file("preview.ogv");
     ASSERT_EQ(tvn::movie::test::runMkogv(path), 0);
-    ScopedNodeFactory factory;
-    ScopedMemoryFiles files;
-    ManagerPtr manager = makeInitializedManager();
-    manager->setRootPath("/gui", "");
-    const Bytes bytes = readBytes(fixturePath("gui/gallery/movie.gut"));
-    MenuRef layout = makeMenuWithLayerText(*manager, files.access, "movie", std::string(bytes.begin(), bytes.end()));
-    GuiNode* button =
-        mirel::app::menu::layoutnodes::findBelow(*layout->getWidgets().front()->getRoot(0), orlet::OlQID("btn_movie1"));
-    ASSERT_NE(button, nullptr);
-    auto* image = dynamic_cast<tvn::gui::ImageNode*>(menu::MenuApi::findNode(button, "img_movie"));
+    const PreviewImage preview;
+    tvn::gui::ImageNode* image = preview.image();
     ASSERT_NE(image, nullptr);
 
     menu::MenuGalleryMovie::MovieTexture sink;

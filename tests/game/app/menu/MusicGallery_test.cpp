@@ -1,7 +1,7 @@
 // The gallery's music page over the "music" fixture and tables sealed into
 // a fresh data folder: which rows are heard and in which order, the times
-// and percents it shows, the volume buttons, and the track player's seek
-// and repeat. Sounds go to a recording library whose tracks last as long
+// and percents it shows, the volume buttons, the first move to the effects,
+// and the track player's seek and repeat. Sounds go to a recording library whose tracks last as long
 // as the test says and end when it says.
 #include <gtest/gtest.h>
 
@@ -269,6 +269,27 @@ TEST_F(MusicGallery, VolumePlusShows96)
     EXPECT_EQ(volumes, Lines{"volume 4 0.96"}) << "master 1 x the new rate";
     page_.onButtonSignal(orlet::OlQID("sel_se_min"));
     EXPECT_EQ(text("se_vol", "txt_se"), "49");
+}
+
+// The view hands the page a move off the music list; only the page's first
+// one goes to the effects, and only when that list has items.
+TEST_F(MusicGallery, FirstMoveGoesToTheEffects)
+{
+    common_.system.musicopen[0] = 0b110;
+    common_.system.seopen[0] = 0b10;
+    {
+        const SoundTables tables(kTwoTracks, "1::s1::0::1::se01::Click::\n", "");
+        open();
+        EXPECT_FALSE(page_.onListMove(page_.findChild("lst_se"))) << "a move off the effects";
+        EXPECT_FALSE(page_.onListMove(nullptr));
+        EXPECT_TRUE(page_.onListMove(page_.findChild("lst_bgm")));
+        EXPECT_FALSE(page_.onListMove(page_.findChild("lst_bgm"))) << "the second move is the view's own";
+        page_.onTerm();
+        page_.releaseLayout();
+    }
+    const SoundTables tables(kTwoTracks, "", "");
+    open();
+    EXPECT_FALSE(page_.onListMove(page_.findChild("lst_bgm"))) << "no effect rows";
 }
 
 TEST_F(MusicPlayer, TracksPlayInSortOrder)

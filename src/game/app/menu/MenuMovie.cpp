@@ -64,11 +64,7 @@ void MenuMovie::setListening(bool on)
     if (on == listening_ || layout() == nullptr) {
         return;
     }
-    layoutnodes::forEachNamed(layout(), orlet::OlQID(), [this, on](GuiNode& node) {
-        if (tvn::gui::IGuiAttachmentListComponent* list = node.asAttachmentListFace()) {
-            on ? list->addBehavior(this) : list->removeBehavior(this);
-        }
-    });
+    layoutnodes::setAttachmentListBehavior(layout(), this, on);
     listening_ = on;
 }
 
@@ -84,11 +80,7 @@ void MenuMovie::onSetup()
 {
     const MenuSoundPlayer::ScopedSeMute mute;
     setListening(true);
-    layoutnodes::forEachNamed(layout(), orlet::OlQID(), [](GuiNode& node) {
-        if (tvn::gui::IGuiAttachmentListComponent* list = node.asAttachmentListFace()) {
-            list->setupItems(kMovieCount);
-        }
-    });
+    layoutnodes::setupAttachmentLists(layout(), kMovieCount);
     pauseLayout(isPlaying());
     showNumber(1);
     MenuSoundPlayer::instance().stopMenuBgm(false);

@@ -156,7 +156,8 @@ def image(name, x, y, w, h, colour=None):
     """A flat piece; white ones (lines, branches, icons) name no colour."""
     tint = COLOURS.get(colour or name)
     mul = "<MulColor><R>%g</R><G>%g</G><B>%g</B></MulColor>" % tint if tint else ""
-    return node("ImageNode", name, x, y, w, h, extra=mul + "<NoTexture>true</NoTexture>")
+    return node("ImageNode", name, x, y, w, h,
+                extra=mul + "<ImageAssetLabel></ImageAssetLabel><NoTexture>true</NoTexture>")
 
 
 def text(name, x, y, w, h):
@@ -165,7 +166,7 @@ def text(name, x, y, w, h):
             "</TextNode>" % (name, x, y, w, h))
 
 
-def write_layout(small):
+def write_layout(small, icon_keys=None):
     max_day = 3 if small else 16
     groups = scene_groups(max_day)
     days = sorted({d for d, _, _ in groups})
@@ -190,8 +191,9 @@ def write_layout(small):
             centre[(d, r, i)] = (bx + BUTTON_W // 2, by + BUTTON_H // 2)
             inner = ("<CollisionNode><Name>hit</Name><Size><W>%d</W><H>%d</H></Size></CollisionNode>" % (
                 BUTTON_W, BUTTON_H) + image("img_thumb", 0, 0, BUTTON_W, BUTTON_H) +
-                image("img_close", 0, 0, BUTTON_W, BUTTON_H) +
-                node("WidgetNode", "icon", BUTTON_W - 16, 0, 16, 16, image("icon_koryaku", 0, 0, 16, 16)))
+                image("img_close", 0, 0, BUTTON_W, BUTTON_H))
+            if icon_keys is None or key in icon_keys:
+                inner += node("WidgetNode", "icon", BUTTON_W - 16, 0, 16, 16, image("icon_koryaku", 0, 0, 16, 16))
             buttons.append(node("ButtonComponentNode", key, bx, by, BUTTON_W, BUTTON_H, inner,
                                 "<TextName>none</TextName><CollisionName>hit</CollisionName>"))
     links = [name for name in chart_links(scene_groups(16))]
@@ -252,12 +254,28 @@ def write_layout(small):
             "<Widgets>%s</Widgets></Layer>\n" % (" --small" if small else "", root))
 
 
-def write_layouts(folder, small=False):
-    """The two chart layouts into `folder` (the sample's writer calls this)."""
-    body = write_layout(small)
+def write_layouts(folder, small=False, icon_keys=None):
+    """The two chart layouts into `folder` (the sample's writer calls this).
+    With `icon_keys`, only those scenes' buttons carry the status icon."""
+    body = write_layout(small, icon_keys)
     for name in ("flowchart", "f_flowchart"):
         with open(os.path.join(folder, name + ".gut"), "w", encoding="utf-8") as f:
             f.write(body)
+
+
+# Rows of this status or above show no status icon on the chart.
+ICON_STATUS_LIMIT = 23
+
+
+def icon_keys(text):
+    """The scene keys of `text` (a TIMELINE_DATA source) whose rows show a
+    status icon: only their buttons need one, which keeps the sample small."""
+    lines = text.splitlines()
+    columns = [field.split("=")[0] for field in lines[0].split("::")]
+    label, status = columns.index("label"), columns.index("status")
+    rows = [line.split("::") for line in lines[1:] if line.strip()]
+    return {row[label] for row in rows if len(row) > status and row[status].lstrip("-").isdigit()
+            and int(row[status]) < ICON_STATUS_LIMIT}
 
 
 def timeline_rows(text):

@@ -2,9 +2,9 @@
 // movie list over "memorymovie": when a preview starts, loops and stops,
 // which decisions play the whole movie, when a key skips it, the preview's
 // frame sink and the thread a decoded movie's pictures reach it on, and which
-// pictures and files the memory list uses. Movies go to a recording media
-// face (but the one movie mkogv writes for the thread), sounds to a recording
-// library.
+// pictures and files the memory list uses, also over the sample's layout.
+// Movies go to a recording media face (but the one movie mkogv writes for
+// the thread), sounds to a recording library.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -116,7 +116,12 @@ protected:
     }
     tvn::gui::GuiMenu* load(const char* name, const char* fixture)
     {
-        const Bytes bytes = readBytes(fixturePath(std::string("gui/gallery/") + fixture + ".gut"));
+        return loadFile(name, std::string("gui/gallery/") + fixture + ".gut");
+    }
+    // A layout file by its path below the fixtures.
+    tvn::gui::GuiMenu* loadFile(const char* name, const std::string& path)
+    {
+        const Bytes bytes = readBytes(fixturePath(path));
         layout_ = makeMenuWithLayerText(*manager_, files_.access, name, std::string(bytes.begin(), bytes.end()));
         return layout_.get();
     }
@@ -397,9 +402,13 @@ protected:
     std::string picture(std::int32_t index)
     {
         GuiNode* pic = menu::MenuApi::findNode(tvn::gui::listItemFace(item(index))->getNode(), "pic");
-        return pic->asImageNode()->getAssetLabel().c_str();
+        return pic != nullptr ? pic->asImageNode()->getAssetLabel().c_str() : "?";
     }
-    std::string number() { return list_.findChild("move_num")->asTextFace()->getText(); }
+    std::string number()
+    {
+        GuiNode* text = list_.findChild("move_num");
+        return text != nullptr ? text->asTextFace()->getText() : "?";
+    }
 
     menu::MenuMovie list_;
 };
@@ -437,6 +446,24 @@ TEST_F(MemoryMovies, LockedPictureDespiteSwitch)
     EXPECT_FALSE(list_.isPlaying());
     EXPECT_FALSE(layout_->isPaused());
     EXPECT_TRUE(layout_->isInputEnabled());
+    list_.onTerm();
+    list_.releaseLayout();
+}
+
+// The sample's movie layout holds what the list needs: its carousel gets
+// the three movies, the open one's picture, and the number.
+TEST_F(MemoryMovies, SampleLayoutListsTheMovies)
+{
+    common_.system.movieopen = 0b001;
+    list_.attachLayout(loadFile("movie", "../../data/sample/src/gui/layers_cm/movie.gut"));
+    list_.onSetup();
+    ASSERT_NE(list_.findChild("lst_movie"), nullptr);
+    ASSERT_EQ(list_.findChild("lst_movie")->asAttachmentListFace()->getItemCount(), 3);
+    for (std::int32_t n = 0; n < 3; ++n) {
+        list_.onListItemSetup(item(n));
+    }
+    EXPECT_EQ(picture(0) + " " + picture(1) + " " + picture(2), "30_move_01a 30_move_00a 30_move_00a");
+    EXPECT_EQ(number(), "01");
     list_.onTerm();
     list_.releaseLayout();
 }

@@ -404,6 +404,14 @@ protected:
         GuiNode* pic = menu::MenuApi::findNode(tvn::gui::listItemFace(item(index))->getNode(), "pic");
         return pic != nullptr ? pic->asImageNode()->getAssetLabel().c_str() : "?";
     }
+    // Sets the three items up; their pictures.
+    std::string setUpItems()
+    {
+        for (std::int32_t n = 0; n < 3; ++n) {
+            list_.onListItemSetup(item(n));
+        }
+        return picture(0) + " " + picture(1) + " " + picture(2);
+    }
     std::string number()
     {
         GuiNode* text = list_.findChild("move_num");
@@ -420,10 +428,7 @@ TEST_F(MemoryMovies, LockedPictureDespiteSwitch)
     EXPECT_TRUE(menu::MenuGalleryMovie::isMovieOpen(0)) << "the gallery honours the switch";
     list_.attachLayout(load("movie", "memorymovie"));
     ASSERT_EQ(list_.findChild("lst_movie")->asAttachmentListFace()->getItemCount(), 3);
-    for (std::int32_t n = 0; n < 3; ++n) {
-        list_.onListItemSetup(item(n));
-    }
-    EXPECT_EQ(picture(0) + " " + picture(1) + " " + picture(2), "30_move_00a 30_move_02a 30_move_00a");
+    EXPECT_EQ(setUpItems(), "30_move_00a 30_move_02a 30_move_00a");
     EXPECT_EQ(number(), "01");
     sounds_.take();
 
@@ -459,10 +464,7 @@ TEST_F(MemoryMovies, SampleLayoutListsTheMovies)
     list_.onSetup();
     ASSERT_NE(list_.findChild("lst_movie"), nullptr);
     ASSERT_EQ(list_.findChild("lst_movie")->asAttachmentListFace()->getItemCount(), 3);
-    for (std::int32_t n = 0; n < 3; ++n) {
-        list_.onListItemSetup(item(n));
-    }
-    EXPECT_EQ(picture(0) + " " + picture(1) + " " + picture(2), "30_move_01a 30_move_00a 30_move_00a");
+    EXPECT_EQ(setUpItems(), "30_move_01a 30_move_00a 30_move_00a");
     EXPECT_EQ(number(), "01");
     list_.onTerm();
     list_.releaseLayout();

@@ -9,7 +9,8 @@
 //     gallery's tab categories and its first tab over fresh progress and D's
 //     picture tables, "tabs K... first T";
 //   crop WxH TYPE: the viewer's crop of a picture of that size,
-//     "WxH wide 0|1".
+//     "WxH wide 0|1";
+//   formattime SECONDS...: the music page's time text of each.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/menu/GalleryProgress.h"
+#include "game/app/menu/MenuGalleryMusicEntries.h"
 #include "game/app/menu/PictureCatalog.h"
 #include "game/app/menu/PictureCrop.h"
 
@@ -40,10 +42,11 @@ int runMenuGallery(const Arguments& args);
 
 const Command kMenuGallery{"menu gallery",
                            "top --data D [--set SECTION.KEY=VALUE]... | stamps --owned N | endings --clear WORD | "
-                           "picture --data D [--set SECTION.KEY=VALUE]... tabs | crop WxH TYPE",
+                           "picture --data D [--set SECTION.KEY=VALUE]... tabs | crop WxH TYPE | "
+                           "formattime SECONDS...",
                            "prints the gallery top's shown buttons in slot order, the stamp board's picture and "
                            "rewards for N stamps, the ending list's pictures for a game-clear word, the picture "
-                           "gallery's tabs or the viewer's crop of a picture size",
+                           "gallery's tabs, the viewer's crop of a picture size or the music page's time texts",
                            runMenuGallery};
 const RegisterCommand kRegisterMenuGallery(kMenuGallery);
 
@@ -191,6 +194,23 @@ int runEndings(const Arguments& args)
     return kExitOk;
 }
 
+int runFormatTime(const Arguments& args)
+{
+    if (args.size() < 2) {
+        return usageError(kMenuGallery);
+    }
+    std::string line;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        float seconds = 0.0f;
+        if (!parseFloat(args[i], seconds)) {
+            return usageError(kMenuGallery);
+        }
+        line += (i == 1 ? "" : " ") + mirel::app::menu::musicgallery::formatTime(seconds);
+    }
+    std::printf("%s\n", line.c_str());
+    return kExitOk;
+}
+
 int runMenuGallery(const Arguments& args)
 {
     if (args.empty()) {
@@ -211,6 +231,9 @@ int runMenuGallery(const Arguments& args)
     }
     if (args[0] == "crop") {
         return runCrop(args);
+    }
+    if (args[0] == "formattime") {
+        return runFormatTime(args);
     }
     return usageError(kMenuGallery);
 }

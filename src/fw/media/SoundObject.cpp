@@ -123,4 +123,9 @@ float SoundObject::getCurrentPlayingTime() const
     return voice_ != nullptr ? voice_->playingTime() : 0.0f;
 }
 
+float SoundObject::getFcdTotalTime() const
+{
+    return voice_ != nullptr ? voice_->totalTime() : 0.0f;
+}
+
 } // namespace tvn::sound

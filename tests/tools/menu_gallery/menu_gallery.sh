@@ -42,10 +42,13 @@ expect "crop type 1" "1920x1080 wide 1" "$(run crop 1920x1200 1)"
 expect "crop type 3" "1800x1080 wide 0" "$(run crop 1920x1200 3)"
 expect "a small picture" "100x100 wide 0" "$(run crop 100x100 3)"
 
-# --- 5. usage errors ------------------------------------------------------------------
+# --- 5. the music page's times ------------------------------------------------------
+expect "times" "02:05 00:59 00:00" "$(run formattime 125.9 59.999 -3)"
+
+# --- 6. usage errors ------------------------------------------------------------------
 for args in "top" "top --data $data --set nodot" "top --data $data --set zym2.key" "stamps --owned 65" \
   "stamps" "endings --clear 0b2" "endings --clear" "crop 1920 1" "crop 0x10 1" "crop 10x10" \
-  "picture --data $data" "picture --data $data rows" "fly"; do
+  "picture --data $data" "picture --data $data rows" "formattime" "formattime 1x" "fly"; do
   status=0
   # shellcheck disable=SC2086 # the words are the command line
   "$dvtool" menu gallery $args >/dev/null 2>&1 || status=$?

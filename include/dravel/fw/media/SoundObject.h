@@ -78,6 +78,9 @@ public:
     bool isActive() const;
     // Seconds into the sound at the playback's position; 0 before play.
     float getCurrentPlayingTime() const;
+    // The sound file's length in seconds, known once its playback has
+    // opened the file; 0 before.
+    float getFcdTotalTime() const;
 
 private:
     std::weak_ptr<Mixer> mixer_;

@@ -152,6 +152,7 @@ bool Voice::start(const MixContext& context)
         return false;
     }
     sourceRate_ = stream_->sampleRate();
+    totalTime_ = float(double(stream_->totalFrames()) / sourceRate_);
     loops_ =
         (info.flags & (kPlayLoop | kPlayRepeat)) != 0 || ((info.flags & kPlayFileLoop) != 0 && stream_->fileLoops());
     trackFrame_ = double(stream_->position());

@@ -61,6 +61,8 @@ public:
     bool isActive() const { return !ended_; }
     bool isPaused() const;
     float playingTime() const { return playingTime_; }
+    // The sound's length in seconds once its stream is open; 0 before.
+    float totalTime() const { return totalTime_; }
 
     // The mixer's side.
     const SoundResourceId& id() const { return setup_.id; }
@@ -111,6 +113,7 @@ private:
     std::atomic<bool> ended_{false};
     std::atomic<bool> started_{false};
     std::atomic<float> playingTime_{0.0f};
+    std::atomic<float> totalTime_{0.0f};
 
     // The mixer thread's own.
     std::unique_ptr<FcdStream> stream_;

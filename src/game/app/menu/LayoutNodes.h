@@ -10,6 +10,7 @@
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/IGuiAnimationBehavior.h"
+#include "tvn/gui/IGuiAttachmentListComponent.h"
 #include "tvn/gui/IGuiButtonBehavior.h"
 #include "tvn/gui/NodeTimeLine.h"
 #include "tvn/gui/WidgetNode.h"
@@ -112,6 +113,28 @@ inline void setButtonAndAnimationBehavior(tvn::gui::GuiMenu* layout, tvn::gui::I
         layout->removeButtonBehavior(buttons, orlet::OlQID());
     }
     setTimeLineListener(layout, orlet::OlQID(), animations, on);
+}
+
+// A menu behind the layout's attachment lists (carousels) joins or leaves
+// every one of them.
+inline void setAttachmentListBehavior(tvn::gui::GuiMenu* layout, tvn::gui::IGuiAttachmentListBehavior* behavior,
+                                      bool on)
+{
+    forEachNamed(layout, orlet::OlQID(), [behavior, on](tvn::gui::GuiNode& node) {
+        if (tvn::gui::IGuiAttachmentListComponent* list = node.asAttachmentListFace()) {
+            on ? list->addBehavior(behavior) : list->removeBehavior(behavior);
+        }
+    });
+}
+
+// Gives every attachment list of the layout `count` items.
+inline void setupAttachmentLists(tvn::gui::GuiMenu* layout, std::int32_t count)
+{
+    forEachNamed(layout, orlet::OlQID(), [count](tvn::gui::GuiNode& node) {
+        if (tvn::gui::IGuiAttachmentListComponent* list = node.asAttachmentListFace()) {
+            list->setupItems(count);
+        }
+    });
 }
 
 } // namespace mirel::app::menu::layoutnodes

@@ -41,11 +41,7 @@ void MenuEndingList::setListening(bool on)
     if (on == listening_ || layout() == nullptr) {
         return;
     }
-    layoutnodes::forEachNamed(layout(), orlet::OlQID(), [this, on](GuiNode& node) {
-        if (tvn::gui::IGuiAttachmentListComponent* list = node.asAttachmentListFace()) {
-            on ? list->addBehavior(this) : list->removeBehavior(this);
-        }
-    });
+    layoutnodes::setAttachmentListBehavior(layout(), this, on);
     listening_ = on;
 }
 
@@ -53,11 +49,7 @@ void MenuEndingList::onSetup()
 {
     const MenuSoundPlayer::ScopedSeMute mute;
     setListening(true);
-    layoutnodes::forEachNamed(layout(), orlet::OlQID(), [](GuiNode& node) {
-        if (tvn::gui::IGuiAttachmentListComponent* list = node.asAttachmentListFace()) {
-            list->setupItems(kItemsPerList);
-        }
-    });
+    layoutnodes::setupAttachmentLists(layout(), kItemsPerList);
     endingRequest_ = -1;
 }
 

@@ -1,6 +1,5 @@
 #include "game/app/menu/MenuGalleryPages.h"
 
-#include "game/app/media/MediaManager.h"
 #include "game/app/menu/MenuListWorkers.h"
 
 namespace mirel::app::menu {
@@ -21,32 +20,6 @@ bool MenuGalleryPage::onInput(bool back)
 bool MenuGalleryPage::onInputEnd(std::int32_t count, std::int32_t type)
 {
     return count > 0 && onInput(type == kInputBack);
-}
-
-std::function<void(float)> MenuGalleryMovie::movieStopper(media::MediaManager& media, bool close)
-{
-    return [&media, close](float) {
-        media.stopMovie();
-        if (close) {
-            media.closeMovie();
-        }
-    };
-}
-
-void MenuGalleryMovie::stopMovie(media::MediaManager& media, float fadeSeconds)
-{
-    if (fadeSeconds <= 0.0f) {
-        movieStopper(media, true)(media.level());
-        return;
-    }
-    if (!media.isFading()) {
-        media.startFade(fadeSeconds, movieStopper(media, true));
-    }
-}
-
-void MenuGalleryMusic::onLoaded()
-{
-    startWorker([this] { listworkers::prepareMusicLists(*this, this); });
 }
 
 void MenuGalleryLibrary::onLoaded()

@@ -1,22 +1,17 @@
 #pragma once
-// The gallery pages the top gallery menu opens: movies, music, the
-// companion encyclopedia, weapons and the library (the picture page is
-// MenuGalleryPicture, the ending page MenuGalleryEndingList, the flowchart
-// of scenes MenuFlowchart).
+// The gallery pages the top gallery menu opens: the companion encyclopedia,
+// weapons and the library (the picture page is MenuGalleryPicture, the
+// ending page MenuGalleryEndingList, the flowchart of scenes MenuFlowchart,
+// the movies MenuGalleryMovie, the music MenuGalleryMusic).
 //
 // Stand-in: the system menus plug in here. Until they do each page holds, as
 // plain fields, the outputs the title and gallery frames read (close
 // requests, input timers); its per-update operation only advances its clock, a back
 // release asks it to close, and other input is counted.
 #include <cstdint>
-#include <functional>
 
 #include "game/app/menu/MenuBase.h"
 #include "tvn/gui/IGuiListComponent.h"
-
-namespace mirel::app::media {
-class MediaManager;
-}
 
 namespace mirel::app::menu {
 
@@ -42,29 +37,6 @@ public:
     std::int32_t inputs = 0;
     float guardTime = 0.0f;
     float elapsed = 0.0f;
-};
-
-class MenuGalleryMovie : public MenuGalleryPage {
-public:
-    MenuGalleryMovie() : MenuGalleryPage("movie") {}
-
-    // Stops the shown movie through the game media manager: at once for a
-    // time of 0 or less, else when a fade of that many seconds ends (none is
-    // started while a fade runs). The movie is then closed and its texture
-    // released.
-    static void stopMovie(media::MediaManager& media, float fadeSeconds);
-    // What runs at the end of that fade: the movie stopped (engine-side or
-    // game-side, as it plays), then closed unless `close` is false (the
-    // title's own stop keeps it open).
-    static std::function<void(float)> movieStopper(media::MediaManager& media, bool close);
-};
-
-// Its lists are prepared on the worker (MenuListWorkers.h); their items keep
-// the list's own behaviour until the page plugs in.
-class MenuGalleryMusic : public MenuGalleryPage, public tvn::gui::IGuiListBehavior {
-public:
-    MenuGalleryMusic() : MenuGalleryPage("music") {}
-    void onLoaded() override;
 };
 
 class MenuGalleryTalvek : public MenuGalleryPage {

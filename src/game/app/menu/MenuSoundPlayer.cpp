@@ -235,4 +235,9 @@ void MenuSoundPlayer::setGallerySeVolume(float rate)
     library_->setCategoryVolume(kGallerySampleCategory, gallerySeBaseVolume_ * rate);
 }
 
+void MenuSoundPlayer::setGalleryMusicVolume(float volume)
+{
+    library_->setCategoryVolume(kMenuMusicCategory, volume);
+}
+
 } // namespace mirel::app::menu

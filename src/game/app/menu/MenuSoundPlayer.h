@@ -32,8 +32,14 @@ public:
             virtual void play(const tvn::sound::SoundPlayInfo& info) = 0;
             virtual void stop(float fadeSeconds) = 0;
             virtual void suspend() = 0;
+            virtual void resume() = 0;
+            // Playing and not suspended.
             virtual bool isPlaying() const = 0;
+            // Played and not ended (a suspended sound is active).
+            virtual bool isActive() const = 0;
             virtual float playingTime() const = 0;
+            // The file's length in seconds once known; 0 before.
+            virtual float totalTime() const = 0;
         };
         virtual ~Library() = default;
         // Null when the library gives no sound (then nothing plays).
@@ -106,6 +112,9 @@ public:
     void stopMusic();
     // The track's playing time while it exists and plays; 0 otherwise.
     float getMusicTime() const;
+    // The track and the sample held, null when none.
+    const std::shared_ptr<Library::Sound>& galleryTrack() const { return galleryTrack_; }
+    const std::shared_ptr<Library::Sound>& gallerySample() const { return gallerySample_; }
     // A sample, replacing the one before.
     void playGallerySe(const std::string& file);
     void stopGallerySe();
@@ -113,6 +122,8 @@ public:
     void setGallerySeBaseVolume(float volume);
     // The samples' category volume becomes base × `rate`.
     void setGallerySeVolume(float rate);
+    // The music category's volume, as the music gallery computes it.
+    void setGalleryMusicVolume(float volume);
 
 private:
     MenuSoundPlayer();

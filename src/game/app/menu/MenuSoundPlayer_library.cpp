@@ -18,8 +18,11 @@ public:
     void play(const tvn::sound::SoundPlayInfo& info) override { sound_->play(info); }
     void stop(float fadeSeconds) override { sound_->stop(fadeSeconds); }
     void suspend() override { sound_->suspend(true); }
+    void resume() override { sound_->resume(true); }
     bool isPlaying() const override { return sound_->isPlaying(); }
+    bool isActive() const override { return sound_->isActive(); }
     float playingTime() const override { return sound_->getCurrentPlayingTime(); }
+    float totalTime() const override { return sound_->getFcdTotalTime(); }
 
 private:
     std::shared_ptr<tvn::sound::SoundObject> sound_;

@@ -402,9 +402,9 @@ TEST_F(Gallery, InputGoesToTheTopmostLayout)
     requests::requestPage(menus.top, menu::kGalleryRequestMusic);
     gallery_->onUpdate(kGalleryFrame);
     open("music");
-    menus.music.guardTime = 0.3f;
+    menus.music.advanceInputTimer(0.3f);
     EXPECT_TRUE(press());
-    EXPECT_EQ(menus.music.guardTime, 0.0f);
+    EXPECT_EQ(menus.music.inputTimer(), 0.0f);
     EXPECT_FALSE(menus.top.closeRequest);
     gallery_->onUpdate(kGalleryFrame);
     closed("music");
@@ -451,10 +451,12 @@ TEST_F(Gallery, MovieTalvekAndWeaponPagesAnswerTheirInput)
         std::uint32_t request;
         const char* page;
         std::int32_t state;
+        // The movie page takes any key's release (it skips a movie).
+        bool pressTaken;
     } cases[] = {
-        {menu::kGalleryRequestMovie, "movie", 5},
-        {menu::kGalleryRequestTalvek, "talvek", 11},
-        {menu::kGalleryRequestWeapon, "weapon", 13},
+        {menu::kGalleryRequestMovie, "movie", 5, true},
+        {menu::kGalleryRequestTalvek, "talvek", 11, false},
+        {menu::kGalleryRequestWeapon, "weapon", 13, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
@@ -464,7 +466,7 @@ TEST_F(Gallery, MovieTalvekAndWeaponPagesAnswerTheirInput)
         open(c.page);
         ASSERT_EQ(gallery_->updateState(), c.state);
         EXPECT_FALSE(press());
-        EXPECT_FALSE(release(kPressKind));
+        EXPECT_EQ(release(kPressKind), c.pressTaken);
         gallery_->onUpdate(kGalleryFrame);
         EXPECT_EQ(gallery_->updateState(), c.state) << "only the back release closes the page";
         EXPECT_TRUE(release(kBackKind));
@@ -601,14 +603,15 @@ TEST_F(Memory, ChoicesSetUpTheReplayInOrder)
 
 TEST_F(Memory, MovieMenuClosesWhenNoMovieIsLeft)
 {
+    common_.system.movieopen = 0b001;
     SubFrameMemory scene;
-    scene.movieMenu().playing = true;
+    ASSERT_TRUE(scene.movieMenu().playMovie(0));
     scene.movieMenu().setOpen(true);
     const std::int32_t x = 0;
     EXPECT_FALSE(scene.onTouchEnd(&x, &x, 1, kPressKind)) << "no movie plays";
     EXPECT_EQ(scene.onUpdate(kGalleryFrame), 0);
-    EXPECT_FALSE(scene.movieMenu().playing);
-    EXPECT_FALSE(scene.movieMenu().isOpen());
+    EXPECT_FALSE(scene.movieMenu().isPlaying());
+    EXPECT_TRUE(scene.movieMenu().isOpen()) << "the list stays for the next movie";
     EXPECT_EQ(scene.updateState(), 0) << "the memory menu stays";
 }
 
@@ -617,13 +620,13 @@ TEST_F(Memory, ReleaseStopsThePlayingMovie)
     const LoopbackSounds sounds;
     ASSERT_TRUE(sounds.started());
     gallery::extrascene::answerMoviePlaying([] { return true; });
+    common_.system.movieopen = 0b010;
     SubFrameMemory scene;
-    scene.movieMenu().playing = true;
+    ASSERT_TRUE(scene.movieMenu().playMovie(1));
     scene.movieMenu().setOpen(true);
     const std::int32_t x = 0;
     EXPECT_TRUE(scene.onTouchEnd(&x, &x, 1, kPressKind));
-    EXPECT_FALSE(scene.movieMenu().playing);
-    EXPECT_FALSE(scene.movieMenu().isOpen());
+    EXPECT_FALSE(scene.movieMenu().isPlaying());
     EXPECT_EQ(sounds.count(kCancelSoundFile, kUiSoundCategory), 1);
     EXPECT_FALSE(scene.onTouchEnd(&x, &x, 1, kBackKind)) << "the movie menu no longer plays";
     EXPECT_EQ(sounds.count(kCancelSoundFile, kUiSoundCategory), 1);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/app/media/MediaManager.h"
-#include "game/app/menu/MenuGalleryPages.h"
+#include "game/app/menu/MenuGalleryMovie.h"
 
 namespace dravel::test::menus::moviestop {
 namespace {

@@ -54,8 +54,11 @@ public:
         void play(const tvn::sound::SoundPlayInfo&) override {}
         void stop(float) override {}
         void suspend() override {}
+        void resume() override {}
         bool isPlaying() const override { return false; }
+        bool isActive() const override { return false; }
         float playingTime() const override { return 0.0f; }
+        float totalTime() const override { return 0.0f; }
     };
     explicit DecideCounter(int& count) : count_(count) {}
     std::shared_ptr<Library::Sound> create(const std::string& name, tvn::sound::SoundCategory) override

@@ -3,6 +3,7 @@
 // playing, and a scope that hands it to the menu sound player and gives the
 // player's own back at its end.
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -22,14 +23,14 @@ public:
 
     class Sound final : public Library::Sound {
     public:
-        Sound(std::string name, Lines& log) : name_(std::move(name)), log_(log) {}
+        Sound(std::string name, Lines& log, float total) : name_(std::move(name)), log_(log), total_(total) {}
         void play(const tvn::sound::SoundPlayInfo& info) override
         {
             char text[160];
             std::snprintf(text, sizeof text, "play %s 0x%x %g %g %g", name_.c_str(), info.flags, info.fadeIn,
                           info.fadeOut, info.startTime);
             log_.push_back(text);
-            playing_ = true;
+            playing_ = active_ = true;
             time_ = info.startTime;
         }
         void stop(float fadeSeconds) override
@@ -37,20 +38,34 @@ public:
             char text[96];
             std::snprintf(text, sizeof text, "stop %s %g", name_.c_str(), fadeSeconds);
             log_.push_back(text);
-            playing_ = false;
+            playing_ = active_ = false;
         }
         void suspend() override
         {
             log_.push_back("suspend " + name_);
             playing_ = false;
         }
+        void resume() override
+        {
+            log_.push_back("resume " + name_);
+            playing_ = active_;
+        }
         bool isPlaying() const override { return playing_; }
+        bool isActive() const override { return active_; }
         float playingTime() const override { return time_; }
+        float totalTime() const override { return active_ ? total_ : 0.0f; }
+
+        void setTime(float seconds) { time_ = seconds; }
+        // The sound ran out by itself.
+        void finish() { playing_ = active_ = false; }
+        const std::string& name() const { return name_; }
 
     private:
         std::string name_;
         Lines& log_;
+        float total_;
         bool playing_ = false;
+        bool active_ = false;
         float time_ = 0.0f;
     };
 
@@ -61,7 +76,8 @@ public:
         if (!givesSounds) {
             return nullptr;
         }
-        return std::make_shared<Sound>(name, log_);
+        const auto length = lengths.find(name);
+        return std::make_shared<Sound>(name, log_, length != lengths.end() ? length->second : 0.0f);
     }
     void setCategoryVolume(tvn::sound::SoundCategory category, float volume) override
     {
@@ -71,6 +87,7 @@ public:
     }
 
     bool givesSounds = true;
+    std::map<std::string, float> lengths;
 
 private:
     Lines& log_;
@@ -83,6 +100,7 @@ public:
     ScopedRecordingSounds()
     {
         auto library = std::make_unique<RecordingLibrary>(log_);
+        library_ = library.get();
         previous_ = mirel::app::menu::MenuSoundPlayer::instance().setLibrary(std::move(library));
     }
     ~ScopedRecordingSounds()
@@ -107,8 +125,13 @@ public:
         return made;
     }
 
+    RecordingLibrary& library() { return *library_; }
+    // Every call since the last take or lines.
+    std::vector<std::string> lines() { return std::exchange(log_, {}); }
+
 private:
     std::vector<std::string> log_;
+    RecordingLibrary* library_ = nullptr;
     std::unique_ptr<mirel::app::menu::MenuSoundPlayer::Library> previous_;
 };
 

@@ -68,7 +68,7 @@ bool SubFrameGallery::onTouchBegin(const std::int32_t* x, const std::int32_t* y,
         }
     }
     if (topmostIs(menus_.music)) {
-        menus_.music.guardTime = 0.0f;
+        menus_.music.onInputBegin();
         return true;
     }
     for (menu::MenuGalleryPage* page :
@@ -98,8 +98,10 @@ bool SubFrameGallery::onTouchEnd(const std::int32_t* x, const std::int32_t* y, s
     if (topmostIs(menus_.endingList)) {
         return takeGuardedBack(count, kind, menus_.endingList.guardTime, menus_.endingList.closeRequest);
     }
-    for (menu::MenuGalleryPage* page :
-         std::array<menu::MenuGalleryPage*, 3>{&menus_.music, &menus_.flowchart, &menus_.library}) {
+    if (topmostIs(menus_.music)) {
+        return menus_.music.onInputEnd(count, back ? menu::MenuBase::kInputBack : menu::MenuBase::kInputAny);
+    }
+    for (menu::MenuGalleryPage* page : std::array<menu::MenuGalleryPage*, 2>{&menus_.flowchart, &menus_.library}) {
         if (topmostIs(*page)) {
             return page->onInput(back);
         }

@@ -85,7 +85,7 @@ std::int32_t SubFrameMemory::onUpdate(float dt)
 
 void SubFrameMemory::updateMenus()
 {
-    if (!menuMovie_.playing) {
+    if (!menuMovie_.isPlaying()) {
         menuExtraMemory_.closeOnCancel();
     }
     if (menuExtraMemory_.closeRequest) {
@@ -105,9 +105,9 @@ void SubFrameMemory::updateMenus()
         startReplay(kPlayModeStamp, menuBrummelStamp_.stampRequest(), menuBrummelStamp_, kStateStampClosing);
     } else if (menuEndingList_.endingRequest() >= 0) {
         startReplay(kPlayModeEnding, menuEndingList_.endingRequest(), menuEndingList_, kStateEndingClosing);
-    } else if (menuMovie_.playing && !extrascene::isMoviePlaying()) {
+    } else if (menuMovie_.isPlaying() && !extrascene::isMoviePlaying()) {
         // The movie ran to its end.
-        menuMovie_.close(extrascene::mediaManager());
+        menuMovie_.close();
     }
 }
 
@@ -159,11 +159,11 @@ std::int32_t SubFrameMemory::onTerminate()
 
 bool SubFrameMemory::onTouchEnd(const std::int32_t*, const std::int32_t*, std::int32_t count, std::int32_t kind)
 {
-    if (!extrascene::isMoviePlaying() || !menuMovie_.playing) {
+    if (!extrascene::isMoviePlaying() || !menuMovie_.isPlaying()) {
         return menuExtraMemory_.isOpen() && count > 0 && menuExtraMemory_.onInputEnd(count, kind);
     }
     extrascene::playUiSound(extrascene::kCancelSound);
-    menuMovie_.close(extrascene::mediaManager());
+    menuMovie_.close();
     return true;
 }
 

@@ -23,6 +23,8 @@
 #include "game/app/menu/MenuConfig.h"
 #include "game/app/menu/MenuGallery.h"
 #include "game/app/menu/MenuGalleryEndingList.h"
+#include "game/app/menu/MenuGalleryMovie.h"
+#include "game/app/menu/MenuGalleryMusic.h"
 #include "game/app/menu/MenuFlowchart.h"
 #include "game/app/menu/MenuGalleryPages.h"
 #include "game/app/menu/MenuGalleryPicture.h"

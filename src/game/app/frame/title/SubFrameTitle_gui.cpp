@@ -184,7 +184,7 @@ bool SubFrameTitle::onTouchBegin(const std::int32_t* xs, const std::int32_t* ys,
         return true;
     }
     if (menuMusic_.isOpen()) {
-        menuMusic_.guardTime = 0.0f;
+        menuMusic_.onInputBegin();
         return true;
     }
     if (menuFlowchart_.isOpen()) {
@@ -238,7 +238,7 @@ bool SubFrameTitle::onTouchEnd(const std::int32_t* xs, const std::int32_t* ys, s
         return true;
     }
     if (menuMusic_.isOpen()) {
-        return menuMusic_.onInput(back);
+        return menuMusic_.onInputEnd(count, back ? menu::MenuBase::kInputBack : menu::MenuBase::kInputAny);
     }
     if (menuFlowchart_.isOpen()) {
         return menuFlowchart_.onInput(back);

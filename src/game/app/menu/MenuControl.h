@@ -53,8 +53,7 @@ public:
     void requestOpen() { openRequested_ = true; }
     void requestClose() { closeRequested_ = true; }
     // Layout input off, the key-guide signals hidden, not entered.
-    void close();
-    using MenuBase::close;
+    void close() override;
     // The panel is up: layout input on and entered.
     void enter();
     // Once the owner has carried out the jump: the thumbnails go, then idle.

@@ -40,7 +40,8 @@ inline std::string smallChartRows()
             break;
         }
         const int status = key == "00day_0route_05" ? 30 : 0;
-        rows += std::to_string(id++) + "::" + std::string(key) + "::ks" + std::to_string(id) +
+        const int rowId = id++;
+        rows += std::to_string(rowId) + "::" + std::string(key) + "::ks" + std::to_string(rowId) +
                 "::t::x::th::d::" + std::string(key) + "::0::" + std::to_string(status) + "::\n";
     }
     return rows;

@@ -8,14 +8,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "Command.h"
+#include "ConfigSettings.h"
 #include "DataFolderOptions.h"
 #include "GameDataRootsScope.h"
 #include "NumberArgs.h"
-#include "WholeFile.h"
 #include "dravel/fw/config/DravelConfig.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
@@ -36,34 +35,6 @@ const Command kMenuGallery{"menu gallery",
                            runMenuGallery};
 const RegisterCommand kRegisterMenuGallery(kMenuGallery);
 
-constexpr const char* kApplicationSection = "zym2";
-
-// The keys given go in right after their section's opening line (a new
-// section at the end when the text has none), ahead of the file's own.
-bool addSetting(std::string& text, const std::string& setting)
-{
-    std::string section;
-    std::string assignment;
-    std::string key;
-    std::string value;
-    if (!splitPair(setting, '.', section, assignment) || !splitPair(assignment, '=', key, value) || section.empty() ||
-        key.empty() || section.find_first_of(" \t{}:=\r\n") != std::string::npos ||
-        key.find_first_of(" \t{}:=\r\n") != std::string::npos || value.find_first_of("{}\r\n") != std::string::npos) {
-        return false;
-    }
-    const std::string line = "\n    " + key + ": " + value + "\n";
-    for (std::size_t at = text.find(section); at != std::string::npos; at = text.find(section, at + 1)) {
-        const bool startsLine = at == 0 || text[at - 1] == '\n';
-        const std::size_t brace = text.find_first_not_of(" \t", at + section.size());
-        if (startsLine && brace != std::string::npos && text[brace] == '{') {
-            text.insert(brace + 1, line);
-            return true;
-        }
-    }
-    text += "\n" + section + " {" + line + "}\n";
-    return true;
-}
-
 int runTop(const Arguments& args)
 {
     Arguments folderArgs;
@@ -81,18 +52,10 @@ int runTop(const Arguments& args)
         return usageError(kMenuGallery);
     }
     applyDataFolderOptions(options);
-    const std::string path = DravelConfig::getInstance().resolvePath();
-    std::string text = std::filesystem::exists(path) ? readWholeFile(path).value_or("") : "";
-    for (const std::string& setting : settings) {
-        if (!addSetting(text, setting)) {
-            return usageError(kMenuGallery);
-        }
+    std::string error;
+    if (!loadConfigWithSettings(settings, error)) {
+        return error.rfind("malformed", 0) == 0 ? usageError(kMenuGallery) : failure(error);
     }
-    DravelConfig::unload();
-    if (!text.empty() && !DravelConfig::load(text)) {
-        return failure("the configuration does not parse");
-    }
-    DravelConfig::setAppSectionName(kApplicationSection);
     const GameDataRootsScope roots;
     std::int32_t slot = 0;
     for (std::size_t i = 0; i < gallery::kGalleryButtons.size(); ++i) {

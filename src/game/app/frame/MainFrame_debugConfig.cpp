@@ -80,7 +80,7 @@ void openStatusFull()
 {
     if (auto* common = gamedata::cmn::GameDataRoot::instance()) {
         common->system.setAllRoutesClear();
-        // The common root's debug-jump allowance byte.
+        // The full-open status, which also allows the debug jumps.
         common->frameValue10 = 1;
     }
     if (auto* product = gamedata::zym::GameDataRoot::instance()) {
@@ -172,6 +172,12 @@ void applyDebugProgressKeys()
         applySeenKey("set_saw_prologue", product->system.prologueflag);
         applySeenKey("set_saw_lastepisode", product->system.lastepflag);
     }
+}
+
+bool debugOpenStatusFull()
+{
+    const auto* common = gamedata::cmn::GameDataRoot::instance();
+    return common != nullptr && common->frameValue10 != 0;
 }
 
 void printLoadedDebugConfig()

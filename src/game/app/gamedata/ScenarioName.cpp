@@ -69,14 +69,8 @@ const std::array<SpecialPiece, 9>& specialPieces()
     return kPieces;
 }
 
-// Where the title of a matched name is found: a fixed TIMELINE_DATA label,
-// the row of the scenario itself, or nowhere.
-struct TitleSource {
-    const char* label = nullptr;
-    bool byScenario = false;
-};
+} // namespace
 
-// The numbers of parseScenarioNumbers, and where the name's title is found.
 TitleSource matchScenarioName(std::string_view name, std::int32_t& route, std::int32_t& day, std::int32_t& index)
 {
     if (name.empty()) {
@@ -119,8 +113,6 @@ TitleSource matchScenarioName(std::string_view name, std::int32_t& route, std::i
     std::tie(day, index) = parseDayTitle(name);
     return {};
 }
-
-} // namespace
 
 std::vector<std::string> splitStringNonEmpty(std::string_view text, char delimiter)
 {

@@ -23,6 +23,16 @@ std::pair<std::int32_t, std::int32_t> parseDayTitle(std::string_view name);
 // True when the route is 0 or more; an empty name sets only the route, to -1.
 bool parseScenarioNumbers(std::string_view name, std::int32_t& route, std::int32_t& day, std::int32_t& index);
 
+// Where a matched name's TIMELINE_DATA row is found: a fixed label, the row
+// of the scenario itself, or nowhere.
+struct TitleSource {
+    const char* label = nullptr;
+    bool byScenario = false;
+};
+
+// parseScenarioNumbers, and where the name's row is found.
+TitleSource matchScenarioName(std::string_view name, std::int32_t& route, std::int32_t& day, std::int32_t& index);
+
 // parseScenarioNumbers, and the `title` cell of the name's TIMELINE_DATA row
 // when one is found.
 bool parseScenarioName(std::string_view name, std::string& title, std::int32_t& route, std::int32_t& day,

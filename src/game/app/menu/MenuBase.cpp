@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <exception>
 #include <utility>
 
 #include "dravel/fw/input/Input.h"
+#include "game/app/debug/GameLog.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/input/GameKeyMap.h"
@@ -65,9 +67,7 @@ MenuBase::MenuBase(const char* layoutName) : layoutName_(layoutName), layoutId_(
 
 MenuBase::~MenuBase()
 {
-    if (worker_ != nullptr && worker_->joinable()) {
-        worker_->join();
-    }
+    finishWorkerNow();
 }
 
 void MenuBase::close()
@@ -148,6 +148,10 @@ std::int32_t MenuBase::finishWorker()
         }
         taskKey_ = -1;
     }
+    if (workerExited_ != nullptr && !workerExited_->load(std::memory_order_acquire)) {
+        return 0;
+    }
+    workerExited_.reset();
     if (worker_ != nullptr) {
         if (worker_->joinable()) {
             worker_->join();
@@ -161,6 +165,35 @@ void MenuBase::setWorker(std::unique_ptr<std::thread> worker, std::int64_t taskK
 {
     worker_ = std::move(worker);
     taskKey_ = taskKey;
+}
+
+void MenuBase::startWorker(std::function<void()> work)
+{
+    finishWorkerNow();
+    auto exited = std::make_shared<std::atomic<bool>>(false);
+    // The worker's argument is its own heap block, freed when the thread ends.
+    auto argument = std::make_unique<std::function<void()>>(std::move(work));
+    worker_ = std::make_unique<std::thread>([this, exited, body = std::move(argument)] {
+        // An assertion that throws under the debug settings must not end
+        // the process from a thread nobody catches on.
+        try {
+            hideFocus();
+            (*body)();
+        } catch (const std::exception& error) {
+            MIREL_LOG_ERROR("menu worker of %s stopped: %s", layoutName_.c_str(), error.what());
+        }
+        exited->store(true, std::memory_order_release);
+    });
+    workerExited_ = std::move(exited);
+}
+
+void MenuBase::finishWorkerNow()
+{
+    if (worker_ != nullptr && worker_->joinable()) {
+        worker_->join();
+    }
+    worker_.reset();
+    workerExited_.reset();
 }
 
 tvn::gui::GuiNode* MenuBase::findChild(const char* name) const

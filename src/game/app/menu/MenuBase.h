@@ -5,7 +5,9 @@
 // life cycle from its GUI behaviour (loaded: the layout is stored, then
 // onLoaded; open start: attachLayout; closed: onTerm, then the layout is
 // forgotten); a menu never loads or unloads its layout itself.
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -90,8 +92,9 @@ public:
     // in this update (for the menus whose own keys are not built yet).
     virtual void closeOnCancel();
 
-    // 0 while the task the menu posted to the GUI's task queue 0 is queued,
-    // then (the worker joined and gone) 1.
+    // 0 while the task the menu posted to the GUI's task queue 0 is queued
+    // or a worker started by startWorker has not signalled its exit, then
+    // (the worker joined and gone) 1.
     std::int32_t finishWorker();
 
     // --- nodes by Name --------------------------------------------------------
@@ -126,6 +129,13 @@ protected:
     // The worker building the menu's data and the key of the task it posted
     // to the GUI's task queue 0 (its completion signal).
     void setWorker(std::unique_ptr<std::thread> worker, std::int64_t taskKey);
+    // Starts the menu's worker thread: it hides the focus markers, runs
+    // `work` and then signals its exit, which finishWorker waits for before
+    // it joins. Throws std::system_error when no thread can be started.
+    void startWorker(std::function<void()> work);
+    // Joins a worker still running (a menu whose worker fills its own
+    // tables joins before they go).
+    void finishWorkerNow();
 
     // The stand-in answer to a release: a back release asks the menu to
     // close and is taken.
@@ -147,6 +157,7 @@ private:
     std::int32_t signalValue_ = 0;
     std::unique_ptr<std::thread> worker_;
     std::int64_t taskKey_ = -1;
+    std::shared_ptr<std::atomic<bool>> workerExited_;
     float inputTimer_ = 0.0f;
     bool markedOpen_ = false;
     bool markedClosing_ = false;

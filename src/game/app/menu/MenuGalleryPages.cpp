@@ -1,6 +1,8 @@
 #include "game/app/menu/MenuGalleryPages.h"
 
 #include "game/app/debug/GameLog.h"
+#include "game/app/media/MediaManager.h"
+#include "game/app/menu/MenuListWorkers.h"
 
 namespace mirel::app::menu {
 
@@ -9,12 +11,6 @@ void MenuGalleryPage::terminate()
     onTerm();
     closeRequest = false;
     releaseLayout();
-}
-
-void MenuFlowchart::terminate()
-{
-    sceneDecided = false;
-    MenuGalleryPage::terminate();
 }
 
 bool MenuGalleryPage::onInput(bool back)
@@ -28,6 +24,37 @@ bool MenuGalleryPage::onInputEnd(std::int32_t count, std::int32_t type)
     return count > 0 && onInput(type == kInputBack);
 }
 
+std::function<void(float)> MenuGalleryMovie::movieStopper(media::MediaManager& media, bool close)
+{
+    return [&media, close](float) {
+        media.stopMovie();
+        if (close) {
+            media.closeMovie();
+        }
+    };
+}
+
+void MenuGalleryMovie::stopMovie(media::MediaManager& media, float fadeSeconds)
+{
+    if (fadeSeconds <= 0.0f) {
+        movieStopper(media, true)(media.level());
+        return;
+    }
+    if (!media.isFading()) {
+        media.startFade(fadeSeconds, movieStopper(media, true));
+    }
+}
+
+void MenuGalleryMusic::onLoaded()
+{
+    startWorker([this] { listworkers::prepareMusicLists(*this, this); });
+}
+
+void MenuGalleryLibrary::onLoaded()
+{
+    startWorker([this] { listworkers::prepareLibraryList(*this, this); });
+}
+
 bool MenuGalleryPicture::onTouchMoveAll(const std::int32_t* xs, const std::int32_t* ys, std::int32_t count)
 {
     for (std::int32_t i = 0; i < count; ++i) {
@@ -38,12 +65,6 @@ bool MenuGalleryPicture::onTouchMoveAll(const std::int32_t* xs, const std::int32
         pressCurrent[1] = ys[0];
     }
     return viewerShown;
-}
-
-bool MenuFlowchart::moveMouseToFocus(float delta)
-{
-    wheelTotal += delta;
-    return delta != 0.0f;
 }
 
 } // namespace mirel::app::menu

@@ -1,15 +1,21 @@
 #pragma once
 // The gallery pages the top gallery menu opens: pictures, movies, music,
-// the flowchart of scenes, the companion encyclopedia, weapons and the
-// library (the ending page is MenuGalleryEndingList).
+// the companion encyclopedia, weapons and the library (the ending page is
+// MenuGalleryEndingList, the flowchart of scenes MenuFlowchart).
 //
 // Stand-in: the system menus plug in here. Until they do each page holds, as
 // plain fields, the outputs the title and gallery frames read (close
-// requests, input timers, the flowchart's decided scene); its per-update operation only advances its clock, a back
+// requests, input timers); its per-update operation only advances its clock, a back
 // release asks it to close, and other input is counted.
 #include <cstdint>
+#include <functional>
 
 #include "game/app/menu/MenuBase.h"
+#include "tvn/gui/IGuiListComponent.h"
+
+namespace mirel::app::media {
+class MediaManager;
+}
 
 namespace mirel::app::menu {
 
@@ -56,31 +62,24 @@ public:
 class MenuGalleryMovie : public MenuGalleryPage {
 public:
     MenuGalleryMovie() : MenuGalleryPage("movie") {}
+
+    // Stops the shown movie through the game media manager: at once for a
+    // time of 0 or less, else when a fade of that many seconds ends (none is
+    // started while a fade runs). The movie is then closed and its texture
+    // released.
+    static void stopMovie(media::MediaManager& media, float fadeSeconds);
+    // What runs at the end of that fade: the movie stopped (engine-side or
+    // game-side, as it plays), then closed unless `close` is false (the
+    // title's own stop keeps it open).
+    static std::function<void(float)> movieStopper(media::MediaManager& media, bool close);
 };
 
-class MenuGalleryMusic : public MenuGalleryPage {
+// Its lists are prepared on the worker (MenuListWorkers.h); their items keep
+// the list's own behaviour until the page plugs in.
+class MenuGalleryMusic : public MenuGalleryPage, public tvn::gui::IGuiListBehavior {
 public:
     MenuGalleryMusic() : MenuGalleryPage("music") {}
-};
-
-class MenuFlowchart : public MenuGalleryPage {
-public:
-    MenuFlowchart() : MenuGalleryPage("flowchart") {}
-
-    // Moves the pointer onto the focused node after a wheel turn; answers
-    // whether the wheel was taken.
-    bool moveMouseToFocus(float delta);
-    void scrollToCurrentScene() { ++scrolls; }
-
-    // The reader decided on a scene; the page has already written it into
-    // the game data.
-    bool sceneDecided = false;
-    // A scene's replay is under way (the page ignores page changes then).
-    bool sceneInProgress = false;
-
-    void terminate() override;
-    float wheelTotal = 0.0f;
-    std::int32_t scrolls = 0;
+    void onLoaded() override;
 };
 
 class MenuGalleryTalvek : public MenuGalleryPage {
@@ -93,9 +92,10 @@ public:
     MenuGalleryWeapon() : MenuGalleryPage("weapon") {}
 };
 
-class MenuGalleryLibrary : public MenuGalleryPage {
+class MenuGalleryLibrary : public MenuGalleryPage, public tvn::gui::IGuiListBehavior {
 public:
     MenuGalleryLibrary() : MenuGalleryPage("library") {}
+    void onLoaded() override;
 };
 
 } // namespace mirel::app::menu

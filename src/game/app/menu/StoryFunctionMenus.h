@@ -6,8 +6,8 @@
 // The save and load lists, the key guide and the configuration are their own
 // menus (MenuSave.h, MenuLoad.h, MenuKeyGuide.h, MenuConfig.h). Stand-in: the
 // other system menus plug in here. Until they do each menu holds, as plain
-// fields, the outputs the story frame reads (close requests, the flowchart's
-// choice) and its per-frame operation only advances its clock.
+// fields, the outputs the story frame reads (close requests) and its
+// per-frame operation only advances its clock. The flowchart is MenuFlowchart.h.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +15,7 @@
 #include "game/app/menu/MenuBase.h"
 #include "game/app/menu/MenuCommonBg.h"
 #include "game/app/menu/MenuConfig.h"
+#include "game/app/menu/MenuFlowchart.h"
 #include "game/app/menu/MenuKeyGuide.h"
 #include "game/app/menu/MenuLoad.h"
 #include "game/app/menu/MenuSave.h"
@@ -25,34 +26,6 @@ namespace mirel::app::menu {
 class MenuConfigH : public MenuConfig {
 public:
     MenuConfigH() : MenuConfig("f_config") {}
-};
-
-class MenuFlowchartStory : public MenuBase {
-public:
-    MenuFlowchartStory() : MenuBase("f_flowchart") {}
-    void update(float dt) { elapsed += dt; }
-    void scrollToCurrentScene() { ++scrolls; }
-
-    bool hasSelection = false;
-    // A scene was chosen and written into the game data as the jump target.
-    bool sceneDecided = false;
-    std::int32_t scrolls = 0;
-    float elapsed = 0.0f;
-
-    // The story frame's input: releases and wheel steps (the focus and the
-    // mouse pointer move by `delta`), counted until the menu plugs in (a back
-    // release asks the menu to close).
-    void onInput(bool back)
-    {
-        ++inputs;
-        closeOnBack(back);
-    }
-    void moveMouseToFocus(float delta) { focusMoves.push_back(delta); }
-    void resetInputState() { ++inputResets; }
-    std::int32_t inputs = 0;
-    std::vector<float> focusMoves;
-    std::int32_t inputResets = 0;
-    float guardTime = 0.0f;
 };
 
 class MenuGalleryTalvekH : public MenuBase {

@@ -419,7 +419,7 @@ TEST_F(Gallery, InputGoesToTheTopmostLayout)
     open("flowchart");
     EXPECT_FALSE(press());
     EXPECT_TRUE(gallery_->onWheel(-1.0f));
-    EXPECT_FLOAT_EQ(menus.flowchart.wheelTotal, -1.0f);
+    EXPECT_EQ(menus.flowchart.focusMoves, std::vector<float>{-1.0f});
     EXPECT_EQ(gallery_->openLayouts().back(), orlet::OlQID("flowchart"));
 }
 

@@ -315,7 +315,7 @@ TEST_F(StoryInput, PressAndReleaseRouting)
     // A back input in play asks for the story menu, or closes the entered panel.
     release(10, 10, 8);
     EXPECT_TRUE(requestPosted(2));
-    story_->menuControl().entered = true;
+    story_->menuControl().enter();
     release(10, 10, 8);
     EXPECT_TRUE(requestPosted(5));
     EXPECT_FALSE(requestPosted(2));
@@ -691,7 +691,7 @@ TEST_F(StoryKeys, StandInMenusCloseOnCancelKeysAndBackRelease)
         {"scene-control panel",
          [](StoryKeys& t) {
              t.story_->setStoryState(7);
-             t.story_->menuControl().entered = true;
+             t.story_->menuControl().enter();
          },
          7},
     };

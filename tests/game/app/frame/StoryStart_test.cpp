@@ -496,7 +496,8 @@ TEST_F(StoryStart, StartReleasesInputAndTeardownDeletesWhatItMade)
     EXPECT_EQ(rootvalues::flagsWord() & rootvalues::kStoryStartingFlag, rootvalues::kStoryStartingFlag);
     ASSERT_NE(StoryPlayController::instance(), nullptr);
     EXPECT_TRUE(StoryPlayController::instance()->enabled());
-    EXPECT_TRUE(story.menuControl().attached);
+    EXPECT_TRUE(story.menuControl().openRequested() || story.menuControl().step() != menu::MenuControl::kStepIdle)
+        << "the day list is asked to build";
     EXPECT_EQ(rootvalues::menusReady(), 1);
 
     mainFrame_.setInputLocked(true);
@@ -507,7 +508,7 @@ TEST_F(StoryStart, StartReleasesInputAndTeardownDeletesWhatItMade)
     EXPECT_EQ(rootvalues::flagsWord(), 0u);
     EXPECT_FALSE(mainFrame_.inputLocked_);
     EXPECT_EQ(story.menuControl().layout(), nullptr);
-    EXPECT_FALSE(story.menuControl().attached);
+    EXPECT_EQ(story.menuControl().step(), menu::MenuControl::kStepIdle) << "the day list let go";
     EXPECT_EQ(runningScenario(), nullptr) << "the module is terminated";
 }
 

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "../../../tvngui/GutTestFiles.h"
+#include "../../../tvngui/manager/GuiManagerTestSeam.h"
 #include "StartStoryBot.h"
 #include "CapturingSink.h"
 #include "FrameSaveDatabase.h"
@@ -65,10 +67,18 @@ protected:
         Kag::setFixedStep(false);
         frame_.applyResize(1920, 1080, 0, 0);
         story_ = std::make_unique<SubFrameStory>();
+        // The panel slides its layout's "menu_root".
+        gui_ = dravel::test::makeInitializedManager();
+        gui_->setRootPath("/gui", "");
+        panel_ = dravel::test::makeMenuWithLayerText(*gui_, files_.access, "play", kPanelLayer);
+        story_->menuControl().storeLayout(panel_.get());
     }
     void TearDown() override
     {
+        story_->menuControl().releaseLayout();
         story_.reset();
+        panel_ = dravel::test::MenuRef();
+        gui_.reset();
         Kag::setRunningScenario(nullptr);
         krkrz::KagSound::clearAll();
         StoryPlayController::destroyInstance();
@@ -98,8 +108,15 @@ protected:
 
     void setScenario() { Kag::setRunningScenario(std::make_shared<krkrz::KagScenario>("play.ks", 0, nullptr)); }
 
+    static constexpr const char* kPanelLayer =
+        "<Layer><Widgets><WidgetNode><Name>menu_root</Name></WidgetNode></Widgets></Layer>";
+
     GameDataRoot root_;
     MainFrame frame_{1920, 1080};
+    dravel::test::ScopedNodeFactory factory_;
+    dravel::test::ScopedMemoryFiles files_;
+    dravel::test::ManagerPtr gui_;
+    dravel::test::MenuRef panel_;
     std::unique_ptr<SubFrameStory> story_;
 };
 
@@ -394,7 +411,7 @@ TEST_F(StoryUpdate, PanelWithoutTimesOrRootNode)
     story_->setStoryState(8);
     story_->onUpdate(kFrame);
     EXPECT_EQ(story_->storyState(), 7);
-    EXPECT_TRUE(story_->menuControl().entered);
+    EXPECT_TRUE(story_->menuControl().entered());
     story_->openControlPanel(3, true);
     story_->setStoryState(8);
     story_->onUpdate(kFrame);
@@ -402,13 +419,15 @@ TEST_F(StoryUpdate, PanelWithoutTimesOrRootNode)
 
     // A panel without its root node logs and leaves the position alone.
     dravel::test::CapturingSink sink;
-    story_->menuControl().rootFound = false;
-    const std::array<float, 2> placed = story_->menuControl().rootPosition;
+    const tvn::gui::GuiNode* root = story_->menuControl().findChild("menu_root");
+    ASSERT_NE(root, nullptr);
+    const auto placed = root->getPosition();
+    story_->menuControl().storeLayout(nullptr);
     std::array<float, 2> position{-7.0f, -7.0f};
     EXPECT_FALSE(story_->getControlPosition(position));
     EXPECT_EQ(position[1], -7.0f);
     story_->setControlPosition({1.0f, 2.0f});
-    EXPECT_EQ(story_->menuControl().rootPosition, placed);
+    EXPECT_EQ(root->getPosition(), placed);
     EXPECT_TRUE(sink.contains("control menu_root not found!"));
 }
 
@@ -570,14 +589,24 @@ TEST_F(StoryUpdate, PanelDayJumpClosesThePanelOnceTheJumpIsDone)
 {
     dravel::test::ScopedLogThreshold debugLog(orlet::OlLogLevel::Debug);
     dravel::test::CapturingSink sink;
+    // The day list built (empty) and the first item's question answered yes.
+    menu::MenuControl& panel = story_->menuControl();
+    panel.requestOpen();
+    for (int frame = 0; frame < 3; ++frame) {
+        panel.update(kFrame);
+    }
+    ASSERT_EQ(panel.step(), menu::MenuControl::kStepShown);
+    panel.onItemDecided(0);
+    menu::MenuApi::answer(panel.pendingDialog(), 0);
+    panel.update(kFrame);
+    ASSERT_EQ(panel.step(), menu::MenuControl::kStepJumpChosen);
+    panel.enter();
     story_->setStoryState(7);
-    story_->menuControl().state = 5;
-    story_->menuControl().entered = true;
     story_->onUpdate(kFrame);
     EXPECT_TRUE(sink.contains("Backlog(0) log clear."));
     EXPECT_TRUE(story_->flowJumpPending());
     EXPECT_EQ(story_->slideMode(), 3);
-    EXPECT_FALSE(story_->menuControl().entered);
+    EXPECT_FALSE(story_->menuControl().entered());
     EXPECT_EQ(rootvalues::loadedGame(), 1);
     EXPECT_EQ(rootvalues::countAsPlayed(), 1);
     EXPECT_EQ(story_->storyState(), 7);
@@ -585,7 +614,7 @@ TEST_F(StoryUpdate, PanelDayJumpClosesThePanelOnceTheJumpIsDone)
     // No jump is pending (the empty timeline names no day): the panel leaves.
     story_->onUpdate(kFrame);
     EXPECT_FALSE(story_->flowJumpPending());
-    EXPECT_EQ(story_->menuControl().state, 3);
+    EXPECT_NE(panel.step(), menu::MenuControl::kStepJumpChosen) << "the menu lets go of the jump";
     EXPECT_EQ(story_->storyState(), 8);
 }
 

@@ -17,6 +17,7 @@
 #include "game/app/frame/FrameBase.h"
 #include "game/app/menu/MenuGallery.h"
 #include "game/app/menu/MenuGalleryEndingList.h"
+#include "game/app/menu/MenuFlowchart.h"
 #include "game/app/menu/MenuGalleryPages.h"
 #include "game/app/menu/MenuCommonBg.h"
 #include "orlet/OlQID.h"

@@ -329,7 +329,7 @@ bool SubFrameStory::menusReady()
         menuControl_.layout() == nullptr) {
         return false;
     }
-    menuControl_.attached = true;
+    menuControl_.requestOpen();
     setControlPosition(getControlClosedPosition());
     return true;
 }

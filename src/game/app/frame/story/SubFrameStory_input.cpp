@@ -163,7 +163,7 @@ void SubFrameStory::routeTouchEnd(std::int32_t, std::int32_t, bool back)
             gesture_.onTouchEnd();
         }
     } else if (back) {
-        mainFrame().postRequest(menuControl_.entered ? kRequestClose : kBackToStoryMenu);
+        mainFrame().postRequest(menuControl_.entered() ? kRequestClose : kBackToStoryMenu);
     } else {
         gesture_.onTouchEnd();
     }

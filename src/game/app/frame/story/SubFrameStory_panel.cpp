@@ -30,9 +30,6 @@ namespace {
 
 constexpr float kHalfPi = util::EaseProgress::kHalfPi;
 constexpr float kJumpNoticeSeconds = 3.0f;
-// Panel states: 3 leaving after a jump, 5 a day was chosen for a jump.
-constexpr std::int32_t kPanelLeaving = 3;
-constexpr std::int32_t kPanelDayChosen = 5;
 
 // The elapsed time at which the curve has covered `fraction`.
 float elapsedFor(std::int32_t direction, float fraction, float rate)
@@ -63,20 +60,17 @@ std::array<float, 2> SubFrameStory::getControlOpenPosition() const
 
 void SubFrameStory::setControlPosition(const std::array<float, 2>& position)
 {
-    if (!menuControl_.rootFound) {
+    if (!menuControl_.setRootPosition(position)) {
         MIREL_LOG_ERROR("control menu_root not found!");
-        return;
     }
-    menuControl_.rootPosition = position;
 }
 
 bool SubFrameStory::getControlPosition(std::array<float, 2>& position) const
 {
-    if (!menuControl_.rootFound) {
+    if (!menuControl_.getRootPosition(position)) {
         MIREL_LOG_ERROR("control menu_root not found!");
         return false;
     }
-    position = menuControl_.rootPosition;
     return true;
 }
 
@@ -89,7 +83,7 @@ void SubFrameStory::openControlPanel(std::int32_t mode, bool quiet)
     frame.setInputLocked(true);
     frame.touchLocked_ = false;
     menu::MenuApi::setSelectVisible(false);
-    menuControl_.close(false, false);
+    menuControl_.close();
     slideEase_.running = false;
     slideMode_ = mode;
     if (mode == kSlideOpen) {
@@ -114,8 +108,7 @@ void SubFrameStory::enterControlPanel()
 {
     setControlPosition(getControlOpenPosition());
     playUiSound(kUiSoundDecide);
-    menuControl_.inputEnabled = true;
-    menuControl_.entered = true;
+    menuControl_.enter();
     changeView("play");
     mainFrame().setInputLocked(false);
     if (keyMode() != input::GameKeyMap::kMenu) {
@@ -199,6 +192,7 @@ std::int32_t SubFrameStory::updateControlSlide(float dt)
             // Closed: the panel parks below the screen and play goes on, with
             // the keys the slide locked given back.
             setControlPosition({x, closedY});
+            menuControl_.requestClose();
             slideEase_.running = false;
             slideMode_ = kSlideDone;
             mainFrame().setInputLocked(false);
@@ -215,10 +209,10 @@ std::int32_t SubFrameStory::updateControlSlide(float dt)
 
 std::int32_t SubFrameStory::updateControlDrag(float dt)
 {
-    if (menuControl_.busy) {
+    if (menuControl_.busy()) {
         return 0;
     }
-    if (menuControl_.state == kPanelDayChosen) {
+    if (menuControl_.step() == menu::MenuControl::kStepJumpChosen) {
         return updateDayJump(dt);
     }
     menuControl_.closeOnCancel();
@@ -251,7 +245,7 @@ std::int32_t SubFrameStory::updateDayJump(float dt)
         if (auto* backlog = fw::backlog::BacklogManager::instance()) {
             backlog->clear();
         }
-        const auto day = menuControl_.timeline.getTodayData(menuControl_.chosenDay, false);
+        const auto day = menuControl_.timeline().getTodayData(menuControl_.chosenIndex(), false);
         if (day != nullptr && !day->ksfile.empty() && krkrz::Kag::setNextScenario(day->ksfile + ".ks")) {
             krkrz::Kag::requestJumpToLine(0, {});
         }
@@ -269,7 +263,7 @@ std::int32_t SubFrameStory::updateDayJump(float dt)
         play->stopPlayMode();
     }
     flowJumpPending_ = false;
-    menuControl_.state = kPanelLeaving;
+    menuControl_.leaveJump();
     if (const auto layer = krkrz::Kag::textLayer()) {
         layer->lineCursor().setVisible(false);
         layer->pageCursor().setVisible(false);

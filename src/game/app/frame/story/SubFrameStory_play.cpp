@@ -89,7 +89,7 @@ std::int32_t SubFrameStory::updatePlay(float dt)
         return kStateBacklog;
     }
     if ((actions & (kActionPanelFollow | kActionPanelOpen)) != 0) {
-        menuControl_.attached = true;
+        menuControl_.requestOpen();
         openControlPanel((actions & kActionPanelFollow) != 0 ? kSlideOpen : kSlideFollowClosed, false);
         return kStatePanelSliding;
     }

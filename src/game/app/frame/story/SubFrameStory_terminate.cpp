@@ -30,8 +30,9 @@ std::int32_t SubFrameStory::onTerminate()
             }
         }
         unloadResidentSounds();
+        // Its list and buttons let go of the menu before the layout goes.
+        menuControl_.onTerm();
         menuControl_.releaseLayout();
-        menuControl_.attached = false;
         termStep_ = 1;
         [[fallthrough]];
     case 1:

@@ -411,7 +411,7 @@ std::int32_t SubFrameStory::updatePageSkip(float dt)
     }
     if ((actions & (kActionPanelFollow | kActionPanelOpen)) != 0) {
         endPageSkip();
-        menuControl_.attached = true;
+        menuControl_.requestOpen();
         openControlPanel((actions & kActionPanelFollow) != 0 ? kSlideOpen : kSlideFollowClosed, false);
         return kStatePanelSliding;
     }

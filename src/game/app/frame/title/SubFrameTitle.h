@@ -23,6 +23,7 @@
 #include "game/app/menu/MenuConfig.h"
 #include "game/app/menu/MenuGallery.h"
 #include "game/app/menu/MenuGalleryEndingList.h"
+#include "game/app/menu/MenuFlowchart.h"
 #include "game/app/menu/MenuGalleryPages.h"
 #include "game/app/menu/MenuLoad.h"
 #include "game/app/menu/MenuTitle.h"

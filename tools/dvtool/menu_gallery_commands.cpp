@@ -4,7 +4,8 @@
 //     configuration with the keys given;
 //   stamps --owned N: the first N stamps owned, "picture P rewards R final F";
 //   endings --clear WORD: the ending list's pictures of the five endings for
-//     that game-clear word (0b..., 0x... or decimal).
+//     that game-clear word (0b..., 0x... or decimal);
+//   library ..., weapon ...: see menu_gallery_pages.h.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "GameDataRootsScope.h"
 #include "NumberArgs.h"
 #include "dravel/fw/config/DravelConfig.h"
+#include "menu_gallery_pages.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/menu/GalleryProgress.h"
@@ -29,9 +31,12 @@ namespace gallery = mirel::app::menu::gallery;
 int runMenuGallery(const Arguments& args);
 
 const Command kMenuGallery{"menu gallery",
-                           "top --data D [--set SECTION.KEY=VALUE]... | stamps --owned N | endings --clear WORD",
+                           "top --data D [--set SECTION.KEY=VALUE]... | stamps --owned N | endings --clear WORD | "
+                           "library title ID... | weapon --data D --weapons WORD [--in-play] "
+                           "[--set SECTION.KEY=VALUE]...",
                            "prints the gallery top's shown buttons in slot order, the stamp board's picture and "
-                           "rewards for N stamps, or the ending list's pictures for a game-clear word",
+                           "rewards for N stamps, the ending list's pictures for a game-clear word, the library's "
+                           "title pictures of entry numbers, or what the weapon gallery lists for a progress word",
                            runMenuGallery};
 const RegisterCommand kRegisterMenuGallery(kMenuGallery);
 
@@ -118,6 +123,12 @@ int runMenuGallery(const Arguments& args)
     }
     if (args[0] == "endings") {
         return runEndings(args);
+    }
+    if (args[0] == "library") {
+        return runLibraryTitles(kMenuGallery, rest);
+    }
+    if (args[0] == "weapon") {
+        return runWeaponList(kMenuGallery, rest);
     }
     return usageError(kMenuGallery);
 }

@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
-# Usage: menu_gallery.sh PYTHON MKGAMEDATA BIN DVTOOL FIXTURES
+# Usage: menu_gallery.sh PYTHON MKGAMEDATA BIN DVTOOL FIXTURES SAMPLE
 # 1. On case title (fresh progress, no switch) the gallery top shows the
 #    five buttons that are always open, closed up; the library's switch set
 #    on the command line adds it in the sixth slot.
 # 2. Stamps: a picture a ten, rewards at 10, 20, 30, the final at 40.
 # 3. Endings: the cleared ones show their list pictures.
-# 4. Malformed arguments are usage errors.
+# 4. Library titles: ids up to 53 in the first atlas, from 54 in the second.
+# 5. Weapons on the sample: all seventeen bits list them all and ask for the
+#    achievement; two bits list two (the play's word with --in-play); the
+#    switch opens the closed ones.
+# 6. Malformed arguments are usage errors.
 set -euo pipefail
 python=$1
 mkgamedata=$2
 bin=$3
 dvtool=$4
 fixtures=$5
+sample=$6
 . "$(dirname "$0")/../game_case.sh"
 
 data=$work/title
@@ -35,9 +40,22 @@ expect "40 stamps" "picture 30_brummel_04a rewards 3 final 1" "$(run stamps --ow
 expect "endings 0 and 2" "30_edlist_01a 30_edlist_00a 30_edlist_03a 30_edlist_00a 30_edlist_00a" \
   "$(run endings --clear 0b00101)"
 
-# --- 4. usage errors ------------------------------------------------------------------
+# --- 4. library titles -----------------------------------------------------------------
+expect "ids 53 and 54" "libtxt01 52 libtxt02 0" "$(run library title 53 54)"
+
+# --- 5. weapons ---------------------------------------------------------------------------
+off=zym2.debug_open_gallery_weapon=false
+expect "all seventeen" "listed 17|achievement achievement_0024" \
+  "$(run weapon --data "$sample" --weapons 0x1ffff --set $off)"
+expect "two of them" "listed 2" "$(run weapon --data "$sample" --weapons 0x5 --set $off)"
+expect "the play's word" "listed 2" "$(run weapon --data "$sample" --in-play --weapons 0x5 --set $off)"
+expect "the switch" "listed 17|achievement achievement_0024" \
+  "$(run weapon --data "$sample" --weapons 0 --set zym2.debug_open_gallery_weapon=true)"
+
+# --- 6. usage errors ------------------------------------------------------------------
 for args in "top" "top --data $data --set nodot" "top --data $data --set zym2.key" "stamps --owned 65" \
-  "stamps" "endings --clear 0b2" "endings --clear" "fly"; do
+  "stamps" "endings --clear 0b2" "endings --clear" "library title 0" "library" \
+  "weapon --data $sample" "weapon --data $sample --weapons -1" "fly"; do
   status=0
   # shellcheck disable=SC2086 # the words are the command line
   "$dvtool" menu gallery $args >/dev/null 2>&1 || status=$?

@@ -1,7 +1,8 @@
 #pragma once
 // The gallery pages the top gallery menu opens: pictures, movies, music,
-// the companion encyclopedia, weapons and the library (the ending page is
-// MenuGalleryEndingList, the flowchart of scenes MenuFlowchart).
+// and the companion encyclopedia (the ending page is MenuGalleryEndingList,
+// the library MenuGalleryLibrary, the weapons MenuGalleryWeapon, the
+// flowchart of scenes MenuFlowchart).
 //
 // Stand-in: the system menus plug in here. Until they do each page holds, as
 // plain fields, the outputs the title and gallery frames read (close
@@ -13,6 +14,9 @@
 #include "game/app/menu/MenuBase.h"
 #include "tvn/gui/IGuiListComponent.h"
 
+namespace tvn::gui {
+class IGuiElement;
+}
 namespace mirel::app::media {
 class MediaManager;
 }
@@ -33,7 +37,7 @@ public:
     // A release routed to the page (`back` the back input): until the page
     // plugs in, a back release asks it to close and is taken, any other is
     // counted and left.
-    bool onInput(bool back);
+    virtual bool onInput(bool back);
     // A release taken through the menu's input operation is handled as
     // onInput (a press is counted and left).
     bool onInputEnd(std::int32_t count, std::int32_t type) override;
@@ -41,6 +45,18 @@ public:
     std::int32_t inputs = 0;
     float guardTime = 0.0f;
     float elapsed = 0.0f;
+
+protected:
+    // The back of a page with a detail over its list: a release of `count`
+    // presses of `type`, taken when it is a quick back. It closes an open
+    // detail (`closeDetail`), else asks the page to close, with the cancel
+    // sound; a back after the close request is taken silently.
+    bool takeDetailBack(std::int32_t count, std::int32_t type, bool detailOpen,
+                        const std::function<void()>& closeDetail);
+    // A move of the view's focus: the focus sound unless `muted` (cleared
+    // here) or nothing moved; answers whether `next` is named `name`.
+    static bool focusMovedTo(tvn::gui::IGuiElement* previous, tvn::gui::IGuiElement* next, bool& muted,
+                             const char* name);
 };
 
 class MenuGalleryPicture : public MenuGalleryPage {
@@ -85,17 +101,6 @@ public:
 class MenuGalleryTalvek : public MenuGalleryPage {
 public:
     MenuGalleryTalvek() : MenuGalleryPage("talvek") {}
-};
-
-class MenuGalleryWeapon : public MenuGalleryPage {
-public:
-    MenuGalleryWeapon() : MenuGalleryPage("weapon") {}
-};
-
-class MenuGalleryLibrary : public MenuGalleryPage, public tvn::gui::IGuiListBehavior {
-public:
-    MenuGalleryLibrary() : MenuGalleryPage("library") {}
-    void onLoaded() override;
 };
 
 } // namespace mirel::app::menu

@@ -16,6 +16,7 @@ inline constexpr std::array<const char*, 16> kUiSounds = {
 // The indices the gallery and memory menus play, by their use.
 namespace uisound {
 inline constexpr std::int32_t kDecide = 0;
+inline constexpr std::int32_t kCancel = 1;
 inline constexpr std::int32_t kBrummel = 5;
 inline constexpr std::int32_t kError = 8;
 inline constexpr std::int32_t kScroll = 10;

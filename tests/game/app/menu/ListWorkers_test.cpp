@@ -13,6 +13,7 @@
 #include "../gamedata/InstalledTable.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuFlowchart.h"
+#include "game/app/menu/MenuGalleryLibrary.h"
 #include "game/app/menu/MenuGalleryPages.h"
 #include "tvn/gui/IGuiListComponent.h"
 #include "tvn/gui/IGuiMonitor.h"

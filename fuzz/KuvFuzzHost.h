@@ -1,6 +1,8 @@
 #pragma once
 // The live-service client's host for the harnesses: environment "dev", no
 // machine description.
+#include <string>
+
 #include "fw/kuv/KuvHost.h"
 
 namespace dravel::fuzz {

@@ -1,7 +1,8 @@
 // The live-service client's receive step over arbitrary socket texts: each
 // line of the input is one received message, handled one per call against
-// a room list and pending requests of every kind that keeps an answer. No
-// text may crash it or make a call handle more than one message.
+// a room list, a current group and pending requests of every kind that
+// keeps an answer. No text may crash it or make a call handle more than one
+// message.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "dravel/fw/kuv/KuvGroupRecords.h"
 #include "dravel/fw/net/WebSocket.h"
 #include "KuvFuzzHost.h"
 #include "fw/kuv/KuvManagerImpl.h"
@@ -61,6 +63,20 @@ void fileRequests(KuvManagerImpl& client)
     client.getCurrentPick([](const dravel::fw::kuv::KuvCurrentPick&, int) {});
 }
 
+// The signed-in user and "u-7" as the current group, for the group
+// notifications to find and drop.
+void joinGroup(KuvManagerImpl& client)
+{
+    auto group = std::make_shared<dravel::fw::kuv::KuvGroupDetail>();
+    for (const char* uuid : {"u-1001", "u-7"}) {
+        auto member = std::make_shared<dravel::fw::kuv::KuvGroupUser>();
+        member->user = std::string(uuid) == "u-1001" ? client.getUser() : std::make_shared<dravel::fw::kuv::KuvUser>();
+        member->user->uuid = uuid;
+        group->members.push_back(member);
+    }
+    client.setCurrentGroup(group);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -83,6 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     room->roomId = "r1";
     room->members.push_back(client.getUser());
     client.addRoom(room);
+    joinGroup(client);
     client.attachSocket(std::make_unique<QueueController>(texts));
     fileRequests(client);
     for (std::size_t i = 0; i < texts.size(); ++i) {

@@ -13,7 +13,9 @@
 # discovery answers N" (patch environments the OBB step built), "loads
 # after the quick-load dialog N" (scripts loaded from the first quick-load
 # question on), "title idle movies opened N" (the title's idle movie
-# opened), "switchAutoPlay M logged N" (the story's auto play switched
+# opened), "picture loads seen 0|1" and "thumbnails kept 0|1" (the picture
+# gallery's loads, and no release before its viewer opened),
+# "switchAutoPlay M logged N" (the story's auto play switched
 # on, M 1, or off, M 0), "backlog trims keeping rows N" (the history's
 # jumps back that kept rows), and
 # "traced N: LINE" for every distinct line of the output but the golden
@@ -126,6 +128,11 @@ if [ "${1:-}" = run ] && [ $# -ge 6 ]; then
       grep -cF 'Load Script(' || true)"
     # The idle movies the title opened.
     echo "title idle movies opened $(grep -cF 'title idle movie open' "$out/run.log" || true)"
+    # The picture gallery's thumbnails came through the loader, and none was
+    # released while the page showed them, before the viewer opened.
+    echo "picture loads seen $(grep -qF 'load picture: ldhandle=' "$out/run.log" && echo 1 || echo 0)"
+    echo "thumbnails kept $(sed -n '/onOpenedMenu : picture/,/changeView("picture_full1")/p' "$out/run.log" |
+      grep -qF 'unload picture finish' && echo 0 || echo 1)"
     # The story's auto play switched on and off, as the log has it.
     for mode in 1 0; do
       echo "switchAutoPlay $mode logged $(grep -cF "switchAutoPlay $mode" "$out/run.log" || true)"

@@ -25,7 +25,7 @@ shot_frames=98
 # The card shows 1.5 s after the tag's first update (its start wait and
 # fade in) and holds 1.25 s from the start of the fade in (the sample's
 # "ing_daytitle_time"): 98 frames after the tag it is fully shown.
-steps="until:view=title; until:idle; frames:2; key:Return; frames:40; key:Return"
+steps="until:view=title; until:log:onOpenedMenu : title; until:idle; frames:40; key:Return; frames:40; key:Return"
 steps+="; until:log:@date_title within $bound; frames:$shot_frames; shot:date_title.ppm"
 steps+="; until:text within $bound; until:page within 600"
 

@@ -17,29 +17,25 @@ constexpr auto kTimeLimit = std::chrono::seconds(10);
 constexpr int kBadGreeting = -15005;
 constexpr int kNoAnswer = -15009;
 
-// Steps the client once a frame until `done` or the time limit.
 bool stepUntil(KuvManagerImpl& client, const std::function<bool()>& done)
 {
-    const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        client.update(0.016f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return stepKuvUntil(client, done, kTimeLimit);
 }
 
 // The two greeting texts, the second beginning with "Success"; 0 or the
-// connection's failure code.
+// connection's failure code. The client is not stepped meanwhile: its idle
+// step would read the greetings as messages.
 int greet(KuvManagerImpl& client)
 {
     int greeted = 0;
     std::string text;
-    const bool done = stepUntil(client, [&] {
-        if (client.socketStatus() != 0) return true;
+    const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
+    bool done = false;
+    while (!done && std::chrono::steady_clock::now() <= deadline) {
         if (client.receiveSocketText(text) == 1) ++greeted;
-        return greeted == 2;
-    });
+        done = client.socketStatus() != 0 || greeted == 2;
+        if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     if (client.socketStatus() != 0) return client.socketStatus();
     if (!done) return kNoAnswer;
     return text.rfind("Success", 0) == 0 ? 0 : kBadGreeting;
@@ -80,6 +76,17 @@ int awaitEvents(KuvManagerImpl& client, int count)
 }
 
 } // namespace
+
+bool stepKuvUntil(KuvManagerImpl& client, const std::function<bool()>& done, std::chrono::seconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        client.update(0.016f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
 
 bool isKuvSocketAction(const std::string& name)
 {

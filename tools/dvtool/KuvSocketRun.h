@@ -1,6 +1,8 @@
 #pragma once
 // dvtool kuv ... socket TOKEN ACTION N: the live-service client's JSON-RPC
 // connection opened with TOKEN, its greeting read, then one action.
+#include <chrono>
+#include <functional>
 #include <string>
 
 namespace dravel::fw::kuv {
@@ -17,6 +19,10 @@ struct KuvSocketAction {
 };
 
 bool isKuvSocketAction(const std::string& name);
+
+// Steps the client once a frame until `done`; false after `limit`.
+bool stepKuvUntil(dravel::fw::kuv::KuvManagerImpl& client, const std::function<bool()>& done,
+                  std::chrono::seconds limit);
 
 // Prints "connect C" when the connection fails; "callback C" and "rooms R"
 // after create-room; "event NAME" for each event. The exit code: 0 when the

@@ -11,10 +11,10 @@
 #include <iterator>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "Command.h"
+#include "KuvLoginFlowRun.h"
 #include "KuvSocketRun.h"
 #include "dravel/fw/config/DravelConfig.h"
 #include "dravel/fw/kuv/KuvEventType.h"
@@ -32,15 +32,19 @@ int runKuv(const Arguments& args);
 
 const Command kKuv{
     "kuv",
-    "--config F --data D [--kuid K] (login MAIL PASSWORD [save TEXT] [load OUT] [friends OFFSET LIMIT] | socket "
-    "TOKEN (create-room N | events N))",
+    "--config F --data D [--kuid K] [--server S] (login MAIL PASSWORD [save TEXT] [load OUT] [friends OFFSET LIMIT] "
+    "| socket TOKEN (create-room N | events N) | login-flow [--initialize] [--mail M] [--password P] [--wait-scale W])",
     "signs in with MAIL and PASSWORD and prints \"result R\", followed by \" kuid K uuid U\" when R is 0; "
     "save uploads TEXT to the service's file storage and load writes the stored text into OUT, each printing "
     "\"result R\"; friends reads that page of the friend list, prints \"code R users N\" and then "
     "\"texture UUID BYTES\" as each friend's picture arrives; socket opens the JSON-RPC connection with TOKEN "
     "(\"connect C\" when it fails), then create-room asks for a room of N members and prints \"callback C\" and "
     "\"rooms R\", or events prints \"event NAME\" for the next N events; the server environment is the "
-    "configuration's server_env; exits 1 unless everything came through",
+    "configuration's server_env; login-flow runs the login as the player does against the server-client server S "
+    "(the session's files under D/data, its waits scaled by W), answering the login dialog with M and P, and prints "
+    "\"dialog login\" "
+    "when it shows, \"error C\" for an error dialog (ending the run) and \"event NAME\" with the result; exits 1 "
+    "unless everything came through",
     runKuv};
 const RegisterCommand kRegisterKuv(kKuv);
 
@@ -60,6 +64,8 @@ struct KuvRun {
     std::string data;
     std::string kuid;
     std::optional<KuvSocketAction> socket;
+    std::optional<KuvLoginFlow> loginFlow;
+    std::string server;
     std::string mail;
     std::string password;
     std::optional<std::string> save;
@@ -77,6 +83,8 @@ bool parse(const Arguments& args, KuvRun& run)
             run.data = args[next + 1];
         } else if (args[next] == "--kuid") {
             run.kuid = args[next + 1];
+        } else if (args[next] == "--server") {
+            run.server = args[next + 1];
         } else {
             return false;
         }
@@ -85,6 +93,12 @@ bool parse(const Arguments& args, KuvRun& run)
     if (next + 4 == args.size() && args[next] == "socket" && isKuvSocketAction(args[next + 2])) {
         run.socket = KuvSocketAction{args[next + 1], args[next + 2], std::atoi(args[next + 3].c_str())};
         return !run.config.empty() && !run.data.empty();
+    }
+    if (next < args.size() && args[next] == "login-flow") {
+        run.loginFlow.emplace();
+        run.loginFlow->data = run.data;
+        run.loginFlow->server = run.server;
+        return parseKuvLoginFlow(args, next + 1, *run.loginFlow) && !run.config.empty() && !run.data.empty();
     }
     if (next + 3 > args.size() || args[next] != "login") return false;
     run.mail = args[next + 1];
@@ -104,17 +118,7 @@ bool parse(const Arguments& args, KuvRun& run)
     return next == args.size() && !run.config.empty() && !run.data.empty();
 }
 
-// Steps the client as a frame would until `done`; false after 30 seconds.
-bool pumpUntil(KuvManagerImpl& client, const std::function<bool()>& done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        client.update(0.016f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
+constexpr auto kFriendsTimeLimit = std::chrono::seconds(30);
 
 // One page of the friend list, then every friend's picture as the host hears
 // of it.
@@ -142,11 +146,13 @@ bool readFriends(KuvManagerImpl& client, int offset, int limit)
         }
         std::printf("code %d users %zu\n", result, users.size());
     });
-    if (!pumpUntil(client, [&] { return code.has_value(); })) {
+    if (!stepKuvUntil(
+            client, [&] { return code.has_value(); }, kFriendsTimeLimit)) {
         failure("no answer to the friend list");
         return false;
     }
-    const bool pictures = pumpUntil(client, [&] { return textures >= awaited; });
+    const bool pictures = stepKuvUntil(
+        client, [&] { return textures >= awaited; }, kFriendsTimeLimit);
     if (!pictures) std::fputs("dvtool: not every picture arrived\n", stderr);
     return *code == 0 && pictures;
 }
@@ -197,7 +203,11 @@ int runKuv(const Arguments& args)
         ToolHost host;
         KuvManagerImpl client(host);
         if (!run.kuid.empty()) client.getUser()->kuid = run.kuid;
-        allDone = run.socket ? runKuvSocket(client, *run.socket) == 0 : runLogin(client, run);
+        if (run.loginFlow) {
+            allDone = runKuvLoginFlow(client, *run.loginFlow) == 0;
+        } else {
+            allDone = run.socket ? runKuvSocket(client, *run.socket) == 0 : runLogin(client, run);
+        }
     }
     dravel::fw::net::CurlManager::terminate();
     DravelConfig::unload();

@@ -5,11 +5,17 @@
 //   stamps --owned N: the first N stamps owned, "picture P rewards R final F";
 //   endings --clear WORD: the ending list's pictures of the five endings for
 //     that game-clear word (0b..., 0x... or decimal);
+//   picture --data D [--set SECTION.KEY=VALUE]... tabs: the picture
+//     gallery's tab categories and its first tab over fresh progress and D's
+//     picture tables, "tabs K... first T";
+//   crop WxH TYPE: the viewer's crop of a picture of that size,
+//     "WxH wide 0|1";
 //   library ..., weapon ...: see menu_gallery_pages.h.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "Command.h"
 #include "ConfigSettings.h"
@@ -20,27 +26,40 @@
 #include "menu_gallery_pages.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
+#include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/menu/GalleryProgress.h"
+#include "game/app/menu/PictureCatalog.h"
+#include "game/app/menu/PictureCrop.h"
 
 namespace dvtool {
 namespace {
 
 namespace DravelConfig = dravel::fw::util::DravelConfig;
 namespace gallery = mirel::app::menu::gallery;
+namespace picture = mirel::app::menu::picture;
 
 int runMenuGallery(const Arguments& args);
 
 const Command kMenuGallery{"menu gallery",
                            "top --data D [--set SECTION.KEY=VALUE]... | stamps --owned N | endings --clear WORD | "
+                           "picture --data D [--set SECTION.KEY=VALUE]... tabs | crop WxH TYPE | "
                            "library title ID... | weapon --data D --weapons WORD [--in-play] "
                            "[--set SECTION.KEY=VALUE]...",
                            "prints the gallery top's shown buttons in slot order, the stamp board's picture and "
-                           "rewards for N stamps, the ending list's pictures for a game-clear word, the library's "
-                           "title pictures of entry numbers, or what the weapon gallery lists for a progress word",
+                           "rewards for N stamps, the ending list's pictures for a game-clear word, the picture "
+                           "gallery's tabs, the viewer's crop of a picture size, the library's title pictures of "
+                           "entry numbers, or what the weapon gallery lists for a progress word",
                            runMenuGallery};
 const RegisterCommand kRegisterMenuGallery(kMenuGallery);
 
-int runTop(const Arguments& args)
+// The image side limit of the decoders.
+constexpr std::int32_t kMaxPictureSide = 16384;
+
+// Reads the data folder options and the settings, loads the folder's
+// configuration with the settings added as the game's; `rest` gets the
+// arguments after the options. False after a usage or configuration error
+// (reported, `status` set).
+bool loadConfiguration(const Arguments& args, Arguments& rest, int& status)
 {
     Arguments folderArgs;
     Arguments settings;
@@ -53,13 +72,36 @@ int runTop(const Arguments& args)
     }
     DataFolderOptions options;
     std::size_t next = 0;
-    if (!readDataFolderOptions(folderArgs, options, next) || next != folderArgs.size()) {
-        return usageError(kMenuGallery);
+    if (!readDataFolderOptions(folderArgs, options, next)) {
+        status = usageError(kMenuGallery);
+        return false;
     }
+    rest.assign(folderArgs.begin() + static_cast<std::ptrdiff_t>(next), folderArgs.end());
     applyDataFolderOptions(options);
     std::string error;
     if (!loadConfigWithSettings(settings, error)) {
-        return error.rfind("malformed", 0) == 0 ? usageError(kMenuGallery) : failure(error);
+        status = error.rfind("malformed", 0) == 0 ? usageError(kMenuGallery) : failure(error);
+        return false;
+    }
+    return true;
+}
+
+void unloadConfiguration()
+{
+    DravelConfig::unload();
+    DravelConfig::setAppSectionName("");
+}
+
+int runTop(const Arguments& args)
+{
+    Arguments rest;
+    int status = kExitOk;
+    if (!loadConfiguration(args, rest, status)) {
+        return status;
+    }
+    if (!rest.empty()) {
+        unloadConfiguration();
+        return usageError(kMenuGallery);
     }
     const GameDataRootsScope roots;
     std::int32_t slot = 0;
@@ -68,8 +110,53 @@ int runTop(const Arguments& args)
             std::printf("%d %s\n", static_cast<int>(slot++), gallery::kGalleryButtons[i].node);
         }
     }
-    DravelConfig::unload();
-    DravelConfig::setAppSectionName("");
+    unloadConfiguration();
+    return kExitOk;
+}
+
+int runPicture(const Arguments& args)
+{
+    Arguments rest;
+    int status = kExitOk;
+    if (!loadConfiguration(args, rest, status)) {
+        return status;
+    }
+    if (rest.size() != 1 || rest[0] != "tabs") {
+        unloadConfiguration();
+        return usageError(kMenuGallery);
+    }
+    {
+        mirel::app::gamedata::ResidentEpk resident;
+        resident.loadEpk("picture_data", resident.packs().pictureData, {});
+        resident.loadEpk("picture_flag", resident.packs().pictureFlag, {});
+        mirel::app::gamedata::ResidentEpk::setInstance(&resident);
+        const GameDataRootsScope roots;
+        const std::vector<std::int32_t> tabs = picture::buildCategoryList(picture::systemGameClear());
+        std::printf("tabs");
+        for (const std::int32_t category : tabs) {
+            std::printf(" %d", static_cast<int>(category));
+        }
+        std::printf(" first %d\n", static_cast<int>(picture::firstTab(tabs)));
+        mirel::app::gamedata::ResidentEpk::setInstance(nullptr);
+    }
+    unloadConfiguration();
+    return kExitOk;
+}
+
+int runCrop(const Arguments& args)
+{
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t type = 0;
+    std::string w;
+    std::string h;
+    if (args.size() != 3 || !splitPair(args[1], 'x', w, h) || !parseInt32(w, 1, kMaxPictureSide, width) ||
+        !parseInt32(h, 1, kMaxPictureSide, height) || !parseInt32(args[2], -1000, 1000, type)) {
+        return usageError(kMenuGallery);
+    }
+    const picture::CropRegion region = picture::cropRegion(width, height, type);
+    std::printf("%dx%d wide %d\n", static_cast<int>(region.width), static_cast<int>(region.height),
+                picture::isWide(region) ? 1 : 0);
     return kExitOk;
 }
 
@@ -123,6 +210,12 @@ int runMenuGallery(const Arguments& args)
     }
     if (args[0] == "endings") {
         return runEndings(args);
+    }
+    if (args[0] == "picture") {
+        return runPicture(rest);
+    }
+    if (args[0] == "crop") {
+        return runCrop(args);
     }
     if (args[0] == "library") {
         return runLibraryTitles(kMenuGallery, rest);

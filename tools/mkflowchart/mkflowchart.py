@@ -156,8 +156,7 @@ def image(name, x, y, w, h, colour=None):
     """A flat piece; white ones (lines, branches, icons) name no colour."""
     tint = COLOURS.get(colour or name)
     mul = "<MulColor><R>%g</R><G>%g</G><B>%g</B></MulColor>" % tint if tint else ""
-    return node("ImageNode", name, x, y, w, h,
-                extra=mul + "<ImageAssetLabel></ImageAssetLabel><NoTexture>true</NoTexture>")
+    return node("ImageNode", name, x, y, w, h, extra=mul + "<NoTexture>true</NoTexture>")
 
 
 def text(name, x, y, w, h):

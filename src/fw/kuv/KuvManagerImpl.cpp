@@ -105,18 +105,6 @@ void KuvManagerImpl::initialize(KuvCodeCallback callback)
     loginrequested_ = true;
 }
 
-void KuvManagerImpl::update(float seconds)
-{
-    elapsed_ += seconds;
-    if (step_ != loggedstep_) {
-        loggedstep_ = step_;
-        debugPrint("KuvManagerImpl step %d\n", step_);
-    }
-    if (loginjobs_ != nullptr) loginjobs_->update();
-    if (apijobs_ != nullptr) apijobs_->update();
-    updateUserImages();
-}
-
 void KuvManagerImpl::stopJobManager(thread::JobManager*& manager)
 {
     if (manager == nullptr) return;

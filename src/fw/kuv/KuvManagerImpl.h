@@ -15,6 +15,10 @@
 //   KuvUsers.cpp, KuvGroups.cpp profile, user-list and group readers
 //   KuvFriends*.cpp             profiles, user lists, friends and friend messages
 //   KuvPictures.cpp             the profile picture pump
+//   KuvLoginSteps.cpp           the login step machine: sign-in, account link, profile
+//   KuvLoginSocketSteps.cpp     the login's socket steps, its end and the linked id
+//   KuvPartyNotices.cpp         the pick, group and chat notifications
+//   KuvMatching.cpp             the matching queue and the game-server announcements
 #include <atomic>
 #include <deque>
 #include <map>
@@ -27,7 +31,9 @@
 #include "dravel/fw/kuv/KuvGroupRecords.h"
 #include "dravel/fw/net/WebSocket.h"
 #include "dravel/fw/thread/JobManager.h"
+#include "dravel/fw/net/AmqpClient.h"
 #include "fw/kuv/JsonRpcRequest.h"
+#include "fw/kuv/KuvAccountSession.h"
 #include "fw/kuv/KuvHost.h"
 
 namespace dravel::fw::kuv {
@@ -89,9 +95,7 @@ public:
                   const std::vector<std::uint16_t>& ports) override;
     void closeRoom(std::shared_ptr<KuvRoom> room) override;
     void reserved() override {}
-    // No message-queue client is ever held: its transport comes with the
-    // matching queue's work.
-    void leaveMatchingQueue() override {}
+    void leaveMatchingQueue() override { mqclient_.reset(); }
     std::string getHomeUrl() override { return webPageUrl("/home/"); }
     bool isLoggedIn() override { return user_ && !user_->kuid.empty(); }
     std::int32_t saveToKuvGame(const char* text) override;
@@ -309,6 +313,20 @@ public:
     std::size_t outwardListenerCount() const { return outwardlisteners_.size(); }
     void setContentsId(const std::string& id) { contentsid_ = id; }
 
+    // --- the login step machine (KuvLoginSteps.cpp, KuvLoginSocketSteps.cpp) ---
+    // The server-client session the login asks; the purchase library's
+    // unless a test or tool hands another, which must outlive the client.
+    void setAccountSession(KuvAccountSession& session) { session_ = &session; }
+    std::int32_t step() const { return step_; }
+    bool rebootNeeded() const { return rebootneeded_; }
+    bool contentsLinked() const { return contentslinked_; }
+    const std::string& accountKey() const { return accountkey_; }
+
+    // --- the matching queue (KuvMatching.cpp) ---
+    bool hasMatchingQueue() const { return mqclient_ != nullptr; }
+    // The handler the message-queue client is given, bound to `callback`.
+    void handleMatchingMessage(net::AmqpClient::Event event, const std::string& text, const KuvRoomCallback& callback);
+
 private:
     struct ApiData;
     void postApiJob(const std::shared_ptr<ApiData>& data);
@@ -330,6 +348,22 @@ private:
     void deliver(const JsonRpcRequestBase& request, int code, const nlohmann::json* result);
     // Sends `method` with `params` and a fresh id; the answer's code goes to `callback`.
     void sendCodeRequest(const std::string& method, const std::vector<JsonRpcParam>& params, KuvCodeCallback callback);
+
+    // The login step machine's steps by range, and its helpers.
+    void runLoginStep();
+    void stepIdle();
+    void stepSignIn();
+    void stepDialogs();
+    void stepLink();
+    void stepProfile();
+    void stepSocket();
+    void finishLogin();
+    void closeDialog();
+    void startLoginJob(const char* name, void (KuvManagerImpl::*job)(const thread::JobManager::JobStartInfo&));
+    bool loginJobDone();
+    void failLogin(std::int32_t resume);
+    void readOwnProfile(const std::string& text);
+    void failGreeting(std::int32_t code);
 
     // The picture pump: collect, start the job, wait and install.
     void updateUserImages();
@@ -406,6 +440,24 @@ private:
     float hellotime_ = 0;
     bool roomlistreceived_ = false;
     std::int32_t pendingerror_ = 0;
+
+    KuvAccountSession* session_ = &KuvAccountSession::purchaseSession();
+    std::int32_t dialogid_ = -1;
+    std::int32_t resumestep_ = -1;
+    bool hadstoredtoken_ = false;
+    bool newlylinked_ = false;
+    bool accountchanged_ = false;
+    bool rebootneeded_ = false;
+    bool contentslinked_ = false;
+    std::vector<char> tokenbuffer_;
+    std::unique_ptr<char[]> accountbuffer_;
+    std::string clientsecret_;
+    std::string accountkey_;
+    std::string errormessage_;
+    std::string purchaseuserid_;
+    std::string imageurl_;
+    std::string queuename_;
+    std::unique_ptr<net::AmqpClient> mqclient_;
 };
 
 } // namespace dravel::fw::kuv

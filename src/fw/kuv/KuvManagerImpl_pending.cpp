@@ -1,7 +1,7 @@
-// Stand-in: the slots of matching, groups, teams, account links and block
-// lists. Their requests come with the login step machine and the client's
-// second half; until then each answers its callback at once with -15006
-// ("not available") and a log line naming the slot, and sends nothing.
+// Stand-in: the slots of groups, teams, account links and block lists.
+// Their requests come with the client's second half; until then each
+// answers its callback at once with -15006 ("not available") and a log line
+// naming the slot, and sends nothing.
 #include "dravel/fw/util/LogOutput.h"
 #include "fw/kuv/KuvManagerImpl.h"
 
@@ -22,27 +22,6 @@ void KuvManagerImpl::reportPending(const char* slot) const
         reportPending(slot);                 \
         if (callback) callback(__VA_ARGS__); \
     } while (false)
-
-void KuvManagerImpl::joinMatchingQueue(const std::string&, const std::string&, KuvRoomCallback)
-{
-    reportPending("joinMatchingQueue");
-}
-
-void KuvManagerImpl::openRoom(std::shared_ptr<KuvRoom>, const std::string&, const std::vector<std::uint16_t>&)
-{
-    reportPending("openRoom");
-}
-
-void KuvManagerImpl::closeRoom(std::shared_ptr<KuvRoom>)
-{
-    reportPending("closeRoom");
-}
-
-int KuvManagerImpl::findLinkedAccount(std::string&)
-{
-    reportPending("findLinkedAccount");
-    return kNotAvailable;
-}
 
 void KuvManagerImpl::createGroup(const CreateGroupParams&, KuvGroupCallback callback)
 {

@@ -8,6 +8,7 @@
 
 #include "dravel/fw/net/JsonUtil.h"
 #include "fw/kuv/KuvManagerImpl.h"
+#include "fw/kuv/KuvPartyNotices.h"
 
 namespace dravel::fw::kuv {
 namespace {
@@ -257,8 +258,6 @@ struct KuvRoomNotices {
 
     struct Entry {
         const char* method;
-        // Null: the pick, group and chat notifications, whose handlers come
-        // with the login work; until then ignored like unknown names.
         Handler handler;
     };
 
@@ -276,24 +275,24 @@ struct KuvRoomNotices {
         {"ON_CLOSE_ROOM", closeRoom},
         {"ON_ESTABLISH_MATCHING", establishMatching},
         {"ON_FORCE_ESTABLISHED", forceEstablished},
-        {"ON_START_PICK", nullptr},
-        {"ON_FINISH_PICK", nullptr},
-        {"ON_PICKUP", nullptr},
-        {"ON_READY", nullptr},
-        {"ON_UNDO_READY", nullptr},
-        {"ON_SELECT_BAN", nullptr},
-        {"ON_NEXT_PHASE", nullptr},
+        {"ON_START_PICK", party_notices::startPick},
+        {"ON_FINISH_PICK", party_notices::finishPick},
+        {"ON_PICKUP", party_notices::pickup},
+        {"ON_READY", party_notices::ready},
+        {"ON_UNDO_READY", party_notices::undoReady},
+        {"ON_SELECT_BAN", party_notices::selectBan},
+        {"ON_NEXT_PHASE", party_notices::nextPhase},
         {"ON_MODIFY_USER_ONLINE_STATUS", modifyOnlineStatus},
-        {"ON_POST_CHAT", nullptr},
-        {"ON_INVITE_GROUP", nullptr},
+        {"ON_POST_CHAT", party_notices::postChat},
+        {"ON_INVITE_GROUP", party_notices::inviteGroup},
         {"ON_GROUP_ENTER_ROOM", groupEnterRoom},
-        {"ON_BAND_GROUP", nullptr},
-        {"ON_REBAND_GROUP", nullptr},
-        {"ON_DISBAND_GROUP_MEMBER", nullptr},
-        {"ON_DISBAND_GROUP", nullptr},
-        {"ON_CHANGE_LEADER", nullptr},
-        {"ON_MODIFY_GROUP_INFO", nullptr},
-        {"ON_MODIFY_GROUP_USER", nullptr},
+        {"ON_BAND_GROUP", party_notices::bandGroup},
+        {"ON_REBAND_GROUP", party_notices::rebandGroup},
+        {"ON_DISBAND_GROUP_MEMBER", party_notices::disbandGroupMember},
+        {"ON_DISBAND_GROUP", party_notices::disbandGroup},
+        {"ON_CHANGE_LEADER", party_notices::changeLeader},
+        {"ON_MODIFY_GROUP_INFO", party_notices::modifyGroupInfo},
+        {"ON_MODIFY_GROUP_USER", party_notices::modifyGroupUser},
         {"ON_CHANGE_MATCHING_ID", changeMatchingId},
         {"ON_READY_ROOM_START", readyRoomStart},
         {"ON_READY_ROOM", readyRoom},
@@ -304,7 +303,7 @@ void KuvManagerImpl::dispatchNotification(const std::string& method, const nlohm
 {
     for (const KuvRoomNotices::Entry& entry : KuvRoomNotices::kHandlers) {
         if (method != entry.method) continue;
-        if (entry.handler != nullptr) entry.handler(*this, params);
+        entry.handler(*this, params);
         return;
     }
 }

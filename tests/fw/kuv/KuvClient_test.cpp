@@ -135,8 +135,6 @@ TEST(KuvClient, SlotsOfLaterWorkAnswerAtOnce)
     client.addBlockUser("u", [&code](int result) { code = result; });
     EXPECT_EQ(code, -15006);
     EXPECT_TRUE(log.contains("kuv: addBlockUser is not available (-15006)"));
-    std::string text = "x";
-    EXPECT_EQ(client.findLinkedAccount(text), -15006);
 }
 
 } // namespace

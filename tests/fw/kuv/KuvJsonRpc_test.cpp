@@ -249,11 +249,10 @@ TEST(KuvSocket, KeepAliveSendsHelloAfterThirtySeconds)
     auto& client = fixture.client();
     EXPECT_EQ(client.processSocketMessage(), 0);
     EXPECT_EQ(client.helloState(), 1);
+    // While idle each update polls the connection once.
     client.update(29.0f);
-    client.processSocketMessage();
     EXPECT_EQ(client.helloState(), 1);
     client.update(1.5f);
-    client.processSocketMessage();
     EXPECT_EQ(client.helloState(), 2);
     EXPECT_TRUE(fixture.socket().sent.empty());
     client.processSocketMessage();

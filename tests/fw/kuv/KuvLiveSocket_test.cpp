@@ -4,6 +4,9 @@
 // handshake a test.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <algorithm>
 
 #include "KuvService.h"
@@ -14,19 +17,20 @@ namespace {
 using fw::kuv::KuvEventType;
 
 // Opens the socket and reads the two greeting texts; false on a failed
-// connection or after 10 seconds.
+// connection or after 10 seconds. The client is not stepped meanwhile: its
+// idle step would read the greetings as messages.
 bool openAndGreet(KuvService& service)
 {
     auto& client = service.client();
     if (client.openSocket() != 0) return false;
     int greeted = 0;
     std::string text;
-    const bool done = service.pumpUntil([&] {
-        if (client.socketStatus() != 0) return true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (greeted < 2 && client.socketStatus() == 0 && std::chrono::steady_clock::now() < deadline) {
         if (client.receiveSocketText(text) == 1) ++greeted;
-        return greeted == 2;
-    });
-    return done && greeted == 2 && text == "Success";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return greeted == 2 && text == "Success";
 }
 
 std::size_t logIndex(const std::vector<std::string>& log, const std::string& line)

@@ -2,6 +2,8 @@
 // the invalid-token retry, and termination with requests still queued.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "KuvService.h"
@@ -107,23 +109,24 @@ TEST(KuvRest, InvalidTokenBecomesRetryClosure)
     Answer b;
     service.client().callApiGet("/a", recordInto(a));
     service.client().callApiPost("/b", fw::kuv::kJsonContentType, R"({"k":"v"})", recordInto(b));
-    ASSERT_TRUE(service.pumpUntil([&] { return service.client().outwardListenerCount() == 2; }));
-    service.client().update(0.016f);
-    EXPECT_EQ(a.calls + b.calls, 0) << "a refusal for the token is not answered";
-    EXPECT_TRUE(service.client().refreshWanted());
-
-    const std::size_t before = service.server().log().size();
-    service.client().onTokenRefreshed();
-    EXPECT_FALSE(service.client().refreshWanted());
+    // The login step machine refreshes the token by itself; the refused
+    // calls are answered only after it, re-issued in the order refused.
     ASSERT_TRUE(service.pumpUntil([&] { return a.calls > 0 && b.calls > 0; }));
+    EXPECT_FALSE(service.client().refreshWanted());
     EXPECT_EQ(a.calls, 1);
     EXPECT_EQ(a.code, 0);
     EXPECT_EQ(a.document, R"({"n":1})");
     EXPECT_EQ(b.document, R"({"n":2})");
     const std::vector<std::string> log = service.server().log();
-    ASSERT_EQ(log.size(), before + 2);
-    EXPECT_EQ(log[before], "GET /a 200 Bearer ") << "re-issued in the order refused";
-    EXPECT_EQ(log[before + 1], R"(POST /b 200 Bearer {"k":"v"})");
+    const auto at = [&log](const std::string& line) { return std::find(log.begin(), log.end(), line) - log.begin(); };
+    const auto refresh =
+        std::find_if(log.begin(), log.end(),
+                     [](const std::string& line) { return line.rfind("POST /oauth/token 200", 0) == 0; }) -
+        log.begin();
+    ASSERT_LT(refresh, static_cast<std::ptrdiff_t>(log.size()));
+    EXPECT_LT(refresh, at("GET /a 200 Bearer "));
+    EXPECT_LT(at("GET /a 200 Bearer "), at(R"(POST /b 200 Bearer {"k":"v"})"));
+    EXPECT_LT(at(R"(POST /b 200 Bearer {"k":"v"})"), static_cast<std::ptrdiff_t>(log.size()));
 }
 
 TEST(KuvRest, HeadersOrderAndTokenOnlyWhenHeld)

@@ -131,6 +131,7 @@ TEST(RoomNotices, UserNotificationsFindRoomMembers)
     EXPECT_EQ(fixture.events, (Events{{KUV_EVENT_USER_INFO_UPDATED, "7"},
                                       {KUV_EVENT_CONNECT_ROOM, "7"},
                                       {KUV_EVENT_DISCONNECT_ROOM, "7"},
+                                      {KUV_EVENT_PICK_COMPLETE, "7"},
                                       {KUV_EVENT_READY_ROOM_USER, "7"}}))
         << "ON_READY is not ON_READY_ROOM";
 }

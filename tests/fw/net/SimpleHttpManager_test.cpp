@@ -11,6 +11,7 @@
 #include "HttpTestServer.h"
 #include "NetworkScope.h"
 #include "SimpleHttpDriver.h"
+#include "dravel/fw/net/Http.h"
 
 namespace dravel::test::net {
 namespace {

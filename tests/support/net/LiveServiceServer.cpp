@@ -107,7 +107,7 @@ LiveServiceServer::LiveServiceServer(const HttpTestCertificate& certificate, Liv
     state_->socketAnswers = nlohmann::json::parse(state_->options.socketAnswers);
     socket_ = std::make_unique<WebSocketTestServer>(certificate);
     WebSocketTestScript script;
-    script.greeting = {"connected", "Success"};
+    script.greeting = state_->options.greeting;
     script.greeting.insert(script.greeting.end(), state_->options.pushes.begin(), state_->options.pushes.end());
     script.accept = [this](const std::string& resource) { return acceptSocket(resource); };
     script.answer = [this](const std::string& message) { return answerSocket(message); };

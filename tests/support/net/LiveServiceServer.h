@@ -50,6 +50,8 @@ struct LiveServiceOptions {
     // {"error": ...}) in place of the built-in answers (CREATE_ROOM a room
     // id, the room lists their rooms, everything else {"isSuccess": true}).
     std::string socketAnswers = "{}";
+    // The two texts that greet a connection.
+    std::vector<std::string> greeting = {"connected", "Success"};
     // Texts sent after the greeting, in order.
     std::vector<std::string> pushes;
     // Also hears each log line as it is made (on the server's thread).

@@ -2,11 +2,11 @@
 # Usage: kuv.sh DVTOOL LOOPSERVE
 # A sign-in with mail address and password prints the user; the save text
 # goes up with the Bearer token and comes back byte for byte; no token ever
-# reaches dvtool's log. A page of friends arrives with their pictures. A spoiled state gives -15000; with nothing listening
-# the sign-in fails and nothing is written under the data directory. Over the
-# JSON-RPC socket a room request answers after the room list, pushed
-# notifications raise their events, and without the authority the connection
-# fails before any request.
+# reaches dvtool's log. A page of friends arrives with their pictures. A
+# spoiled state gives -15000; with nothing listening the sign-in fails and
+# nothing is written under the data directory. Over the JSON-RPC socket a
+# room request answers after the room list, pushed notifications raise their
+# events, and without the authority the connection fails before any request.
 set -euo pipefail
 dvtool=$1
 loopserve=$2

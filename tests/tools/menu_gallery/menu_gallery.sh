@@ -5,11 +5,13 @@
 #    on the command line adds it in the sixth slot.
 # 2. Stamps: a picture a ten, rewards at 10, 20, 30, the final at 40.
 # 3. Endings: the cleared ones show their list pictures.
-# 4. Library titles: ids up to 53 in the first atlas, from 54 in the second.
-# 5. Weapons on the sample: all seventeen bits list them all and ask for the
+# 4. The viewer's crop: margins of 60 dropped by crop type, none from a side
+#    of 120 pixels or less, and whether the rest is 16:9.
+# 5. Library titles: ids up to 53 in the first atlas, from 54 in the second.
+# 6. Weapons on the sample: all seventeen bits list them all and ask for the
 #    achievement; two bits list two (the play's word with --in-play); the
 #    switch opens the closed ones.
-# 6. Malformed arguments are usage errors.
+# 7. Malformed arguments are usage errors.
 set -euo pipefail
 python=$1
 mkgamedata=$2
@@ -40,10 +42,15 @@ expect "40 stamps" "picture 30_brummel_04a rewards 3 final 1" "$(run stamps --ow
 expect "endings 0 and 2" "30_edlist_01a 30_edlist_00a 30_edlist_03a 30_edlist_00a 30_edlist_00a" \
   "$(run endings --clear 0b00101)"
 
-# --- 4. library titles -----------------------------------------------------------------
+# --- 4. the viewer's crop --------------------------------------------------------------
+expect "crop type 1" "1920x1080 wide 1" "$(run crop 1920x1200 1)"
+expect "crop type 3" "1800x1080 wide 0" "$(run crop 1920x1200 3)"
+expect "a small picture" "100x100 wide 0" "$(run crop 100x100 3)"
+
+# --- 5. library titles -----------------------------------------------------------------
 expect "ids 53 and 54" "libtxt01 52 libtxt02 0" "$(run library title 53 54)"
 
-# --- 5. weapons ---------------------------------------------------------------------------
+# --- 6. weapons ---------------------------------------------------------------------------
 off=zym2.debug_open_gallery_weapon=false
 expect "all seventeen" "listed 17|achievement achievement_0024" \
   "$(run weapon --data "$sample" --weapons 0x1ffff --set $off)"
@@ -52,9 +59,10 @@ expect "the play's word" "listed 2" "$(run weapon --data "$sample" --in-play --w
 expect "the switch" "listed 17|achievement achievement_0024" \
   "$(run weapon --data "$sample" --weapons 0 --set zym2.debug_open_gallery_weapon=true)"
 
-# --- 6. usage errors ------------------------------------------------------------------
+# --- 7. usage errors ------------------------------------------------------------------
 for args in "top" "top --data $data --set nodot" "top --data $data --set zym2.key" "stamps --owned 65" \
-  "stamps" "endings --clear 0b2" "endings --clear" "library title 0" "library" \
+  "stamps" "endings --clear 0b2" "endings --clear" "crop 1920 1" "crop 0x10 1" "crop 10x10" \
+  "picture --data $data" "picture --data $data rows" "library title 0" "library" \
   "weapon --data $sample" "weapon --data $sample --weapons -1" "fly"; do
   status=0
   # shellcheck disable=SC2086 # the words are the command line

@@ -146,6 +146,15 @@ struct KuvPickEntry {
     KuvPropertyMap properties;
 };
 
+// The picks or the ban of one pick notification.
+class KuvUpdatePick : public KuvObject {
+public:
+    KuvUpdatePick* asUpdatePick() override { return this; }
+
+    std::vector<KuvPickEntry> picks;
+    bool isBan = false;
+};
+
 struct KuvPickState : KuvPickEntry {
     bool isReady = false;
     bool isConnect = false;

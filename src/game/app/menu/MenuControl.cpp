@@ -13,6 +13,8 @@
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
+#include "tvn/gui/GuiWidget.h"
+#include "tvn/gui/WidgetTransform.h"
 #include "tvn/gui/IGuiListItemComponent.h"
 
 namespace mirel::app::menu {
@@ -27,6 +29,24 @@ std::vector<std::string> passedScenarioNames()
 {
     const gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance();
     return root != nullptr ? root->context.flowlogger.collectSpecialScenarioNames() : std::vector<std::string>();
+}
+
+// Where the layout's design area lies in the window and how many window
+// pixels a layout unit takes: the panel places the root in window pixels.
+struct ScreenFit {
+    float left = 0.0f;
+    float top = 0.0f;
+    float scale = 1.0f;
+};
+
+ScreenFit screenFit(const tvn::gui::GuiNode& root)
+{
+    const tvn::gui::GuiWidget* widget = root.getOwner();
+    if (widget == nullptr || !(widget->getTransform().getFitScale() > 0.0f)) {
+        return {};
+    }
+    const tvn::gui::WidgetTransform& transform = widget->getTransform();
+    return {transform.getDesignRect()[0], transform.getDesignRect()[1], transform.getFitScale()};
 }
 
 } // namespace
@@ -50,6 +70,9 @@ void MenuControl::onSetup()
     if (layout() == nullptr) {
         return;
     }
+    // Parked below the screen until the panel enters: its buttons must not
+    // take the story's keys meanwhile.
+    layout()->setInputEnabled(false);
     layout()->addButtonBehavior(this, orlet::OlQID());
     behaviorsOn_ = true;
     setSignalNode(findChild("menu_signal"));
@@ -61,6 +84,9 @@ void MenuControl::onSetup()
     list_ = MenuApi::findListNode(root_, "atclist");
     if (list_ != nullptr) {
         list_->addBehavior(this);
+        // New items are laid out at once: an item takes touches only after
+        // its layout.
+        list_->setKeepLayout(true);
         list_->clearItems();
     }
     if (thumbnails_ != nullptr) {
@@ -127,7 +153,8 @@ bool MenuControl::setRootPosition(const std::array<float, 2>& position)
     if (root == nullptr) {
         return false;
     }
-    root->setPosition(position[0], position[1]);
+    const ScreenFit fit = screenFit(*root);
+    root->setPosition((position[0] - fit.left) / fit.scale, (position[1] - fit.top) / fit.scale);
     return true;
 }
 
@@ -137,7 +164,8 @@ bool MenuControl::getRootPosition(std::array<float, 2>& position) const
     if (root == nullptr) {
         return false;
     }
-    position = {root->getPosition()[0], root->getPosition()[1]};
+    const ScreenFit fit = screenFit(*root);
+    position = {root->getPosition()[0] * fit.scale + fit.left, root->getPosition()[1] * fit.scale + fit.top};
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "game/app/menu/MenuGalleryPages.h"
 
-#include "game/app/debug/GameLog.h"
 #include "game/app/media/MediaManager.h"
 #include "game/app/menu/MenuListWorkers.h"
 #include "game/app/menu/MenuSoundPlayer.h"
@@ -80,18 +79,6 @@ void MenuGalleryMovie::stopMovie(media::MediaManager& media, float fadeSeconds)
 void MenuGalleryMusic::onLoaded()
 {
     startWorker([this] { listworkers::prepareMusicLists(*this, this); });
-}
-
-bool MenuGalleryPicture::onTouchMoveAll(const std::int32_t* xs, const std::int32_t* ys, std::int32_t count)
-{
-    for (std::int32_t i = 0; i < count; ++i) {
-        MIREL_LOG_DEBUG("onTouchMove: count:%d  index:%d  x:%d  y:%d", count, i, xs[i], ys[i]);
-    }
-    if (viewerShown && count > 0) {
-        pressCurrent[0] = xs[0];
-        pressCurrent[1] = ys[0];
-    }
-    return viewerShown;
 }
 
 } // namespace mirel::app::menu

@@ -1,8 +1,8 @@
 #pragma once
-// The gallery pages the top gallery menu opens: pictures, movies, music,
-// and the companion encyclopedia (the ending page is MenuGalleryEndingList,
-// the library MenuGalleryLibrary, the weapons MenuGalleryWeapon, the
-// flowchart of scenes MenuFlowchart).
+// The gallery pages the top gallery menu opens: movies, music and the
+// companion encyclopedia (the picture page is MenuGalleryPicture, the ending
+// page MenuGalleryEndingList, the library MenuGalleryLibrary, the weapons
+// MenuGalleryWeapon, the flowchart of scenes MenuFlowchart).
 //
 // Stand-in: the system menus plug in here. Until they do each page holds, as
 // plain fields, the outputs the title and gallery frames read (close
@@ -29,7 +29,7 @@ class MenuGalleryPage : public MenuBase {
 public:
     using MenuBase::MenuBase;
 
-    void update(float dt) { elapsed += dt; }
+    virtual void update(float dt) { elapsed += dt; }
     // The end of a showing (its layout closed): the page's own onTerm, then
     // it forgets its layout and its requests, so the next showing starts
     // afresh.
@@ -57,22 +57,6 @@ protected:
     // here) or nothing moved; answers whether `next` is named `name`.
     static bool focusMovedTo(tvn::gui::IGuiElement* previous, tvn::gui::IGuiElement* next, bool& muted,
                              const char* name);
-};
-
-class MenuGalleryPicture : public MenuGalleryPage {
-public:
-    MenuGalleryPicture() : MenuGalleryPage("picture") {}
-
-    // A release on the page; answers whether the page took it.
-    bool onTouch(bool back) { return onInput(back); }
-    // Points of a move: logged; while a picture is shown the first one is the
-    // current press point and the move is taken.
-    bool onTouchMoveAll(const std::int32_t* xs, const std::int32_t* ys, std::int32_t count);
-
-    // A picture is shown full-size, and the press point of the current touch.
-    bool viewerShown = false;
-    std::int32_t pressStart[2] = {0, 0};
-    std::int32_t pressCurrent[2] = {0, 0};
 };
 
 class MenuGalleryMovie : public MenuGalleryPage {

@@ -57,6 +57,7 @@ std::vector<MenuSaveLoadBase::SlotItem> MenuLoad::listItems(const SaveloadManage
     if (autosaveOn && saves.hasExSlotData(kTypeAutosave)) {
         add(-1, kTypeAutosave, *saves.getExSlotInfo(kTypeAutosave));
     }
+    logGameDataList(saves);
     std::int32_t numbered = 0;
     for (const auto& [slot, data] : saves.gameDataList()) {
         if (numbered++ == SaveloadManager::kSlotCount) {

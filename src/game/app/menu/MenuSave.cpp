@@ -21,6 +21,7 @@ std::vector<MenuSaveLoadBase::SlotItem> MenuSave::listItems(const SaveloadManage
 {
     std::vector<SlotItem> items;
     const auto& list = saves.gameDataList();
+    logGameDataList(saves);
     if (static_cast<std::int32_t>(list.size()) < SaveloadManager::kSlotCount) {
         SlotItem entry;
         entry.info = std::make_shared<SavedataInfo>();

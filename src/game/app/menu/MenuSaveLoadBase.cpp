@@ -504,4 +504,14 @@ void MenuSaveLoadBase::detachView()
     listHasFocus_ = false;
 }
 
+void MenuSaveLoadBase::logGameDataList(const saveload::SaveloadManager& saves)
+{
+    const auto& list = saves.gameDataList();
+    MIREL_LOG_DEBUG("get gamedatalist size=%d", static_cast<int>(list.size()));
+    int index = 0;
+    for (const auto& [slot, data] : list) {
+        MIREL_LOG_DEBUG("gemedata[%d] = contextnum %d", index++, static_cast<int>(slot));
+    }
+}
+
 } // namespace mirel::app::menu

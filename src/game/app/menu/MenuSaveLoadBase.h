@@ -126,6 +126,9 @@ public:
     bool updateThumbnailLoad();
     // The shared picture-request-in-flight flag.
     static bool pictureRequestInFlight();
+    // The debug lines of a list's saves: "get gamedatalist size=%d", then
+    // "gemedata[%d] = contextnum %d" for each (spelled as the logs have it).
+    static void logGameDataList(const saveload::SaveloadManager& saves);
 
     // The picked item (the derived menus set it), read by the owners.
     std::int32_t chosenSlot = -1;

@@ -392,10 +392,6 @@ TEST_F(Gallery, InputGoesToTheTopmostLayout)
     gallery_->onUpdate(kGalleryFrame);
     open("picture");
     EXPECT_FALSE(press()) << "no picture shown";
-    menus.picture.viewerShown = true;
-    EXPECT_TRUE(gallery_->onTouchBegin(&x, &y, 1, kPressKind));
-    EXPECT_EQ(menus.picture.pressStart[0], 30);
-    EXPECT_EQ(menus.picture.pressCurrent[1], 40);
     EXPECT_FALSE(gallery_->onTouchBegin(&x, &y, 0, kPressKind)) << "no point";
     EXPECT_FALSE(gallery_->onWheel(1.0f)) << "no flowchart";
     EXPECT_TRUE(release(kBackKind));

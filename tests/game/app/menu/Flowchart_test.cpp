@@ -156,6 +156,11 @@ TEST_F(Flowchart, SceneRecordAndPadOverrides)
     EXPECT_EQ(std::count(menu_.iconNodes().begin(), menu_.iconNodes().end(), below(data.at(0, 0, 5)->node, "icon")), 0);
     EXPECT_FALSE(shown(below(scene->node, "img_close")));
     EXPECT_EQ(menu_.nodeByBit((2 * 32 + 3) * 64 + 11), scene->node);
+
+    // Labels grow as the chart shrinks: (1 - s) * max + min - (1 - flw_max_scale),
+    // here without UICONST rows (flw_max_scale 0).
+    EXPECT_FLOAT_EQ(menu_.labelScale(0.5f, 3.0f, 0.8f), 0.5f * 3.0f + 0.8f - 1.0f);
+    EXPECT_FLOAT_EQ(menu_.labelScale(1.0f, 3.0f, 0.8f), 0.8f - 1.0f);
 }
 
 TEST_F(Flowchart, BranchAbove159NotStored)

@@ -10,12 +10,14 @@
 #include "../../../tvngui/GutTestFiles.h"
 #include "../../../tvngui/manager/GuiManagerTestSeam.h"
 #include "../timeline/TimelineFixture.h"
+#include "FakeStorySound.h"
 #include "FileBytes.h"
 #include "Fixtures.h"
 #include "RecordingMenuSounds.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/module/KagSound.h"
 #include "game/app/menu/MenuApi.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
@@ -28,6 +30,7 @@ namespace {
 
 using namespace dravel::test;
 using mirel::app::gamedata::ScenarioFlowFlagLogger;
+namespace KagSound = mirel::app::krkrz::KagSound;
 using mirel::app::gamedata::cmn::GameDataRoot;
 using mirel::app::menu::MenuApi;
 using mirel::app::menu::MenuControl;
@@ -208,6 +211,11 @@ TEST_F(DayTimeline, VanishedConfirmationIsNo)
         ASSERT_GE(menu_->pendingDialog(), 0) << "undecided: it waits";
         EXPECT_EQ(menu_->step(), MenuControl::kStepShown);
 
+        // A voice and an effect of the story still sound.
+        const auto voice = std::make_shared<FakeStorySound>();
+        const auto effect = std::make_shared<FakeStorySound>();
+        KagSound::voiceMap()["v_kes_0001.fcd"].sound = voice;
+        KagSound::seList().push_back({{effect}, "se01.fcd"});
         switch (c.answer) {
         case Answer::Yes:
             MenuApi::answer(menu_->pendingDialog(), 0);
@@ -221,6 +229,10 @@ TEST_F(DayTimeline, VanishedConfirmationIsNo)
         }
         menu_->update(0.016f);
         EXPECT_EQ(menu_->step(), c.step);
+        const bool jumped = c.step == MenuControl::kStepJumpChosen;
+        EXPECT_EQ(KagSound::voiceMap().empty(), jumped) << "yes stops the story's voices";
+        EXPECT_EQ(KagSound::seList().empty(), jumped) << "and its effects";
+        KagSound::clearAll();
         EXPECT_EQ(menu_->pendingDialog(), -1);
         EXPECT_FALSE(menu_->busy());
         if (c.step == MenuControl::kStepShown) {

@@ -227,6 +227,14 @@ TEST_F(SaveLoadList, ItemsOfEachListInOrder)
     const auto items = menu::MenuSave::listItems(saves(full), false);
     EXPECT_EQ(items.size(), 100u) << "a hundred saves leave no new-save entry";
     EXPECT_EQ(items.front().slot, 99);
+
+    // The debug lines of the list read (spelled as the logs have it).
+    const ScopedLogThreshold debug(orlet::OlLogLevel::Debug);
+    const CapturingSink log;
+    menu::MenuLoad::listItems(saves({{3, 100}, {7, 300}}), false, false);
+    EXPECT_TRUE(log.contains("get gamedatalist size=2"));
+    EXPECT_TRUE(log.contains("gemedata[0] = contextnum 3"));
+    EXPECT_TRUE(log.contains("gemedata[1] = contextnum 7"));
 }
 
 TEST_F(SaveLoadList, FillsFiveThenOnePerFrame)

@@ -21,6 +21,7 @@
 #include "game/app/menu/MenuGalleryLibrary.h"
 #include "game/app/menu/MenuGalleryPages.h"
 #include "game/app/menu/MenuGalleryWeapon.h"
+#include "game/app/menu/MenuGalleryPicture.h"
 #include "game/app/menu/MenuCommonBg.h"
 #include "orlet/OlQID.h"
 #include "tvn/gui/IGuiBehavior.h"

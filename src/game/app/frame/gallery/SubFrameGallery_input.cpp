@@ -3,6 +3,7 @@
 #include "game/app/frame/gallery/SubFrameGallery.h"
 
 #include <array>
+#include <thread>
 
 #include "game/app/debug/GameLog.h"
 #include "game/app/frame/gallery/ExtraSceneServices.h"
@@ -58,14 +59,7 @@ bool SubFrameGallery::onTouchBegin(const std::int32_t* x, const std::int32_t* y,
         return false;
     }
     if (topmostIs(menus_.picture)) {
-        menu::MenuGalleryPicture& picture = menus_.picture;
-        picture.guardTime = 0.0f;
-        if (!picture.viewerShown) {
-            return false;
-        }
-        picture.pressStart[0] = picture.pressCurrent[0] = x[0];
-        picture.pressStart[1] = picture.pressCurrent[1] = y[0];
-        return true;
+        return menus_.picture.onTouchPress(x[0], y[0]);
     }
     for (menu::MenuGalleryPage* passed : passedInputPages()) {
         if (topmostIs(*passed)) {
@@ -87,14 +81,14 @@ bool SubFrameGallery::onTouchBegin(const std::int32_t* x, const std::int32_t* y,
     return false;
 }
 
-bool SubFrameGallery::onTouchEnd(const std::int32_t*, const std::int32_t*, std::int32_t count, std::int32_t kind)
+bool SubFrameGallery::onTouchEnd(const std::int32_t* x, const std::int32_t* y, std::int32_t count, std::int32_t kind)
 {
     const bool back = kind == kBackKind;
     if (topmostIs(menus_.top)) {
         return takeGuardedBack(count, kind, menus_.top.guardTime, menus_.top.closeRequest);
     }
     if (topmostIs(menus_.picture)) {
-        return menus_.picture.onTouch(back);
+        return menus_.picture.onTouch(count > 0 ? x[0] : 0, count > 0 ? y[0] : 0, count, kind);
     }
     for (menu::MenuGalleryPage* passed : passedInputPages()) {
         if (topmostIs(*passed)) {
@@ -166,6 +160,11 @@ void SubFrameGallery::onOpenMenu(tvn::gui::GuiMenu* layout, std::int32_t)
     }
     MIREL_LOG_INFO("onOpenMenu : %s", layout->getName().c_str());
     if (menu::MenuBase* owner = findMenu(layout->getName())) {
+        // The page's worker (started when its layout loaded) has joined
+        // before the page sets itself up; it is done long before, as a rule.
+        while (owner->finishWorker() == 0) {
+            std::this_thread::yield();
+        }
         owner->attachLayout(layout);
         owner->setOpen(true);
     }

@@ -27,6 +27,7 @@
 #include "game/app/menu/MenuGalleryLibrary.h"
 #include "game/app/menu/MenuGalleryPages.h"
 #include "game/app/menu/MenuGalleryWeapon.h"
+#include "game/app/menu/MenuGalleryPicture.h"
 #include "game/app/menu/MenuLoad.h"
 #include "game/app/menu/MenuTitle.h"
 #include "orlet/OlDwResource.h"

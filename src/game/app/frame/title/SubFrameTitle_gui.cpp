@@ -177,13 +177,7 @@ bool SubFrameTitle::onTouchBegin(const std::int32_t* xs, const std::int32_t* ys,
         }
     }
     if (menuPicture_.isOpen()) {
-        menuPicture_.guardTime = 0.0f;
-        if (!menuPicture_.viewerShown) {
-            return false;
-        }
-        menuPicture_.pressStart[0] = menuPicture_.pressCurrent[0] = x;
-        menuPicture_.pressStart[1] = menuPicture_.pressCurrent[1] = y;
-        return true;
+        return menuPicture_.onTouchPress(x, y);
     }
     if (menuMovie_.isOpen()) {
         menuMovie_.onInputBegin();
@@ -223,7 +217,7 @@ bool SubFrameTitle::onTouchBegin(const std::int32_t* xs, const std::int32_t* ys,
     return false;
 }
 
-bool SubFrameTitle::onTouchEnd(const std::int32_t*, const std::int32_t*, std::int32_t count, std::int32_t action)
+bool SubFrameTitle::onTouchEnd(const std::int32_t* xs, const std::int32_t* ys, std::int32_t count, std::int32_t action)
 {
     if (action == kPressAction && !passRapidPressGuard()) {
         return false;
@@ -237,7 +231,7 @@ bool SubFrameTitle::onTouchEnd(const std::int32_t*, const std::int32_t*, std::in
         }
     }
     if (menuPicture_.isOpen()) {
-        return menuPicture_.onTouch(back);
+        return menuPicture_.onTouch(count > 0 ? xs[0] : 0, count > 0 ? ys[0] : 0, count, action);
     }
     if (menuMovie_.isOpen()) {
         menuMovie_.onInputEnd(1, back ? menu::MenuBase::kInputBack : menu::MenuBase::kInputAny);

@@ -61,17 +61,6 @@ void rotateAboutPivot(Matrix16& m, float px, float py, const Matrix16& rotation)
     std::copy(result, result + 16, m.begin());
 }
 
-void applyDepthMode(std::int32_t mode)
-{
-    GlBackend& gl = GlBackend::current();
-    if (mode == 0) {
-        gl.enable(GL_DEPTH_TEST);
-        gl.depthFunc(GL_LEQUAL);
-    } else if (mode == 1) {
-        gl.disable(GL_DEPTH_TEST);
-    }
-}
-
 } // namespace
 
 void ComponentMesh::recolor(std::size_t count, std::uint32_t color)
@@ -80,8 +69,10 @@ void ComponentMesh::recolor(std::size_t count, std::uint32_t color)
     // so a draw sends it again only when its colour changed a vertex.
     bool changed = false;
     for (std::size_t i = 0; i < count; ++i) {
-        changed = changed || vertices_[i].color != color;
-        vertices_[i].color = color;
+        if (vertices_[i].color != color) {
+            vertices_[i].color = color;
+            changed = true;
+        }
     }
     if (changed) {
         refreshBuffer();
@@ -127,9 +118,7 @@ void ComponentMesh::draw(const MeshDrawParams& params)
         rotateAboutPivot(m, px, py, rotation);
         scaleColumns(m, ps, ps);
     }
-    applyDepthMode(uniforms.depthMode);
-    RendererGL::setBlendMode(uniforms.blendMode);
-    drawEffects(*this, m.data(), params.flags);
+    drawMeshEffects(*this, m.data(), params.flags);
 }
 
 void ComponentMesh::drawWithMatrix(std::int32_t blend, const float* matrix, std::uint32_t color, const float* pivot,

@@ -1,6 +1,7 @@
 // The effect pass. Sections: the matrix and the colour-matrix choice, the
 // program choice, then one branch per effect name (blur, defocus, simple,
-// then the named effects). The program is released after every branch.
+// then the named effects), and the plain pictures' short way. The program
+// is released after every branch.
 #include "game/app/krkrz/Renderer/EffectPass.h"
 
 #include <array>
@@ -14,6 +15,7 @@
 #include "game/app/krkrz/Renderer/Renderer.h"
 #include "game/app/krkrz/Renderer/RendererGL.h"
 #include "game/app/krkrz/Renderer/RendererGLSL.h"
+#include "game/app/krkrz/Renderer/ShaderProgramKinds.h"
 #include "game/app/loader/LoaderEnvironment.h"
 #include "orlet/OlLogger.h"
 
@@ -156,6 +158,40 @@ ProgramCaches& programCaches()
     return caches;
 }
 
+// What the last plain draw of drawMeshEffects left in place (its depth and
+// blend modes, a simple program with the picture on unit 0, the vertex
+// set-up), as of the record's change count after it; no program while
+// there is none to build on. Main thread only.
+struct PlainDrawMemo {
+    const GlBackend* backend = nullptr;
+    std::uint64_t changes = 0;
+    const SimpleShader* program = nullptr;
+    std::int32_t depthMode = 0;
+    std::int32_t blendMode = 0;
+    // Set while drawMeshEffects takes the full path, whose simple branch
+    // names its program when the draw was plain.
+    bool taking = false;
+    // The last program asked for as a simple one, and the answer: a run of
+    // draws mostly asks for one program.
+    const ShaderProgram* asked = nullptr;
+    const SimpleShader* simple = nullptr;
+
+    const SimpleShader* simpleOf(const ShaderProgram* program)
+    {
+        if (program != asked) {
+            asked = program;
+            simple = dynamic_cast<const SimpleShader*>(program);
+        }
+        return simple;
+    }
+};
+
+PlainDrawMemo& plainDrawMemo()
+{
+    static PlainDrawMemo memo;
+    return memo;
+}
+
 class Pass {
 public:
     Pass(ComponentMesh& mesh, std::uint32_t flags, bool ncm)
@@ -193,7 +229,7 @@ private:
     {
         RendererGL::bindComponentTexture(mesh_.textureAt(slot), unit, 0);
     }
-    static void unbind(std::int32_t unit) { RendererGL::bindComponentTexture(nullptr, unit, 0); }
+    static void unbind(std::int32_t unit) { RendererGL::bindTexture(0, unit, 0, 0); }
     void common() const
     {
         program_->setModelView(modelView().data());
@@ -247,7 +283,8 @@ void Pass::defocus()
 void Pass::simple(bool cma1)
 {
     const ComponentTexture* texture = image_;
-    if (mesh_.uniforms.oneShotTexture) {
+    const bool oneShot = mesh_.uniforms.oneShotTexture;
+    if (oneShot) {
         mesh_.uniforms.oneShotTexture = false;
         if (texture != nullptr && texture == ComponentTexture::makeBlack().get()) {
             texture = ComponentTexture::makeWhite().get();
@@ -278,6 +315,43 @@ void Pass::simple(bool cma1)
         program_->draw(0, static_cast<std::int32_t>(mesh_.vbo()), mesh_.vertices());
     }
     unbind(0);
+    PlainDrawMemo& memo = plainDrawMemo();
+    if (memo.taking && texture != nullptr && !oneShot && !mesh_.uniforms.outline) {
+        memo.program = memo.simpleOf(program_);
+    }
+}
+
+// drawEffects' simple branch for a plain picture, through `program`, with
+// what the last plain draw of it left in place; false, having done
+// nothing, when this draw is not that.
+bool drawPlainAsBefore(ComponentMesh& mesh, const float* matrix, std::uint32_t flags, const SimpleShader& program)
+{
+    const MeshUniforms& u = mesh.uniforms;
+    const ComponentTexture* image = mesh.imageTexture();
+    if (mesh.shaderName != "simple" || u.outline || u.oneShotTexture || image == nullptr ||
+        !ShaderProgram::redrawFits(mesh.vertices().size())) {
+        return false;
+    }
+    flags = withBlendModeBit(flags);
+    if ((flags & kDrawMarginShift) != 0) {
+        return false;
+    }
+    const bool ncm = (flags & kDrawNoColorMatrix) != 0 || Matrix4::isIdentity(mesh.colorMatrix.data());
+    const bool cma1 = !ncm && (flags & kDrawColorMatrixAlpha) != 0;
+    ProgramCaches& caches = programCaches();
+    const ShaderProgram* wanted = ncm ? caches.simpleNcm.get() : cma1 ? caches.simpleCma1.get() : caches.simple.get();
+    if (wanted != &program) {
+        return false;
+    }
+    RendererGL::noteDraw(mesh.shaderName);
+    composeModelView(matrix);
+    RendererGL::bindComponentTexture(image, 0, flags & kDrawNearest);
+    program.setModelView(modelView().data());
+    if (!ncm) {
+        program.setColorMatrix(mesh.colorMatrix.data());
+    }
+    program.redraw(u.primitive, mesh.vertices());
+    return true;
 }
 
 void Pass::haze()
@@ -439,6 +513,30 @@ void drawEffects(ComponentMesh& mesh, const float* matrix, std::uint32_t flags)
         pass.named(name);
     }
     RendererGLSL::useProgram(nullptr);
+}
+
+void drawMeshEffects(ComponentMesh& mesh, const float* matrix, std::uint32_t flags)
+{
+    PlainDrawMemo& memo = plainDrawMemo();
+    GlBackend& gl = GlBackend::current();
+    const MeshUniforms& u = mesh.uniforms;
+    if (memo.program != nullptr && memo.backend == &gl && memo.changes == gl.stateChanges() &&
+        memo.depthMode == u.depthMode && memo.blendMode == u.blendMode && !RendererGL::checksEachCall() &&
+        drawPlainAsBefore(mesh, matrix, flags, *memo.program)) {
+        memo.changes = gl.stateChanges();
+        return;
+    }
+    memo.program = nullptr;
+    memo.taking = true;
+    RendererGL::setDepthAndBlendMode(u.depthMode, u.blendMode);
+    drawEffects(mesh, matrix, flags);
+    memo.taking = false;
+    if (memo.program != nullptr) {
+        memo.backend = &gl;
+        memo.changes = gl.stateChanges();
+        memo.depthMode = u.depthMode;
+        memo.blendMode = u.blendMode;
+    }
 }
 
 } // namespace mirel::app::krkrz

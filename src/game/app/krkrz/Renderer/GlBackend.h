@@ -76,6 +76,15 @@ public:
             doBlendEquation(equation);
         }
     }
+    // The record's answer for a draw's depth and blend set-up
+    // (GlStateRecord::depthAndBlendInPlace).
+    bool depthAndBlendInPlace(std::uint32_t depthFunction, std::uint32_t equation, std::uint32_t sourceColor,
+                              std::uint32_t destinationColor, std::uint32_t sourceAlpha,
+                              std::uint32_t destinationAlpha) const
+    {
+        return state_.depthAndBlendInPlace(depthFunction, equation, sourceColor, destinationColor, sourceAlpha,
+                                           destinationAlpha);
+    }
     void depthFunc(std::uint32_t function)
     {
         if (state_.setDepthFunc(function)) {
@@ -257,6 +266,18 @@ public:
     {
         applyReleases();
         doDrawArrays(mode, first, count);
+    }
+    // Changes of the record so far (GlStateRecord::changes).
+    std::uint64_t stateChanges() const { return GlStateRecord::changes(); }
+    // A plain draw again with nothing changed since the last one: its
+    // set-up is in place, so only the draw reaches GL, and the releases
+    // that draw left wait on (GlStateRecord::holdPlainReleases).
+    void drawAsBefore(std::uint32_t mode, std::int32_t count, std::uint32_t attributes)
+    {
+        state_.holdPlainReleases(attributes);
+        applyReleases();
+        doDrawArrays(mode, 0, count);
+        state_.leavePlainReleases(attributes);
     }
 
     // Render targets and buffer objects (the framebuffers and meshes).

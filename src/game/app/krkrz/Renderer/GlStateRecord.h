@@ -94,6 +94,29 @@ public:
 
     // Forgets everything: the next call of each kind reaches GL.
     void markUnknown();
+    // Counts every change of a recorded value, forgotten names and markUnknown
+    // among them: while it stays, GL holds what it held (the releases aside).
+    // One count for every record, so that a value seen on one backend never
+    // comes round again on another made in its place.
+    static std::uint64_t changes() { return changes_; }
+    // The releases a plain draw leaves (GlBackend::drawAsBefore): unit 0's
+    // binding and texturing, the program and the first `attributes` vertex
+    // attributes. Hold takes them back, as the next draw's own calls would;
+    // leave sets them waiting again, as its end would.
+    void holdPlainReleases(std::uint32_t attributes)
+    {
+        releases_.textures &= ~1u;
+        releases_.texturing &= ~1u;
+        releases_.program = false;
+        releases_.attributes &= ~((1u << attributes) - 1u);
+    }
+    void leavePlainReleases(std::uint32_t attributes)
+    {
+        releases_.textures |= 1u;
+        releases_.texturing |= 1u;
+        releases_.program = true;
+        releases_.attributes |= (1u << attributes) - 1u;
+    }
 
     // The releases waiting, a bit per texture unit or attribute.
     struct Releases {
@@ -131,6 +154,13 @@ public:
     bool setBlendFunc(std::uint32_t sourceColor, std::uint32_t destinationColor, std::uint32_t sourceAlpha,
                       std::uint32_t destinationAlpha);
     bool setBlendEquation(std::uint32_t equation);
+    // Whether blending is on with `equation` and these factors and the depth
+    // test as given (on with `depthFunction`, or off when that is 0): a mesh
+    // draw's set-up, mostly as the last draw left it, in one look instead of
+    // four or five.
+    bool depthAndBlendInPlace(std::uint32_t depthFunction, std::uint32_t equation, std::uint32_t sourceColor,
+                              std::uint32_t destinationColor, std::uint32_t sourceAlpha,
+                              std::uint32_t destinationAlpha) const;
 
     // `unit` is the GL enum (GL_TEXTURE0 + n).
     bool setActiveTexture(std::uint32_t unit);
@@ -247,6 +277,11 @@ private:
     static constexpr std::size_t kUnitCapabilities = 5;
 
     void forgetBindings();
+    static bool noted(bool changed)
+    {
+        changes_ += changed ? 1u : 0u;
+        return changed;
+    }
     // The parameter record of `texture` (not 0), made when first asked for.
     TextureParameters& parametersOf(std::uint32_t texture)
     {
@@ -257,8 +292,34 @@ private:
         return *recent.parameters;
     }
 
-    std::array<Known<bool>, kCapabilities> capabilities_{};
-    std::array<std::array<Known<bool>, kUnitCapabilities>, kTextureUnits> unitCapabilities_{};
+    // A set of switches, a bit per slot: a draw's test of several of them
+    // is one compare.
+    struct Switches {
+        std::uint8_t known = 0;
+        std::uint8_t on = 0;
+
+        // Switch `slot` turned `next`: true when it changes or was unknown.
+        bool change(std::size_t slot, bool next)
+        {
+            const auto bit = static_cast<std::uint8_t>(1u << slot);
+            const auto wanted = static_cast<std::uint8_t>(next ? bit : 0u);
+            if ((known & bit) != 0 && (on & bit) == wanted) {
+                return false;
+            }
+            known = static_cast<std::uint8_t>(known | bit);
+            on = static_cast<std::uint8_t>((on & ~bit) | wanted);
+            return true;
+        }
+        // Whether every switch of `mask` is known and as in `wanted`.
+        bool hold(std::uint8_t mask, std::uint8_t wanted) const
+        {
+            return (known & mask) == mask && (on & mask) == wanted;
+        }
+    };
+    static_assert(kCapabilities <= 8 && kUnitCapabilities <= 8);
+
+    Switches capabilities_;
+    std::array<Switches, kTextureUnits> unitCapabilities_{};
     Releases releases_;
     Known<std::uint32_t> depthFunc_;
     Known<BlendFunc> blendFunc_;
@@ -289,10 +350,13 @@ private:
     std::array<std::int32_t, 4> viewport_{};
     bool viewportKnown_ = false;
     Known<std::uint32_t> framebuffer_;
+    // GL thread only, as every call of a record.
+    static inline std::uint64_t changes_ = 0;
 };
 
 inline void GlStateRecord::markUnknown()
 {
+    ++changes_;
     capabilities_ = {};
     unitCapabilities_ = {};
     releases_ = {};
@@ -323,7 +387,7 @@ inline bool GlStateRecord::setCapability(std::uint32_t capability, bool on)
 {
     const int slot = glrecord::slotOf(glrecord::kRecordedCapabilities, capability);
     if (slot >= 0) {
-        return capabilities_[static_cast<std::size_t>(slot)].change(on);
+        return noted(capabilities_.change(static_cast<std::size_t>(slot), on));
     }
     const int unitSlot = glrecord::slotOf(glrecord::kUnitCapabilities, capability);
     if (unitSlot < 0 || !activeUnit_.known) {
@@ -332,7 +396,7 @@ inline bool GlStateRecord::setCapability(std::uint32_t capability, bool on)
     if (capability == glrecord::kTexture2D) {
         releases_.texturing &= ~(1u << activeUnit_.value);
     }
-    return unitCapabilities_[activeUnit_.value][static_cast<std::size_t>(unitSlot)].change(on);
+    return noted(unitCapabilities_[activeUnit_.value].change(static_cast<std::size_t>(unitSlot), on));
 }
 
 inline bool GlStateRecord::deferTexturingOff()
@@ -377,27 +441,42 @@ inline GlStateRecord::Releases GlStateRecord::takeReleases()
 
 inline bool GlStateRecord::setDepthFunc(std::uint32_t function)
 {
-    return depthFunc_.change(function);
+    return noted(depthFunc_.change(function));
 }
 
 inline bool GlStateRecord::setBlendFunc(std::uint32_t sourceColor, std::uint32_t destinationColor,
                                         std::uint32_t sourceAlpha, std::uint32_t destinationAlpha)
 {
-    return blendFunc_.change({sourceColor, destinationColor, sourceAlpha, destinationAlpha});
+    return noted(blendFunc_.change({sourceColor, destinationColor, sourceAlpha, destinationAlpha}));
 }
 
 inline bool GlStateRecord::setBlendEquation(std::uint32_t equation)
 {
-    return blendEquation_.change(equation);
+    return noted(blendEquation_.change(equation));
+}
+
+inline bool GlStateRecord::depthAndBlendInPlace(std::uint32_t depthFunction, std::uint32_t equation,
+                                                std::uint32_t sourceColor, std::uint32_t destinationColor,
+                                                std::uint32_t sourceAlpha, std::uint32_t destinationAlpha) const
+{
+    constexpr auto kBlend = static_cast<std::uint8_t>(1u << glrecord::slotOf(glrecord::kRecordedCapabilities, 0x0BE2));
+    constexpr auto kDepth = static_cast<std::uint8_t>(1u << glrecord::slotOf(glrecord::kRecordedCapabilities, 0x0B71));
+    const bool depthOn = depthFunction != 0;
+    if (!capabilities_.hold(kBlend | kDepth, depthOn ? kBlend | kDepth : kBlend) ||
+        (depthOn && !(depthFunc_.known && depthFunc_.value == depthFunction))) {
+        return false;
+    }
+    return blendEquation_.known && blendEquation_.value == equation && blendFunc_.known &&
+           blendFunc_.value == BlendFunc{sourceColor, destinationColor, sourceAlpha, destinationAlpha};
 }
 
 inline bool GlStateRecord::setActiveTexture(std::uint32_t unit)
 {
     if (unit < kTextureUnit0 || unit - kTextureUnit0 >= kTextureUnits) {
         activeUnit_ = {}; // GL refuses it; what it holds stays unknown to us
-        return true;
+        return noted(true);
     }
-    return activeUnit_.change(unit - kTextureUnit0);
+    return noted(activeUnit_.change(unit - kTextureUnit0));
 }
 
 inline bool GlStateRecord::bindTexture(std::uint32_t target, std::uint32_t texture)
@@ -410,7 +489,7 @@ inline bool GlStateRecord::bindTexture(std::uint32_t target, std::uint32_t textu
         return true;
     }
     releases_.textures &= ~(1u << unit);
-    if (!boundTextures_[unit].change(texture)) {
+    if (!noted(boundTextures_[unit].change(texture))) {
         return false;
     }
     boundParameters_[unit] = texture != 0 ? &parametersOf(texture) : nullptr;
@@ -424,24 +503,22 @@ inline bool GlStateRecord::setTextureParameter(std::uint32_t target, std::uint32
         return true;
     }
     TextureParameters* bound = boundParameters_[activeUnit_.value];
-    return bound == nullptr || bound->values[static_cast<std::size_t>(slot)].change(value);
+    return bound == nullptr || noted(bound->values[static_cast<std::size_t>(slot)].change(value));
 }
 
 inline bool GlStateRecord::textureSwitchesInPlace(std::uint32_t unit)
 {
-    const auto holds = [](const auto& known, const auto& value) { return known.known && known.value == value; };
-    if (unit >= kTextureUnits || !holds(activeUnit_, unit)) {
+    if (unit >= kTextureUnits || !activeUnit_.known || activeUnit_.value != unit) {
         return false;
     }
-    const std::array<Known<bool>, kUnitCapabilities>& switches = unitCapabilities_[unit];
-    constexpr auto kAlphaTest = static_cast<std::size_t>(glrecord::slotOf(glrecord::kRecordedCapabilities, 0x0BC0));
-    if (!holds(switches[0], true) || !holds(capabilities_[kAlphaTest], false)) {
+    // Texturing on, every coordinate generation off; the alpha test off.
+    constexpr auto kAlphaTest = static_cast<std::uint8_t>(
+        1u << static_cast<unsigned>(glrecord::slotOf(glrecord::kRecordedCapabilities, 0x0BC0)));
+    constexpr auto kAllUnitSwitches = static_cast<std::uint8_t>((1u << kUnitCapabilities) - 1u);
+    constexpr auto kTexturingOn =
+        static_cast<std::uint8_t>(1u << glrecord::slotOf(glrecord::kUnitCapabilities, 0x0DE1));
+    if (!unitCapabilities_[unit].hold(kAllUnitSwitches, kTexturingOn) || !capabilities_.hold(kAlphaTest, 0)) {
         return false;
-    }
-    for (std::size_t slot = 1; slot < kUnitCapabilities; ++slot) {
-        if (!holds(switches[slot], false)) {
-            return false;
-        }
     }
     releases_.texturing &= ~(1u << unit);
     return true;
@@ -463,7 +540,7 @@ inline bool GlStateRecord::textureParametersInPlace(std::int32_t wrap, std::int3
 inline bool GlStateRecord::useProgram(std::uint32_t program)
 {
     releases_.program = false;
-    if (!program_.change(program)) {
+    if (!noted(program_.change(program))) {
         return false;
     }
     programUniforms_ = program != 0 ? &uniforms_[program] : nullptr;
@@ -500,12 +577,12 @@ inline bool GlStateRecord::setUniform(std::int32_t location, const void* words, 
     }
     value.count = count;
     std::memcpy(value.words.data(), words, bytes);
-    return true;
+    return noted(true);
 }
 
 inline bool GlStateRecord::bindBuffer(std::uint32_t target, std::uint32_t buffer)
 {
-    return target != glrecord::kArrayBuffer || arrayBuffer_.change(buffer);
+    return target != glrecord::kArrayBuffer || noted(arrayBuffer_.change(buffer));
 }
 
 inline bool GlStateRecord::clientAttributesInPlace(const ClientAttribute* attributes, std::uint32_t count,
@@ -531,7 +608,7 @@ inline bool GlStateRecord::setAttributeEnabled(std::uint32_t index, bool on)
     if (index < kVertexAttributes) {
         releases_.attributes &= ~(1u << index);
     }
-    return index >= kVertexAttributes || attributeEnabled_[index].change(on);
+    return index >= kVertexAttributes || noted(attributeEnabled_[index].change(on));
 }
 
 inline bool GlStateRecord::setAttributePointer(std::uint32_t index, std::int32_t size, std::uint32_t type,
@@ -542,9 +619,9 @@ inline bool GlStateRecord::setAttributePointer(std::uint32_t index, std::int32_t
         if (index < kVertexAttributes) {
             attributePointers_[index] = {};
         }
-        return true;
+        return noted(true);
     }
-    return attributePointers_[index].change({size, type, normalized, stride, pointer, arrayBuffer_.value});
+    return noted(attributePointers_[index].change({size, type, normalized, stride, pointer, arrayBuffer_.value}));
 }
 
 inline bool GlStateRecord::setViewport(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
@@ -555,22 +632,24 @@ inline bool GlStateRecord::setViewport(std::int32_t x, std::int32_t y, std::int3
     }
     viewport_ = next;
     viewportKnown_ = true;
-    return true;
+    return noted(true);
 }
 
 inline void GlStateRecord::noteViewport(const std::int32_t* values)
 {
     std::copy(values, values + 4, viewport_.begin());
     viewportKnown_ = true;
+    ++changes_;
 }
 
 inline bool GlStateRecord::bindFramebuffer(std::uint32_t framebuffer)
 {
-    return framebuffer_.change(framebuffer);
+    return noted(framebuffer_.change(framebuffer));
 }
 
 inline void GlStateRecord::forgetTexture(std::uint32_t texture)
 {
+    ++changes_;
     if (texture == 0) {
         return;
     }
@@ -589,6 +668,7 @@ inline void GlStateRecord::forgetTexture(std::uint32_t texture)
 
 inline void GlStateRecord::forgetProgram(std::uint32_t program)
 {
+    ++changes_;
     if (program == 0) {
         return;
     }
@@ -601,6 +681,7 @@ inline void GlStateRecord::forgetProgram(std::uint32_t program)
 
 inline void GlStateRecord::forgetBuffer(std::uint32_t buffer)
 {
+    ++changes_;
     if (buffer == 0) {
         return;
     }
@@ -616,6 +697,7 @@ inline void GlStateRecord::forgetBuffer(std::uint32_t buffer)
 
 inline void GlStateRecord::forgetFramebuffer(std::uint32_t framebuffer)
 {
+    ++changes_;
     if (framebuffer != 0 && framebuffer_.value == framebuffer) {
         framebuffer_ = {};
     }

@@ -117,9 +117,37 @@ void RendererGL::setBlendMode(std::int32_t mode)
     }
 }
 
+void RendererGL::setDepthAndBlendMode(std::int32_t depthMode, std::int32_t blendMode)
+{
+    GlBackend& gl = GlBackend::current();
+    // Mode 6 sets its colour pair for alpha as well; mode 8 and a depth test
+    // left alone are rare.
+    if ((depthMode == 0 || depthMode == 1) && blendMode >= 1 && blendMode <= 7) {
+        const BlendRow& row = kBlendRows[static_cast<std::size_t>(blendMode - 1)];
+        const bool separate = blendMode != 6;
+        if (gl.depthAndBlendInPlace(depthMode == 0 ? GL_LEQUAL : 0, GL_FUNC_ADD, row.sourceColor, row.destinationColor,
+                                    separate ? row.sourceAlpha : row.sourceColor,
+                                    separate ? row.destinationAlpha : row.destinationColor)) {
+            return;
+        }
+    }
+    if (depthMode == 0) {
+        gl.enable(GL_DEPTH_TEST);
+        gl.depthFunc(GL_LEQUAL);
+    } else if (depthMode == 1) {
+        gl.disable(GL_DEPTH_TEST);
+    }
+    setBlendMode(blendMode);
+}
+
+std::uint32_t RendererGL::primitiveMode(std::int32_t primitive)
+{
+    return primitive == 0 ? GL_LINE_STRIP : primitive == 1 ? GL_TRIANGLE_STRIP : GL_TRIANGLES;
+}
+
 void RendererGL::drawArrays(std::int32_t primitive, std::int32_t count)
 {
-    const std::uint32_t mode = primitive == 0 ? GL_LINE_STRIP : primitive == 1 ? GL_TRIANGLE_STRIP : GL_TRIANGLES;
+    const std::uint32_t mode = primitiveMode(primitive);
     KAG_GL_GUARDED("glDrawArrays(mode, 0, count)", kGlLogSource, GlBackend::current().drawArrays(mode, 0, count));
 }
 

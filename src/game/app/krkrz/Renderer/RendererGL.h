@@ -76,8 +76,13 @@ public:
 
     // 0 blending off, 1-8 the renderer's modes; any other value is mode 1.
     static void setBlendMode(std::int32_t mode);
+    // A mesh draw's depth mode (0 test on with GL_LEQUAL, 1 off, any other
+    // value leaves it) and then its blend mode as setBlendMode.
+    static void setDepthAndBlendMode(std::int32_t depthMode, std::int32_t blendMode);
     // Primitive 0 line strip, 1 triangle strip, any other triangles; from vertex 0.
     static void drawArrays(std::int32_t primitive, std::int32_t count);
+    // The GL mode of a primitive as drawArrays takes it.
+    static std::uint32_t primitiveMode(std::int32_t primitive);
 
     // Clears the loader's decoded-image cache; on a thread that has uploaded
     // a texture, also flushes and finishes GL. Callable from any thread.

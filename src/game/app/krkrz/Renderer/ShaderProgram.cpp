@@ -27,6 +27,15 @@ GlslSources sourcesFor(const char* fragmentFile)
     return builtInGlsl(name).value_or(GlslSources{});
 }
 
+// Every draw reads its vertices from one array, copied in: its address
+// mostly stays, so the attribute pointers are set once for many draws.
+// Main thread only, as every draw.
+std::vector<MeshVertex>& vertexStream()
+{
+    static std::vector<MeshVertex> stream;
+    return stream;
+}
+
 } // namespace
 
 ShaderProgram::ShaderProgram(const char* vertexFile, const char* fragmentFile)
@@ -109,10 +118,7 @@ void ShaderProgram::drawVertices(std::int32_t primitive, const std::vector<MeshV
     if (vertices.empty()) {
         return;
     }
-    // Every draw reads its vertices from one array, copied in: its address
-    // mostly stays, so the attribute pointers are set once for many draws.
-    // Main thread only, as every draw.
-    static std::vector<MeshVertex> stream;
+    std::vector<MeshVertex>& stream = vertexStream();
     stream.assign(vertices.begin(), vertices.end());
     GlBackend& gl = GlBackend::current();
     constexpr auto kStride = static_cast<std::int32_t>(sizeof(MeshVertex));
@@ -139,6 +145,13 @@ void ShaderProgram::drawVertices(std::int32_t primitive, const std::vector<MeshV
     for (std::uint32_t index = 0; index < used; ++index) {
         gl.disableVertexAttribArray(index);
     }
+}
+
+bool ShaderProgram::redrawFits(std::size_t vertices)
+{
+    // A larger copy would move the array the attributes point into.
+    const std::vector<MeshVertex>& stream = vertexStream();
+    return vertices != 0 && !stream.empty() && vertices <= stream.capacity();
 }
 
 std::int32_t ShaderProgram::fragmentLocation(UniformName name) const
@@ -213,6 +226,15 @@ void SimpleShader::draw(std::int32_t primitive, std::int32_t unused, const std::
 {
     (void)unused;
     drawVertices(primitive, vertices, false);
+}
+
+void SimpleShader::redraw(std::int32_t primitive, const std::vector<MeshVertex>& vertices) const
+{
+    std::vector<MeshVertex>& stream = vertexStream();
+    stream.assign(vertices.begin(), vertices.end());
+    // The three attributes draw feeds: position, coordinate and colour.
+    GlBackend::current().drawAsBefore(RendererGL::primitiveMode(primitive), static_cast<std::int32_t>(stream.size()),
+                                      3);
 }
 
 void CrossfadeShader::draw(std::int32_t primitive, std::int32_t unused, const std::vector<MeshVertex>& vertices) const

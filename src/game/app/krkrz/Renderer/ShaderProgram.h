@@ -57,6 +57,9 @@ public:
     // Primitive 0 line strip, 1 triangle strip, other triangles; the second
     // argument is not used.
     virtual void draw(std::int32_t primitive, std::int32_t unused, const std::vector<MeshVertex>& vertices) const;
+    // Whether a redraw (SimpleShader::redraw) of `vertices` vertices fits
+    // where the last draw's went.
+    static bool redrawFits(std::size_t vertices);
 
     // Each does nothing when the stage is missing or the name has no location.
     void setModelView(const float* matrix) const;

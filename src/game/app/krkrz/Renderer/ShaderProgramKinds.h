@@ -10,6 +10,10 @@ class SimpleShader : public ShaderProgram {
 public:
     using ShaderProgram::ShaderProgram;
     void draw(std::int32_t primitive, std::int32_t unused, const std::vector<MeshVertex>& vertices) const override;
+    // The last draw again with other vertices (which redrawFits), for a
+    // caller that knows nothing on record changed since this program's last
+    // draw: only the draw reaches GL.
+    void redraw(std::int32_t primitive, const std::vector<MeshVertex>& vertices) const;
 };
 
 // The simple three and the second texture coordinate.

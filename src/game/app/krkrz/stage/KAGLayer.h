@@ -469,8 +469,8 @@ private:
     // The layer's draw values at `origin` with `colour`.
     MeshDrawParams meshParams(const DrawPosition& origin, std::uint32_t colour, std::uint32_t flags) const;
     // Every mesh with `shader` and `matrix` at `origin`.
-    void drawMeshes(const char* shader, const ColorMatrix& matrix, const DrawPosition& origin, std::uint32_t colour,
-                    std::uint32_t flags);
+    void drawMeshes(std::string_view shader, const ColorMatrix& matrix, const DrawPosition& origin,
+                    std::uint32_t colour, std::uint32_t flags);
     void setRuleTexture(const std::shared_ptr<ComponentTexture>& texture);
 
     void startPathMove(const KagRunSchedule* schedule, const KAGAttributeMap& attributes, const MagnifyOption& option,

@@ -239,7 +239,7 @@ MeshDrawParams KAGLayer::meshParams(const DrawPosition& origin, std::uint32_t co
     return params;
 }
 
-void KAGLayer::drawMeshes(const char* shader, const ColorMatrix& matrix, const DrawPosition& origin,
+void KAGLayer::drawMeshes(std::string_view shader, const ColorMatrix& matrix, const DrawPosition& origin,
                           std::uint32_t colour, std::uint32_t flags)
 {
     const MeshDrawParams params = meshParams(origin, colour, flags);

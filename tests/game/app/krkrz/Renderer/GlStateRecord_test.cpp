@@ -15,6 +15,7 @@
 #include "game/app/krkrz/Renderer/ComponentMesh.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
 #include "game/app/krkrz/Renderer/FramebufferObject.h"
+#include "game/app/krkrz/Renderer/NullGlBackend.h"
 #include "game/app/krkrz/Renderer/RendererGL.h"
 #include "game/app/krkrz/Renderer/RendererGLSL.h"
 
@@ -108,6 +109,63 @@ TEST_F(GlStateRecord, DrawTurnsStraySwitchesBackOff)
                                             gl().calls().end());
         EXPECT_NE(std::find(sent.begin(), sent.end(), "glDisable"), sent.end()) << stray.what;
         EXPECT_EQ(gl().boundTexture(0), mesh->textureAt(0)->textureName()) << stray.what;
+    }
+    target.unbind();
+}
+
+TEST_F(GlStateRecord, DrawSetsStrayBlendAndDepthBack)
+{
+    // A mesh draw answers its depth and blend set-up from the record in one
+    // look; whatever other code changed since is set again, each mode with
+    // its own factors (mode 6 sets its colour pair for alpha as well, where
+    // mode 1 differs).
+    krkrz::RendererGLSL::loadShaderTable();
+    krkrz::FramebufferObject target(800, 600);
+    ASSERT_TRUE(target.bind());
+    const auto mesh = pictureQuad();
+    const krkrz::MeshDrawParams params;
+    using Blend = krkrz::NullGlBackend::BlendState;
+    struct Stray {
+        const char* what;
+        std::int32_t depthMode;
+        std::int32_t blendMode;
+        void (*change)(krkrz::NullGlBackend&);
+        Blend wanted;
+    };
+    constexpr Blend kMode1{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE, GL_FUNC_ADD, true};
+    constexpr Blend kMode4{GL_ONE, GL_ONE, GL_ONE, GL_ONE, GL_FUNC_ADD, true};
+    constexpr Blend kMode6{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_FUNC_ADD,
+                           false};
+    for (const Stray& stray : {
+             Stray{"blending off", 1, 1, [](krkrz::NullGlBackend& gl) { gl.disable(GL_BLEND); }, kMode1},
+             Stray{"another equation", 1, 1, [](krkrz::NullGlBackend& gl) { gl.blendEquation(GL_MAX); }, kMode1},
+             Stray{"other factors", 1, 4,
+                   [](krkrz::NullGlBackend& gl) { gl.blendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE); }, kMode4},
+             Stray{"mode 6's alpha pair", 1, 6,
+                   [](krkrz::NullGlBackend& gl) {
+                       gl.blendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE);
+                   },
+                   kMode6},
+             Stray{"depth test on", 1, 1, [](krkrz::NullGlBackend& gl) { gl.enable(GL_DEPTH_TEST); }, kMode1},
+             Stray{"depth test off", 0, 1, [](krkrz::NullGlBackend& gl) { gl.disable(GL_DEPTH_TEST); }, kMode1},
+             Stray{"another depth function", 0, 1, [](krkrz::NullGlBackend& gl) { gl.depthFunc(GL_ALWAYS); }, kMode1},
+         }) {
+        mesh->uniforms.depthMode = stray.depthMode;
+        mesh->uniforms.blendMode = stray.blendMode;
+        mesh->draw(params);
+        stray.change(gl());
+        mesh->draw(params);
+        const Blend& blend = gl().blend();
+        EXPECT_TRUE(gl().isEnabled(GL_BLEND)) << stray.what;
+        EXPECT_EQ(blend.equation, stray.wanted.equation) << stray.what;
+        EXPECT_EQ(blend.sourceColor, stray.wanted.sourceColor) << stray.what;
+        EXPECT_EQ(blend.destinationColor, stray.wanted.destinationColor) << stray.what;
+        EXPECT_EQ(blend.sourceAlpha, stray.wanted.sourceAlpha) << stray.what;
+        EXPECT_EQ(blend.destinationAlpha, stray.wanted.destinationAlpha) << stray.what;
+        EXPECT_EQ(gl().isEnabled(GL_DEPTH_TEST), stray.depthMode == 0) << stray.what;
+        if (stray.depthMode == 0) {
+            EXPECT_EQ(gl().depthFunction(), static_cast<std::uint32_t>(GL_LEQUAL)) << stray.what;
+        }
     }
     target.unbind();
 }

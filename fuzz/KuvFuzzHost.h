@@ -14,6 +14,9 @@ public:
     std::string applicationId() override { return "fuzz"; }
     std::int32_t languageIndex() override { return 0; }
     fw::kuv::KuvDeviceTexts deviceTexts() override { return {}; }
+    void openWebViewRequest(const fw::frame::WebViewRequest&, const std::string&, fw::frame::WebViewListener) override
+    {
+    }
 };
 
 } // namespace dravel::fuzz

@@ -1,7 +1,8 @@
 // The live-service client's readers of service answers over arbitrary text:
 // the JSON document wrapper's accessors, the sign-in answer's checks, the
-// current-pick reader and the time-stamp parser. None may throw or crash,
-// and a refused text leaves no document.
+// current-pick reader, the team readers, the account link's answer and the
+// time-stamp parser. None may throw or crash, and a refused text leaves no
+// document.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -48,6 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         walk(NlohmannJsonHelper(document), 0);
         dravel::fw::kuv::KuvCurrentPick pick;
         dravel::fw::kuv::readCurrentPick(document, pick, client);
+        const NlohmannJsonHelper answer(document);
+        const auto team = KuvManagerImpl::readTeam(answer, 0);
+        if (!team || KuvManagerImpl::readTeam(answer, -1)) std::abort();
+        const auto teams = KuvManagerImpl::readTeamList(answer, 0);
+        if (teams.size() != (document.is_array() ? document.size() : 0)) std::abort();
+        int heard = 0;
+        client.readLinkResult(answer, 0, [&heard](int code, bool) { heard += code == 0 ? 1 : 2; });
+        if (heard != 1) std::abort();
     } else if (!document.is_null()) {
         std::abort();
     }

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "FuzzHarnesses.h"
@@ -46,8 +45,12 @@ int main(int argc, char** argv)
         if (!entry.is_regular_file()) {
             continue;
         }
+        // One read of the whole file: a byte-wise copy costs seconds for the
+        // inputs that test size limits.
         std::ifstream in(entry.path(), std::ios::binary);
-        std::vector<uint8_t> input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<uint8_t> input(static_cast<std::size_t>(entry.file_size()));
+        in.read(reinterpret_cast<char*>(input.data()), static_cast<std::streamsize>(input.size()));
+        input.resize(static_cast<std::size_t>(in.gcount()));
         std::printf("%s (%zu bytes)\n", entry.path().filename().c_str(), input.size());
         std::fflush(stdout);
         harness->testOneInput(input.data(), input.size());

@@ -132,7 +132,7 @@ public:
     }
     void rebandGroup(fw::kuv::KuvCodeCallback callback) override { callback(kAnswer); }
     void disbandGroupMember(const std::string&, fw::kuv::KuvCodeCallback callback) override { callback(kAnswer); }
-    void disbandGroupMember(fw::kuv::KuvCodeCallback callback) override { callback(kAnswer); }
+    void leaveGroup(fw::kuv::KuvCodeCallback callback) override { callback(kAnswer); }
     void disbandGroup(fw::kuv::KuvCodeCallback callback) override { callback(kAnswer); }
     void getGroupDetail(fw::kuv::KuvGroupCallback callback) override { callback(nullptr, kAnswer); }
     void changeLeader(const std::string&, fw::kuv::KuvCodeCallback callback) override { callback(kAnswer); }
@@ -161,7 +161,7 @@ public:
     {
         callback(kAnswer);
     }
-    void leaveTeam(const std::string&, const std::vector<std::string>&, fw::kuv::KuvCodeCallback callback) override
+    void kickTeamMember(const std::string&, const std::vector<std::string>&, fw::kuv::KuvCodeCallback callback) override
     {
         callback(kAnswer);
     }
@@ -170,17 +170,20 @@ public:
     {
         callback(kAnswer);
     }
-    void joinTeam(const std::vector<std::string>&, fw::kuv::KuvCodeCallback callback) override { callback(kAnswer); }
-    void rejectTeam(const std::vector<std::string>&, fw::kuv::KuvCodeCallback callback) override { callback(kAnswer); }
-    void declineTeam(const std::vector<std::string>&, fw::kuv::KuvCodeCallback callback) override { callback(kAnswer); }
-    void requestOutwardUser(fw::kuv::KuvLinkCallback callback) override { callback(kAnswer, false); }
-    void linkContentsUser(fw::kuv::KuvLinkCallback callback) override { callback(kAnswer, false); }
+    void joinTeams(const std::vector<std::string>&, fw::kuv::KuvCodeCallback callback) override { callback(kAnswer); }
+    void rejectTeams(const std::vector<std::string>&, fw::kuv::KuvCodeCallback callback) override { callback(kAnswer); }
+    void declineTeams(const std::vector<std::string>&, fw::kuv::KuvCodeCallback callback) override
+    {
+        callback(kAnswer);
+    }
+    void getOutwardUser(fw::kuv::KuvLinkCallback callback) override { callback(kAnswer, false); }
+    void linkAccount(fw::kuv::KuvLinkCallback callback) override { callback(kAnswer, false); }
     void getEnterRoom(fw::kuv::KuvRoomCodeCallback callback) override { callback(nullptr, kAnswer); }
     void changeMatchingId(const std::string&, fw::kuv::KuvCodeCallback callback) override { callback(kAnswer); }
     void changeMatchingIdSuffix(const std::string&, fw::kuv::KuvCodeCallback callback) override { callback(kAnswer); }
     void resetMatchingId(fw::kuv::KuvCodeCallback callback) override { callback(kAnswer); }
-    void addBlockUser(const std::string&, fw::kuv::KuvCodeCallback callback) override { callback(kAnswer); }
-    void removeBlockUser(const std::string&, fw::kuv::KuvCodeCallback callback) override { callback(kAnswer); }
+    void addBlock(const std::string&, fw::kuv::KuvCodeCallback callback) override { callback(kAnswer); }
+    void removeBlock(const std::string&, fw::kuv::KuvCodeCallback callback) override { callback(kAnswer); }
     fw::kuv::KuvManagerImpl* getImpl() override { return nullptr; }
     void* reservedQuery() override { return nullptr; }
 

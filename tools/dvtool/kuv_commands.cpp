@@ -57,6 +57,12 @@ public:
     std::string applicationId() override { return "dvtool"; }
     std::int32_t languageIndex() override { return 0; }
     dravel::fw::kuv::KuvDeviceTexts deviceTexts() override { return {}; }
+    // No browser in a tool.
+    void openWebViewRequest(const dravel::fw::frame::WebViewRequest&, const std::string& url,
+                            dravel::fw::frame::WebViewListener) override
+    {
+        std::fprintf(stderr, "dvtool: no browser for %s\n", url.c_str());
+    }
 };
 
 struct KuvRun {

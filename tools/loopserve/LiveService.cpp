@@ -1,6 +1,7 @@
 // loopserve live --cert-out C --port-file PF [--log L] [--seconds N]
 //                [--bad-state] [--routes FILE] [--ws-port-file WF]
 //                [--env E] [--push FILE] [--friends N [--picture IMG]]
+//                [--socket-answers FILE]
 //
 // The live service over TLS on 127.0.0.1 with a certificate made at start,
 // whose authority is written to C: sign-in for m@x with pw (kuid 1001, uuid
@@ -12,8 +13,10 @@
 // scheme, body. The JSON-RPC WebSocket "/" listens on the port written to WF
 // (any token, a "verify" value required); its rooms are of environment E
 // ("dev"), its room lists also hold one of another; each line of the push
-// FILE is a text sent after the greeting. L also gets "token T" for each
-// handshake and "method M" for each request.
+// FILE is a text sent after the greeting; the socket answers a method as the
+// JSON object of --socket-answers says (LiveServiceServer.h: members, null
+// for none, an array for a burst). L also gets "token T" for each handshake
+// and "method M" for each request.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +38,7 @@ struct LiveOptions : TlsSiteOptions {
     std::string socketPortFile;
     std::string environment = "dev";
     std::string pushPath;
+    std::string socketAnswersPath;
     bool badState = false;
     int friends = 0;
     std::string picturePath;
@@ -61,7 +65,8 @@ int liveUsage()
 {
     std::fputs(
         "usage: loopserve live --cert-out C --port-file PF [--log L] [--seconds N] [--bad-state] "
-        "[--routes FILE] [--ws-port-file WF] [--env E] [--push FILE] [--friends N [--picture IMG]]\n",
+        "[--routes FILE] [--ws-port-file WF] [--env E] [--push FILE] [--friends N [--picture IMG]] "
+        "[--socket-answers FILE]\n",
         stderr);
     return 2;
 }
@@ -86,6 +91,8 @@ bool parseLiveOptions(int argc, char** argv, LiveOptions& options)
             options.pushPath = value;
         } else if (option == "--friends") {
             options.friends = std::atoi(value.c_str());
+        } else if (option == "--socket-answers") {
+            options.socketAnswersPath = value;
         } else if (option == "--picture") {
             options.picturePath = value;
         } else if (!readTlsSiteOption(option, value, options)) {
@@ -112,6 +119,10 @@ int runLiveService(int argc, char** argv)
     serviceOptions.picturePath = options.picturePath;
     if (!options.routesPath.empty() && !readWhole(options.routesPath, serviceOptions.routes)) {
         std::fputs("loopserve: cannot read the routes\n", stderr);
+        return 1;
+    }
+    if (!options.socketAnswersPath.empty() && !readWhole(options.socketAnswersPath, serviceOptions.socketAnswers)) {
+        std::fputs("loopserve: cannot read the socket answers\n", stderr);
         return 1;
     }
     std::string pushes;

@@ -69,6 +69,8 @@ public:
     // another conversation runs.
     bool request(Request request);
     bool isBusy() const { return mode_ != 0; }
+    // The conversation taken up: 2 choose, 1 download, -1 upload, 0 none.
+    std::int32_t mode() const { return mode_; }
     // One step of the conversation; `seconds` since the last update.
     void update(float seconds);
     bool isAutoSaveDisabled() const { return false; }

@@ -293,6 +293,11 @@ public:
         std::string applicationId() override { return frame.appId_; }
         std::int32_t languageIndex() override;
         kuv::KuvDeviceTexts deviceTexts() override;
+        void openWebViewRequest(const WebViewRequest& request, const std::string& url,
+                                WebViewListener listener) override
+        {
+            frame.openWebViewRequest(request, url, std::move(listener));
+        }
         MainFrameLocal& frame;
     };
     KuvHostImpl kuvHost_{*this};

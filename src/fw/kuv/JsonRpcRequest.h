@@ -61,7 +61,8 @@ public:
     std::unique_ptr<nlohmann::json> request_;
 };
 
-// Keeps the record a request concerns alive until the request ends.
+// Keeps the record a request concerns alive until the request ends; as a
+// member of the derived class it goes before the base's callbacks.
 template <typename T>
 class JsonRpcRequest final : public JsonRpcRequestBase {
 public:

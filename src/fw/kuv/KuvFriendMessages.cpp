@@ -64,7 +64,7 @@ KuvManagerImpl::KuvChatHistory KuvManagerImpl::readFriendMessageHistory(const js
         std::vector<std::shared_ptr<KuvChatLog>> logs;
         if (const nlohmann::json* comments = arrayMemberOf(entry, "comments")) {
             for (const nlohmann::json& comment : *comments) {
-                auto log = std::make_shared<KuvChatLog>();
+                auto log = makeChatLog();
                 log->kind = kFriendCommentKind;
                 log->text = net::JsonUtil::getString(&comment, "text", "");
                 log->id = net::JsonUtil::getString(&comment, "id", "");

@@ -17,11 +17,6 @@ namespace {
 
 constexpr std::int32_t kErrorUnknownListKind = -15023;
 
-std::string pagePath(const std::string& base, int offset, int limit)
-{
-    return base + std::to_string(offset) + "/" + std::to_string(limit);
-}
-
 // The profile-array answer: every element read as a profile, in order.
 KuvManagerImpl::ApiCallback profileArray(KuvManagerImpl& client, KuvUsersCallback callback)
 {
@@ -29,19 +24,6 @@ KuvManagerImpl::ApiCallback profileArray(KuvManagerImpl& client, KuvUsersCallbac
         const std::vector<std::shared_ptr<KuvUser>> users = client.readUserList(json, code, kUserListProfiles);
         if (callback) callback(users, code);
     };
-}
-
-// "?namelike=" (or `separator` + "namelike=") and the filter, when there is one.
-std::string nameFilter(const std::string& namelike, char separator = '?')
-{
-    return namelike.empty() ? std::string() : separator + std::string("namelike=") + percentEncoded(namelike);
-}
-
-// Compact, keys ascending (the object keeps them sorted); bytes that are no
-// UTF-8 become U+FFFD instead of ending the request.
-std::string jsonBody(const nlohmann::json& body)
-{
-    return body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 } // namespace
@@ -100,13 +82,13 @@ void KuvManagerImpl::getUserList(const KuvUserListQuery& query, KuvUsersCallback
                         std::move(callback), kUserListInvitationsReceived);
         return;
     case kUserListTeamMembers:
-        requestTeamMemberList(query.teamId, offset, limit, std::move(callback), query.namelike);
+        getTeamMemberList(query.teamId, offset, limit, std::move(callback), query.namelike);
         return;
     case kUserListTeamInvitations:
-        requestTeamInvitationList(query.teamId, offset, limit, std::move(callback), query.namelike);
+        getTeamInviteList(query.teamId, offset, limit, std::move(callback), query.namelike);
         return;
     case kUserListBlocked:
-        requestBlockList(offset, limit, std::move(callback), query.namelike);
+        getBlockList(offset, limit, std::move(callback), query.namelike);
         return;
     default:
         if (callback) callback({}, kErrorUnknownListKind);
@@ -114,36 +96,11 @@ void KuvManagerImpl::getUserList(const KuvUserListQuery& query, KuvUsersCallback
     }
 }
 
-// Stand-in: the user-list requests of the team and block requests, until
-// those arrive; list kinds 4, 5 and 0 as they will read them.
-void KuvManagerImpl::requestTeamMemberList(const std::string& teamId, int offset, int limit, KuvUsersCallback callback,
-                                           const std::string& namelike)
-{
-    requestUserList(pagePath("/team/member/list/" + percentEncoded(teamId) + "/", offset, limit) + nameFilter(namelike),
-                    std::move(callback), kUserListTeamMembers);
-}
-
-// Stand-in, as requestTeamMemberList.
-void KuvManagerImpl::requestTeamInvitationList(const std::string& teamId, int offset, int limit,
-                                               KuvUsersCallback callback, const std::string& namelike)
-{
-    requestUserList(
-        pagePath("/team/me/invite/list/" + percentEncoded(teamId) + "/", offset, limit) + nameFilter(namelike),
-        std::move(callback), kUserListTeamInvitations);
-}
-
-// Stand-in, as requestTeamMemberList.
-void KuvManagerImpl::requestBlockList(int offset, int limit, KuvUsersCallback callback, const std::string& namelike)
-{
-    requestUserList(pagePath("/user/block/get/", offset, limit) + nameFilter(namelike), std::move(callback),
-                    kUserListProfiles);
-}
-
 void KuvManagerImpl::postUserIds(const std::string& path, const std::vector<std::string>& ids,
                                  KuvUsersCallback callback)
 {
     const nlohmann::json body = {{"ids", ids}};
-    callApiPost(path, kJsonContentType, jsonBody(body), profileArray(*this, std::move(callback)));
+    callApiPost(path, kJsonContentType, compactJson(body), profileArray(*this, std::move(callback)));
 }
 
 void KuvManagerImpl::sendFriendInvitation(const std::vector<std::string>& ids, KuvUsersCallback callback)
@@ -184,7 +141,7 @@ void KuvManagerImpl::sendFriendMessage(const std::string& message, const std::ve
                                        KuvCodeCallback callback)
 {
     const nlohmann::json body = {{"message", message}, {"userIds", userIds}};
-    callApiPost("/friend/me/send/message", kJsonContentType, jsonBody(body),
+    callApiPost("/friend/me/send/message", kJsonContentType, compactJson(body),
                 [callback = std::move(callback)](const json::NlohmannJsonHelper&, int code) {
                     if (callback) callback(code);
                 });

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "dravel/fw/frame/WebViewRequest.h"
+
 namespace dravel::fw::kuv {
 
 struct KuvDeviceTexts {
@@ -31,6 +33,10 @@ public:
     // The language of the moment: 0 Japanese, the web pages' "/en" otherwise.
     virtual std::int32_t languageIndex() = 0;
     virtual KuvDeviceTexts deviceTexts() = 0;
+    // A live-service page in the in-game browser; `listener` hears its
+    // events (4 once it has closed). A host without a browser opens nothing.
+    virtual void openWebViewRequest(const frame::WebViewRequest& request, const std::string& url,
+                                    frame::WebViewListener listener) = 0;
 
 protected:
     ~KuvHost() = default;

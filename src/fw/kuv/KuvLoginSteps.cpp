@@ -49,6 +49,7 @@ void KuvManagerImpl::update(float seconds)
     if (loginjobs_ != nullptr) loginjobs_->update();
     if (apijobs_ != nullptr) apijobs_->update();
     updateUserImages();
+    linkAccountStep();
     runLoginStep();
 }
 

@@ -48,7 +48,7 @@ KuvManagerImpl::KuvManagerImpl(KuvHost& host) : host_(host)
     matchingid_ = md5Hex(host_.applicationId());
     defaultmatchingid_ = matchingid_;
     serverenvex_ = host_.effectiveServerEnv();
-    user_ = std::make_shared<KuvUser>();
+    user_ = makeUser();
     oauthstate_ = newRequestId();
     forcelogin_ = DravelConfig::getBool("kuv_force_disp_login", false);
 }

@@ -11,9 +11,11 @@
 //   KuvRoomNotices.cpp          the room, member and matching notifications
 //   KuvManagerImpl_rooms.cpp    the room requests
 //   KuvManagerImpl_chat.cpp     ready, online status, picks, bans and chat
-//   KuvManagerImpl_pending.cpp  slots whose behaviour arrives with later work
+//   KuvGroupRequests.cpp        the group and matching-id requests
+//   KuvAccountLink.cpp          the account link's step machine and the outward-user page
 //   KuvUsers.cpp, KuvGroups.cpp profile, user-list and group readers
 //   KuvFriends*.cpp             profiles, user lists, friends and friend messages
+//   KuvTeams.cpp, KuvBlockList.cpp  the team requests and the block list
 //   KuvPictures.cpp             the profile picture pump
 //   KuvLoginSteps.cpp           the login step machine: sign-in, account link, profile
 //   KuvLoginSocketSteps.cpp     the login's socket steps, its end and the linked id
@@ -140,7 +142,7 @@ public:
                    KuvGroupCallback callback) override;
     void rebandGroup(KuvCodeCallback callback) override;
     void disbandGroupMember(const std::string& userId, KuvCodeCallback callback) override;
-    void disbandGroupMember(KuvCodeCallback callback) override;
+    void leaveGroup(KuvCodeCallback callback) override;
     void disbandGroup(KuvCodeCallback callback) override;
     void getGroupDetail(KuvGroupCallback callback) override;
     void changeLeader(const std::string& userId, KuvCodeCallback callback) override;
@@ -152,21 +154,21 @@ public:
     void disbandTeam(const std::string& teamId, KuvCodeCallback callback) override;
     void inviteTeam(const std::string& teamId, const std::vector<std::string>& userIds,
                     KuvCodeCallback callback) override;
-    void leaveTeam(const std::string& teamId, const std::vector<std::string>& userIds,
-                   KuvCodeCallback callback) override;
+    void kickTeamMember(const std::string& teamId, const std::vector<std::string>& userIds,
+                        KuvCodeCallback callback) override;
     void removeTeamMember(const std::string& teamId, const std::vector<std::string>& userIds,
                           KuvCodeCallback callback) override;
-    void joinTeam(const std::vector<std::string>& teamIds, KuvCodeCallback callback) override;
-    void rejectTeam(const std::vector<std::string>& teamIds, KuvCodeCallback callback) override;
-    void declineTeam(const std::vector<std::string>& teamIds, KuvCodeCallback callback) override;
-    void requestOutwardUser(KuvLinkCallback callback) override;
-    void linkContentsUser(KuvLinkCallback callback) override;
+    void joinTeams(const std::vector<std::string>& teamIds, KuvCodeCallback callback) override;
+    void rejectTeams(const std::vector<std::string>& teamIds, KuvCodeCallback callback) override;
+    void declineTeams(const std::vector<std::string>& teamIds, KuvCodeCallback callback) override;
+    void getOutwardUser(KuvLinkCallback callback) override;
+    void linkAccount(KuvLinkCallback callback) override;
     void getEnterRoom(KuvRoomCodeCallback callback) override;
     void changeMatchingId(const std::string& newMatchingId, KuvCodeCallback callback) override;
     void changeMatchingIdSuffix(const std::string& suffix, KuvCodeCallback callback) override;
     void resetMatchingId(KuvCodeCallback callback) override;
-    void addBlockUser(const std::string& targetUserId, KuvCodeCallback callback) override;
-    void removeBlockUser(const std::string& targetUserId, KuvCodeCallback callback) override;
+    void addBlock(const std::string& targetUserId, KuvCodeCallback callback) override;
+    void removeBlock(const std::string& targetUserId, KuvCodeCallback callback) override;
     KuvManagerImpl* getImpl() override { return this; }
     void* reservedQuery() override { return nullptr; }
 
@@ -188,6 +190,13 @@ public:
     std::int32_t requestGetApi(const std::string& url, std::string& responseText);
     std::int32_t requestPostApi(const std::string& url, const std::string& contentType, const std::string& body,
                                 std::string& responseText);
+    // Stands in for the HTTPS exchange of every REST job when set (a dry run):
+    // called on the job's thread with the method, URL, content type and body,
+    // it fills the answer's text and returns the transfer's code.
+    using ApiTransport =
+        std::function<std::int32_t(const std::string& method, const std::string& url, const std::string& contentType,
+                                   const std::string& body, std::string& answer)>;
+    void setApiTransport(ApiTransport transport) { apitransport_ = std::move(transport); }
     // The token refresh's success: while a refresh was wanted, every waiting
     // closure runs once, in order, and the wish is cleared.
     void onTokenRefreshed();
@@ -228,6 +237,12 @@ public:
 
     // --- users, friends and pictures: the readers keep one KuvUser per uuid ---
     using KuvChatHistory = std::map<std::string, std::vector<std::shared_ptr<KuvChatLog>>>;
+    // One channel of the service's chat list.
+    struct KuvChatManifestUrl {
+        std::int32_t kind = 0;
+        std::string name;
+        std::string commentManifestUrl;
+    };
     static constexpr std::int32_t maximageholders_ = 500;
     std::shared_ptr<KuvUser> readProfile(const json::NlohmannJsonHelper& json);
     // A list answer of `kind`: empty for a negative code or a non-array.
@@ -238,13 +253,21 @@ public:
     std::vector<std::shared_ptr<KuvFriendMesssage>> readFriendMessages(const json::NlohmannJsonHelper& json);
     KuvChatHistory readFriendMessageHistory(const json::NlohmannJsonHelper& json);
     void postUserIds(const std::string& path, const std::vector<std::string>& ids, KuvUsersCallback callback);
-    // Stand-ins until the team and block requests arrive: only the user-list
-    // requests that getUserList needs.
-    void requestTeamMemberList(const std::string& teamId, int offset, int limit, KuvUsersCallback callback,
-                               const std::string& namelike);
-    void requestTeamInvitationList(const std::string& teamId, int offset, int limit, KuvUsersCallback callback,
-                                   const std::string& namelike);
-    void requestBlockList(int offset, int limit, KuvUsersCallback callback, const std::string& namelike);
+
+    // --- teams and the block list (KuvTeams.cpp, KuvBlockList.cpp) ---
+    // The user lists of kinds 4 to 6 of getUserList.
+    void getTeamMemberList(const std::string& teamId, int offset, int limit, KuvUsersCallback callback,
+                           const std::string& namelike);
+    void getTeamInviteList(const std::string& teamId, int offset, int limit, KuvUsersCallback callback,
+                           const std::string& namelike);
+    void getBlockList(int offset, int limit, KuvUsersCallback callback, const std::string& namelike);
+    // Empty for a negative code; a list answer that is no array is an empty list.
+    static std::shared_ptr<KuvTeam> readTeam(const json::NlohmannJsonHelper& json, int code);
+    static std::vector<std::shared_ptr<KuvTeam>> readTeamList(const json::NlohmannJsonHelper& json, int code);
+    void requestTeamList(const std::string& path, KuvTeamsCallback callback);
+    // The account link's answer: the linked user and the new tokens after
+    // a success, then `callback` with the code and the matching flag.
+    void readLinkResult(const json::NlohmannJsonHelper& answer, int code, const KuvLinkCallback& callback);
     const std::map<std::string, std::shared_ptr<KuvUser>>& users() const { return users_; }
     const std::vector<std::shared_ptr<KuvUser>>& imageRequests() const { return imagerequests_; }
     const std::deque<std::shared_ptr<KuvUser>>& imageHolders() const { return imageholders_; }
@@ -320,6 +343,7 @@ public:
     std::int32_t step() const { return step_; }
     bool rebootNeeded() const { return rebootneeded_; }
     bool contentsLinked() const { return contentslinked_; }
+    std::int32_t linkStep() const { return linkstep_; }
     const std::string& accountKey() const { return accountkey_; }
 
     // --- the matching queue (KuvMatching.cpp) ---
@@ -332,8 +356,12 @@ private:
     void postApiJob(const std::shared_ptr<ApiData>& data);
     void endApiJob(const std::shared_ptr<ApiData>& data);
     void stopJobManager(thread::JobManager*& manager);
-    // Slots whose behaviour comes with later work answer at once.
-    void reportPending(const char* slot) const;
+    // The account link (KuvAccountLink.cpp): one step a frame from update.
+    void linkAccountStep();
+    void closeLinkDialog();
+    void answerLinkWaiters(int code, bool matching);
+    void linkContentsUserByLogin(const std::string& mailAddress, const std::string& password, KuvLinkCallback callback);
+    void showOutwardUser(const KuvLinkCallback& callback);
     void readRoomMembers(const std::shared_ptr<KuvRoom>& room, const nlohmann::json& members);
     // The notification handlers reach the rooms and users directly.
     friend struct KuvRoomNotices;
@@ -417,6 +445,7 @@ private:
     bool refreshwanted_ = false;
     bool pollingwanted_ = false;
     thread::JobManager* apijobs_ = nullptr;
+    ApiTransport apitransport_;
     std::shared_ptr<KuvChatPoller> chatpoller_;
     std::vector<std::function<void()>> outwardlisteners_;
     std::string defaultmatchingid_;
@@ -458,6 +487,19 @@ private:
     std::string imageurl_;
     std::string queuename_;
     std::unique_ptr<net::AmqpClient> mqclient_;
+
+    std::int32_t linkstep_ = 0;
+    // The step after the dialog now open; -1 none.
+    std::int32_t linknextstep_ = -1;
+    std::int32_t linkresult_ = 0;
+    std::int32_t linkdialogid_ = -1;
+    bool linkrequested_ = false;
+    bool linkbusy_ = false;
+    std::string linkmessage_;
+    // Entered last; preset into the next login dialog.
+    std::string linkmailaddress_;
+    std::string linkpassword_;
+    std::vector<KuvLinkCallback> linkwaiters_;
 };
 
 } // namespace dravel::fw::kuv

@@ -97,8 +97,12 @@ void KuvManagerImpl::postApiJob(const std::shared_ptr<ApiData>& data)
     if (apijobs_ == nullptr) apijobs_ = thread::JobManager::createAndStart("api_job", 1);
     auto run = [this, data](const thread::JobManager::JobStartInfo&) {
         std::string text;
-        data->result = data->post ? requestPostApi(data->url, data->contentType, data->body, text)
-                                  : requestGetApi(data->url, text);
+        if (apitransport_) {
+            data->result = apitransport_(data->post ? "POST" : "GET", data->url, data->contentType, data->body, text);
+        } else {
+            data->result = data->post ? requestPostApi(data->url, data->contentType, data->body, text)
+                                      : requestGetApi(data->url, text);
+        }
         if (data->result < 0) return;
         auto response = std::make_unique<nlohmann::json>();
         if (parseServiceJson(text, *response)) {

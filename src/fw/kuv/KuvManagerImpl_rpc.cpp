@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "dravel/fw/json/NlohmannJsonHelper.h"
+#include "dravel/fw/kuv/KuvGroupRecords.h"
 #include "dravel/fw/net/JsonUtil.h"
 #include "dravel/fw/util/LogOutput.h"
 #include "fw/kuv/KuvManagerImpl.h"
@@ -83,6 +84,10 @@ template void KuvManagerImpl::callJsonRpc<KuvRoom>(const std::string&, bool, std
                                                    const RpcTextCallback&, const RpcResultCallback&);
 template void KuvManagerImpl::callJsonRpc<KuvChatLog>(const std::string&, bool, std::shared_ptr<KuvChatLog>,
                                                       const RpcTextCallback&, const RpcResultCallback&);
+template void KuvManagerImpl::callJsonRpc<KuvGroupDetail>(const std::string&, bool, std::shared_ptr<KuvGroupDetail>,
+                                                          const RpcTextCallback&, const RpcResultCallback&);
+template void KuvManagerImpl::callJsonRpc<KuvGroupUser>(const std::string&, bool, std::shared_ptr<KuvGroupUser>,
+                                                        const RpcTextCallback&, const RpcResultCallback&);
 
 void KuvManagerImpl::sendRequest(const std::string& text, bool reloadRooms, std::shared_ptr<KuvRoom> room,
                                  const RpcTextCallback& onDone, const RpcResultCallback& onResult)
@@ -161,7 +166,7 @@ void KuvManagerImpl::applyRoomList(const nlohmann::json& result)
         for (const nlohmann::json& element : *rooms) {
             if (JsonUtil::getString(&element, "serverenvex", "") != serverenvex_) continue;
             std::shared_ptr<KuvRoom> room = findRoom(JsonUtil::getString(&element, "id", ""));
-            if (!room) room = std::make_shared<KuvRoom>();
+            if (!room) room = makeRoom();
             readRoom(room, element);
             listed.push_back(room);
         }
@@ -188,7 +193,7 @@ bool KuvManagerImpl::applyEnterRoom(const nlohmann::json& result)
     if (!room) {
         if (mine) eraseRoom(mine->roomId);
         room = findRoom(id);
-        if (!room) room = std::make_shared<KuvRoom>();
+        if (!room) room = makeRoom();
     }
     readRoom(room, *object);
     addRoom(room);
@@ -202,7 +207,7 @@ void KuvManagerImpl::applyPostedChat(const JsonRpcRequestBase& request, const nl
     const nlohmann::json* params = request.request_ ? findMember(*request.request_, "params") : nullptr;
     const std::string destination = JsonUtil::getString(params, "to", "");
     std::string target;
-    auto chat = std::make_shared<KuvChatLog>();
+    auto chat = makeChatLog();
     chat->kind = classifyChatDestination(destination, target);
     chat->id = JsonUtil::getString(&result, "id", "");
     chat->text = JsonUtil::getString(&result, "text", "");

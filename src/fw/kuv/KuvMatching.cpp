@@ -84,7 +84,7 @@ void KuvManagerImpl::handleMatchingMessage(net::AmqpClient::Event event, const s
         debugPrint("kuv: matching message without a room dropped\n");
         return;
     }
-    auto room = std::make_shared<KuvRoom>();
+    auto room = makeRoom();
     room->roomId = roomId;
     room->matchingId = JsonUtil::getString(params, "matchingId", "");
     room->info = JsonUtil::getText(params, "roomInfo", "");
@@ -94,7 +94,7 @@ void KuvManagerImpl::handleMatchingMessage(net::AmqpClient::Event event, const s
     std::size_t members = 0;
     if (const Json* list = matchingMember(params, "members"); list != nullptr && list->is_array()) {
         for (const Json& member : *list) {
-            auto user = std::make_shared<KuvUser>();
+            auto user = makeUser();
             const Json* ids = matchingObject(&member, "user");
             user->uuid = JsonUtil::getString(ids, "uuid", "");
             user->kuid = JsonUtil::getString(ids, "kuid", "");

@@ -108,7 +108,7 @@ void undoReady(KuvManagerImpl& client, const Json& params)
 
 void nextPhase(KuvManagerImpl& client, const Json& params)
 {
-    auto phase = std::make_shared<KuvNextPhase>();
+    auto phase = makeNextPhase();
     const Json& order = memberOrNull(params, "order");
     if (order.is_array()) {
         for (const Json& step : order) phase->order.push_back(JsonUtil::asInt(step, 0));
@@ -203,7 +203,7 @@ void postChat(KuvManagerImpl& client, const Json& params)
     const std::string sender = textOf(params, "from", "uuid");
     if (sender == client.getUser()->uuid) return;
     std::string target;
-    auto chat = std::make_shared<KuvChatLog>();
+    auto chat = makeChatLog();
     chat->kind = client.classifyChatDestination(JsonUtil::getString(&params, "to", ""), target);
     chat->id = JsonUtil::getString(&params, "id", "");
     chat->text = JsonUtil::getString(&params, "text", "");

@@ -92,7 +92,7 @@ void KuvManagerImpl::downloadUserImages(const thread::JobManager::JobStartInfo&)
 {
     for (ImageDownload& download : imagedownloads_) {
         if (imagestop_.load()) return;
-        auto image = std::make_shared<KuvUser::Image>();
+        auto image = makeUserImage();
         image->url = download.url;
         std::int32_t code = -1;
         std::vector<std::uint8_t> body;

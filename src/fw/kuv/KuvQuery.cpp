@@ -1,5 +1,7 @@
 #include "fw/kuv/KuvQuery.h"
 
+#include <nlohmann/json.hpp>
+
 namespace dravel::fw::kuv {
 namespace {
 
@@ -10,6 +12,28 @@ bool isUnreserved(unsigned char c)
 }
 
 } // namespace
+
+std::string compactJson(const nlohmann::json& body)
+{
+    return body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string pathSegment(const std::string& text)
+{
+    if (text == ".") return "%2E";
+    if (text == "..") return "%2E%2E";
+    return percentEncoded(text);
+}
+
+std::string pagePath(const std::string& base, int offset, int limit)
+{
+    return base + std::to_string(offset) + "/" + std::to_string(limit);
+}
+
+std::string nameFilter(const std::string& namelike, char separator)
+{
+    return namelike.empty() ? std::string() : separator + std::string("namelike=") + percentEncoded(namelike);
+}
 
 std::string percentEncoded(const std::string& text)
 {

@@ -72,7 +72,42 @@ std::string joinPorts(const std::vector<std::uint16_t>& ports)
     return text;
 }
 
-KuvUser::KuvUser() = default;
+std::shared_ptr<KuvUser> makeUser()
+{
+    return std::make_shared<KuvUser>();
+}
+
+std::shared_ptr<KuvUser::Image> makeUserImage()
+{
+    return std::make_shared<KuvUser::Image>();
+}
+
+std::shared_ptr<KuvFriendUserData> makeFriendUserData()
+{
+    return std::make_shared<KuvFriendUserData>();
+}
+
+std::shared_ptr<KuvRoom> makeRoom()
+{
+    return std::make_shared<KuvRoom>();
+}
+
+std::shared_ptr<KuvChatLog> makeChatLog()
+{
+    return std::make_shared<KuvChatLog>();
+}
+
+std::shared_ptr<KuvNextPhase> makeNextPhase()
+{
+    return std::make_shared<KuvNextPhase>();
+}
+
+std::shared_ptr<KuvTeam> makeTeam()
+{
+    return std::make_shared<KuvTeam>();
+}
+
+KuvUser::KuvUser() : image(makeUserImage()), friendData(makeFriendUserData()) {}
 KuvUser::~KuvUser() = default;
 
 void KuvUser::notifyImageListeners()

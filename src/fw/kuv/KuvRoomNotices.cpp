@@ -70,7 +70,7 @@ struct KuvRoomNotices {
         if (!room) return;
         const std::string kuid = textOf(params, "enterUser", "kuid");
         std::shared_ptr<KuvUser> user = client.findRoomUser(kuid);
-        if (!user) user = std::make_shared<KuvUser>();
+        if (!user) user = makeUser();
         user->uuid = textOf(params, "enterUser", "uuid");
         user->kuid = kuid;
         user->purchaseId = textOf(params, "enterUser", "purchaseId");
@@ -94,7 +94,7 @@ struct KuvRoomNotices {
         const std::string roomId = text(params, "roomId");
         if (roomId.empty()) return;
         std::shared_ptr<KuvRoom> room = client.findRoom(roomId);
-        if (!room) room = std::make_shared<KuvRoom>();
+        if (!room) room = makeRoom();
         room->roomId = roomId;
         room->info = jsonText(params, "roomInfo");
         room->owner.uuid = textOf(params, "ownerUser", "uuid");
@@ -249,7 +249,7 @@ struct KuvRoomNotices {
         const Json* object = objectOf(params, "room");
         if (object == nullptr || text(*object, "serverenvex") != client.serverenvex_) return;
         std::shared_ptr<KuvRoom> room = client.findRoom(text(*object, "id"));
-        if (!room) room = std::make_shared<KuvRoom>();
+        if (!room) room = makeRoom();
         client.readRoom(room, *object);
         client.addRoom(room);
         client.fireEvent(KUV_EVENT_ROOM_UPDATED, room);

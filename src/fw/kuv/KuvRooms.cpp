@@ -153,7 +153,7 @@ void KuvManagerImpl::readRoomMembers(const std::shared_ptr<KuvRoom>& room, const
             if (kuid.empty()) continue;
             listed.insert(kuid);
             std::shared_ptr<KuvUser>& user = known[kuid];
-            if (!user) user = std::make_shared<KuvUser>();
+            if (!user) user = makeUser();
             user->uuid = JsonUtil::getString(&object, "uuid", user->uuid);
             user->purchaseId = JsonUtil::getString(&object, "purchaseId", user->purchaseId);
             user->name = JsonUtil::getString(&object, "name", user->name);
@@ -215,7 +215,7 @@ void KuvManagerImpl::fillCpuMembers(const std::shared_ptr<KuvRoom>& room)
     }
     for (std::size_t i = room->members.size(); i < room->establishMember; ++i) {
         const std::string number = std::to_string(i);
-        auto cpu = std::make_shared<KuvUser>();
+        auto cpu = makeUser();
         cpu->uuid = room->roomId + "_uuid_" + number;
         cpu->kuid = room->roomId + "_kuid_" + number;
         cpu->userInfo = "{}";

@@ -27,10 +27,10 @@ std::shared_ptr<KuvUser> KuvManagerImpl::readProfile(const json::NlohmannJsonHel
     std::shared_ptr<KuvUser> user = findUserByUuid(uuid);
     if (user) {
         // A list reader fills these again where its kind carries them.
-        user->friendData = std::make_shared<KuvFriendUserData>();
+        user->friendData = makeFriendUserData();
         user->isApprovedSendTeamRequest = false;
     } else {
-        user = std::make_shared<KuvUser>();
+        user = makeUser();
         user->uuid = uuid;
         users_[uuid] = user;
     }

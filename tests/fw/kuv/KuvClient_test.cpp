@@ -2,7 +2,6 @@
 // starts with, its reset and the slots that answer at once.
 #include <gtest/gtest.h>
 
-#include "CapturingSink.h"
 #include "KuvTestClient.h"
 #include "dravel/fw/util/MD5.h"
 
@@ -122,19 +121,6 @@ TEST(KuvClient, SmallSlotsAndTerminate)
     kuv.terminate();
     kuv.initialize(nullptr);
     EXPECT_TRUE(kuv.isInitialized()) << "usable again";
-}
-
-TEST(KuvClient, SlotsOfLaterWorkAnswerAtOnce)
-{
-    const ScopedEngineConfig config("");
-    KuvTestHost host;
-    KuvManagerImpl client(host);
-    CapturingSink log;
-    ScopedLogThreshold threshold(orlet::OlLogLevel::Debug);
-    int code = 0;
-    client.addBlockUser("u", [&code](int result) { code = result; });
-    EXPECT_EQ(code, -15006);
-    EXPECT_TRUE(log.contains("kuv: addBlockUser is not available (-15006)"));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "CapturingSink.h"
 #include "FakeSocketController.h"
 #include "dravel/fw/json/NlohmannJsonHelper.h"
+#include "dravel/fw/kuv/KuvGroupRecords.h"
 
 namespace dravel::test {
 namespace {
@@ -105,7 +106,7 @@ TEST(JsonRpcAnswer, NullResultGivesMinus15006)
     }
 }
 
-TEST(JsonRpcAnswer, IdsMatchTheFirstPendingRequestOnly)
+TEST(KuvRpc, EqualIdsEarlierFirst)
 {
     KuvSocketClient fixture;
     auto& client = fixture.client();
@@ -122,6 +123,103 @@ TEST(JsonRpcAnswer, IdsMatchTheFirstPendingRequestOnly)
     EXPECT_EQ(client.processSocketMessage(), 1);
     EXPECT_EQ(order, std::vector<std::string>{"first"});
     EXPECT_EQ(client.processSocketMessage(), 0);
+    fixture.socket().push(R"({"id":"same","result":{}})");
+    EXPECT_EQ(client.processSocketMessage(), 1);
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+}
+
+// Every group and matching-id operation without a connection, or with one
+// that refuses the text: the callback hears the code before the call
+// returns, nothing waits and nothing the client holds changes.
+TEST(KuvRpc, NoSocketFailsBeforeReturn)
+{
+    struct Case {
+        const char* name;
+        bool socket;
+        int code;
+    };
+    for (const Case& c : {Case{"no socket", false, -15009}, Case{"refused send", true, -20009}}) {
+        SCOPED_TRACE(c.name);
+        KuvSocketClient fixture;
+        auto& client = fixture.client();
+        fixture.socket().sendResult = -20009;
+        if (!c.socket) client.closeSocket();
+        const auto group = std::make_shared<fw::kuv::KuvGroupDetail>();
+        client.setCurrentGroup(group);
+        const std::string matching = client.getMatchingId();
+        std::vector<std::string> heard;
+        const auto code = [&heard](const char* name) {
+            return [&heard, name](int result) { heard.push_back(std::string(name) + " " + std::to_string(result)); };
+        };
+        const auto grouped = [&heard, &group](const char* name) {
+            return [&heard, &group, name](const std::shared_ptr<fw::kuv::KuvGroupDetail>& held, int result) {
+                heard.push_back(std::string(name) + " " + std::to_string(result) +
+                                (held == group ? " held"
+                                 : held        ? " other"
+                                               : " none"));
+            };
+        };
+        const fw::json::NlohmannJsonHelper info(json::parse(R"({"a":1})"));
+        client.createGroup({}, grouped("createGroup"));
+        client.inviteGroup("1", code("inviteGroup"));
+        client.bandGroup("g", info, grouped("bandGroup"));
+        client.rebandGroup(code("rebandGroup"));
+        client.disbandGroupMember("u", code("disbandGroupMember"));
+        client.leaveGroup(code("leaveGroup"));
+        client.disbandGroup(code("disbandGroup"));
+        client.getGroupDetail(grouped("getGroupDetail"));
+        client.changeLeader("u", code("changeLeader"));
+        client.modifyGroupInfo(info, code("modifyGroupInfo"));
+        client.modifyGroupUser(info, code("modifyGroupUser"));
+        client.getEnterRoom([&heard](const std::shared_ptr<fw::kuv::KuvRoom>& room, int result) {
+            heard.push_back("getEnterRoom " + std::to_string(result) + (room ? " room" : " none"));
+        });
+        client.changeMatchingId("m", code("changeMatchingId"));
+        client.changeMatchingIdSuffix("eu", code("changeMatchingIdSuffix"));
+        client.resetMatchingId(code("resetMatchingId"));
+        const std::string n = " " + std::to_string(c.code);
+        EXPECT_EQ(heard,
+                  (std::vector<std::string>{
+                      "createGroup" + n + " held", "inviteGroup" + n, "bandGroup" + n + " none", "rebandGroup" + n,
+                      "disbandGroupMember" + n, "leaveGroup" + n, "disbandGroup" + n, "getGroupDetail" + n + " none",
+                      "changeLeader" + n, "modifyGroupInfo" + n, "modifyGroupUser" + n, "getEnterRoom" + n + " none",
+                      "changeMatchingId" + n, "changeMatchingIdSuffix" + n, "resetMatchingId" + n}));
+        EXPECT_TRUE(client.pendingRequests().empty());
+        EXPECT_EQ(client.currentGroup(), group);
+        EXPECT_EQ(client.getMatchingId(), matching);
+        // Closing the socket freed the fake.
+        if (c.socket) EXPECT_TRUE(fixture.socket().sent.empty());
+    }
+}
+
+// The result callback of a request that reloads the rooms runs after the
+// fresh list is in, with its own answer's code and result.
+TEST(KuvRpc, ReloadRoomsDeliversAfterRoomList)
+{
+    for (const char* listAnswer :
+         {R"("result":{"rooms":[{"id":"r7","serverenvex":"devqa"}]})", R"("error":{"code":1})"}) {
+        SCOPED_TRACE(listAnswer);
+        KuvSocketClient fixture;
+        auto& client = fixture.client();
+        std::vector<std::string> heard;
+        client.sendRequest(buildRequestText("ENTER_ROOM", {}, "e"), true, nullptr, {},
+                           [&](int code, const fw::json::NlohmannJsonHelper& result) {
+                               heard.push_back(std::to_string(code) + " " + result.getString("seat", "-") + " rooms " +
+                                               std::to_string(client.getRooms().size()));
+                           });
+        fixture.answerLast(R"("result":{"seat":"3"})");
+        EXPECT_TRUE(heard.empty());
+        ASSERT_EQ(fixture.socket().sent.size(), 2u);
+        EXPECT_EQ(fixture.lastSent()["method"], "GET_ALL_ROOM_LIST");
+        EXPECT_EQ(fixture.lastSent()["params"], json::parse(R"({"max":1000})"));
+        ASSERT_EQ(client.pendingRequests().size(), 1u);
+        EXPECT_EQ(client.pendingRequests()[0]->method_, "GET_ALL_ROOM_LIST");
+        fixture.answerLast(listAnswer);
+        const bool listed = std::string(listAnswer).find("rooms") != std::string::npos;
+        EXPECT_EQ(heard, std::vector<std::string>{std::string("1 3 rooms ") + (listed ? "1" : "0")})
+            << "the saved code and result, with the list already applied";
+        EXPECT_TRUE(client.pendingRequests().empty());
+    }
 }
 
 TEST(JsonRpcAnswer, RefreshRoomsCallbackAfterList)

@@ -152,6 +152,7 @@ public:
 
     fw::kuv::KuvManagerImpl& client() { return service_.client(); }
     LiveServiceServer& server() { return service_.server(); }
+    KuvTestHost& host() { return service_.host(); }
 
     // Steps until the machine has left step 0 and come back (or reached
     // `orStep`), or 10 seconds pass; false on the time-out.

@@ -1,11 +1,14 @@
 // The records: kind accessors, picture listeners, the pick readers, the
 // pickable set's JSON, the request parameters and the two dumps.
+#include <type_traits>
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include "CapturingSink.h"
 #include "KuvTestClient.h"
+#include "ScopedTimeZone.h"
 #include "fw/kuv/JsonRpcRequest.h"
 #include "fw/kuv/KuvPickReaders.h"
 
@@ -29,6 +32,56 @@ TEST(KuvRecords, KindAccessors)
     EXPECT_EQ(asRoom.asRoom(), &room);
     EXPECT_EQ(asUser.asReserved(), nullptr);
     EXPECT_EQ(asRoom.asReserved(), nullptr);
+}
+
+// Readers fill fresh records field by field, so every default matters: a
+// missing image or friend record would be dereferenced, an unset time read
+// as 1970.
+TEST(KuvRecords, FreshUserHasImageAndFriendData)
+{
+    // A zone with a bias, so an unset time that forgot it shows.
+    const ScopedTimeZone zone("JST-9");
+    const std::int32_t bias = fw::time::Time::getTimeZoneBias();
+    ASSERT_EQ(bias, -540);
+    const auto unsetWithBias = [bias](const fw::time::Time& time) {
+        return time.epoch == fw::time::Time::kInvalidEpoch && time.zone == bias && time.year == 0 &&
+               time.milliseconds == 0;
+    };
+
+    const std::shared_ptr<KuvUser> user = fw::kuv::makeUser();
+    const std::shared_ptr<KuvUser> other = fw::kuv::makeUser();
+    ASSERT_TRUE(user->image && user->friendData);
+    EXPECT_NE(user->image, other->image) << "each user owns its own image";
+    EXPECT_NE(user->friendData, other->friendData);
+    EXPECT_TRUE(user->image->url.empty() && user->image->data.empty());
+    EXPECT_EQ(user->status, 100);
+    EXPECT_EQ(user->onlineStatus, -1);
+    EXPECT_EQ(user->roomTeamId, -1);
+    EXPECT_FALSE(user->isCpu || user->isApprovedSendTeamRequest || user->pick);
+    EXPECT_TRUE(unsetWithBias(user->teamRequestDate));
+    EXPECT_TRUE(unsetWithBias(user->friendData->sendFriendRequestLimitDate));
+    EXPECT_TRUE(unsetWithBias(user->friendData->receiveFriendRequestLimitDate));
+    EXPECT_FALSE(user->friendData->isApprovedSendFriendRequest || user->friendData->isNewReceiveFriendRequest);
+
+    const std::shared_ptr<KuvRoom> room = fw::kuv::makeRoom();
+    EXPECT_EQ(room->state, 100);
+    EXPECT_EQ(room->serverPort, 0);
+    EXPECT_EQ(room->establishMember, 0);
+    EXPECT_TRUE(room->members.empty() && room->serverPorts.empty());
+    EXPECT_TRUE(unsetWithBias(room->readyCountDownTimerEndAt));
+
+    const auto chat = fw::kuv::makeChatLog();
+    EXPECT_EQ(chat->kind, 0);
+    EXPECT_FALSE(chat->user);
+    EXPECT_TRUE(unsetWithBias(chat->date));
+    const auto phase = fw::kuv::makeNextPhase();
+    EXPECT_TRUE(unsetWithBias(phase->timerStartAt) && unsetWithBias(phase->timerNow) &&
+                unsetWithBias(phase->timerEndAt));
+    const auto team = fw::kuv::makeTeam();
+    EXPECT_TRUE(team->id.empty() && team->kuid.empty() && team->uuid.empty());
+    EXPECT_TRUE(unsetWithBias(team->createdAt) && unsetWithBias(team->updatedAt));
+    static_assert(!std::is_polymorphic_v<fw::kuv::KuvTeam>, "a team is no KuvObject");
+    EXPECT_FALSE(std::make_shared<fw::kuv::KuvGroupDetail>()->inviteFrom);
 }
 
 TEST(KuvRecords, ImageListenersWaitForBytes)

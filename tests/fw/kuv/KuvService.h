@@ -31,6 +31,7 @@ public:
     }
 
     LiveServiceServer& server() { return server_; }
+    KuvTestHost& host() { return host_; }
     fw::kuv::KuvManagerImpl& client() { return *client_; }
 
     // Signs in as the server's user with the mail-and-password job.

@@ -3,6 +3,7 @@
 // put back as they were found when the test ends.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dravel/fw/config/DravelConfig.h"
 #include "fw/kuv/KuvManagerImpl.h"
@@ -16,12 +17,24 @@ public:
     std::string applicationId() override { return appId; }
     std::int32_t languageIndex() override { return language; }
     fw::kuv::KuvDeviceTexts deviceTexts() override { return device; }
+    void openWebViewRequest(const fw::frame::WebViewRequest& request, const std::string& url,
+                            fw::frame::WebViewListener listener) override
+    {
+        pages.push_back({request, url, std::move(listener)});
+    }
 
     std::string serverEnv = "dev";
     std::string effectiveEnv = "devqa";
     std::string appId = "mirel";
     std::int32_t language = 0;
     fw::kuv::KuvDeviceTexts device;
+    // The pages the client opened, with their listeners.
+    struct Page {
+        fw::frame::WebViewRequest request;
+        std::string url;
+        fw::frame::WebViewListener listener;
+    };
+    std::vector<Page> pages;
 };
 
 // The configuration text holds the engine section's lines.

@@ -75,6 +75,16 @@ nlohmann::json roomObject(const std::string& id, const std::string& environment)
             {"members", {{{"user", {{"kuid", LiveServiceServer::kKuid}, {"uuid", LiveServiceServer::kUuid}}}}}}};
 }
 
+nlohmann::json groupObject()
+{
+    return {{"groupId", "g1"},
+            {"groupInfo", {{"name", "party"}}},
+            {"members",
+             {{{"userProfile", {{"uuid", LiveServiceServer::kUuid}, {"kuid", LiveServiceServer::kKuid}}},
+               {"isLeader", true},
+               {"groupUserStatus", 1}}}}};
+}
+
 std::string authScheme(const HttpTestRequest& request)
 {
     const std::string value = request.header("Authorization");
@@ -89,6 +99,7 @@ struct LiveServiceServer::State {
     nlohmann::json routes;
     nlohmann::json socketAnswers;
     std::vector<std::string> log;
+    std::vector<std::string> socketRequests;
     std::optional<std::string> file;
     const std::string accessToken = kAccessToken;
 };
@@ -152,14 +163,30 @@ std::vector<std::string> LiveServiceServer::answerSocket(const std::string& mess
     if (!request.is_object() || !request.contains("method") || !request["method"].is_string()) return {};
     const std::string method = request["method"];
     addLog("method " + method);
+    state_->socketRequests.push_back(message);
     nlohmann::json answer = {{"jsonrpc", "2.0"}, {"id", request.contains("id") ? request["id"] : ""}};
     const std::string& environment = state_->options.environment;
     if (state_->socketAnswers.contains(method)) {
-        answer.update(state_->socketAnswers[method]);
-    } else if (method == "CREATE_ROOM") {
+        const nlohmann::json& scripted = state_->socketAnswers[method];
+        std::vector<std::string> answers;
+        for (const nlohmann::json& members : scripted.is_array() ? scripted : nlohmann::json::array({scripted})) {
+            if (members.is_null()) continue;
+            nlohmann::json one = answer;
+            one.update(members);
+            answers.push_back(one.dump());
+        }
+        return answers;
+    }
+    if (method == "CREATE_ROOM") {
         answer["result"] = {{"roomId", "r1"}};
     } else if (method == "GET_ALL_ROOM_LIST" || method == "GET_ROOM_LIST") {
         answer["result"] = {{"rooms", {roomObject("r1", environment), roomObject("x1", environment + "-other")}}};
+    } else if (method == "GET_ENTER_ROOM") {
+        answer["result"] = {{"room", roomObject("r1", environment)}};
+    } else if (method == "CREATE_GROUP" || method == "BAND_GROUP") {
+        answer["result"] = {{"groupDetail", groupObject()}};
+    } else if (method == "GET_GROUP_DETAIL") {
+        answer["result"] = groupObject();
     } else {
         answer["result"] = {{"isSuccess", true}};
     }
@@ -180,6 +207,12 @@ std::vector<std::string> LiveServiceServer::log() const
 {
     std::lock_guard lock(state_->mutex);
     return state_->log;
+}
+
+std::vector<std::string> LiveServiceServer::socketRequests() const
+{
+    std::lock_guard lock(state_->mutex);
+    return state_->socketRequests;
 }
 
 std::optional<std::string> LiveServiceServer::storedFile() const

@@ -47,8 +47,13 @@ struct LiveServiceOptions {
     // another environment.
     std::string environment = "dev";
     // A JSON object: method -> the answer's members ({"result": ...} or
-    // {"error": ...}) in place of the built-in answers (CREATE_ROOM a room
-    // id, the room lists their rooms, everything else {"isSuccess": true}).
+    // {"error": ...}; an "id" member answers with that id instead), null for
+    // no answer, or an array of such members sent at once, in place of the
+    // built-in answers (CREATE_ROOM a room id, the room lists their rooms,
+    // GET_ENTER_ROOM the room "r1", CREATE_GROUP and BAND_GROUP a
+    // "groupDetail" of the group "g1" led by the signed-in user,
+    // GET_GROUP_DETAIL that group itself, everything else
+    // {"isSuccess": true}).
     std::string socketAnswers = "{}";
     // The two texts that greet a connection.
     std::vector<std::string> greeting = {"connected", "Success"};
@@ -77,6 +82,8 @@ public:
     std::string socketHost() const;
     std::vector<std::string> log() const;
     std::vector<HttpTestRequest> requests() const { return server_->requests(); }
+    // The socket's requests as they arrived.
+    std::vector<std::string> socketRequests() const;
     // The text the file storage holds, if any.
     std::optional<std::string> storedFile() const;
 

@@ -129,7 +129,7 @@ public:
                            KuvGroupCallback callback) = 0;
     virtual void rebandGroup(KuvCodeCallback callback) = 0;
     virtual void disbandGroupMember(const std::string& userId, KuvCodeCallback callback) = 0;
-    virtual void disbandGroupMember(KuvCodeCallback callback) = 0;
+    virtual void leaveGroup(KuvCodeCallback callback) = 0;
     virtual void disbandGroup(KuvCodeCallback callback) = 0;
     virtual void getGroupDetail(KuvGroupCallback callback) = 0;
     virtual void changeLeader(const std::string& userId, KuvCodeCallback callback) = 0;
@@ -143,22 +143,22 @@ public:
     virtual void disbandTeam(const std::string& teamId, KuvCodeCallback callback) = 0;
     virtual void inviteTeam(const std::string& teamId, const std::vector<std::string>& userIds,
                             KuvCodeCallback callback) = 0;
-    virtual void leaveTeam(const std::string& teamId, const std::vector<std::string>& userIds,
-                           KuvCodeCallback callback) = 0;
+    virtual void kickTeamMember(const std::string& teamId, const std::vector<std::string>& userIds,
+                                KuvCodeCallback callback) = 0;
     virtual void removeTeamMember(const std::string& teamId, const std::vector<std::string>& userIds,
                                   KuvCodeCallback callback) = 0;
-    virtual void joinTeam(const std::vector<std::string>& teamIds, KuvCodeCallback callback) = 0;
-    virtual void rejectTeam(const std::vector<std::string>& teamIds, KuvCodeCallback callback) = 0;
-    virtual void declineTeam(const std::vector<std::string>& teamIds, KuvCodeCallback callback) = 0;
+    virtual void joinTeams(const std::vector<std::string>& teamIds, KuvCodeCallback callback) = 0;
+    virtual void rejectTeams(const std::vector<std::string>& teamIds, KuvCodeCallback callback) = 0;
+    virtual void declineTeams(const std::vector<std::string>& teamIds, KuvCodeCallback callback) = 0;
     // Account pages, links and matching ids (slots 95 to 102).
-    virtual void requestOutwardUser(KuvLinkCallback callback) = 0;
-    virtual void linkContentsUser(KuvLinkCallback callback) = 0;
+    virtual void getOutwardUser(KuvLinkCallback callback) = 0;
+    virtual void linkAccount(KuvLinkCallback callback) = 0;
     virtual void getEnterRoom(KuvRoomCodeCallback callback) = 0;
     virtual void changeMatchingId(const std::string& newMatchingId, KuvCodeCallback callback) = 0;
     virtual void changeMatchingIdSuffix(const std::string& suffix, KuvCodeCallback callback) = 0;
     virtual void resetMatchingId(KuvCodeCallback callback) = 0;
-    virtual void addBlockUser(const std::string& targetUserId, KuvCodeCallback callback) = 0;
-    virtual void removeBlockUser(const std::string& targetUserId, KuvCodeCallback callback) = 0;
+    virtual void addBlock(const std::string& targetUserId, KuvCodeCallback callback) = 0;
+    virtual void removeBlock(const std::string& targetUserId, KuvCodeCallback callback) = 0;
 
     virtual ~IKuvManager() = default;
     virtual KuvManagerImpl* getImpl() = 0;

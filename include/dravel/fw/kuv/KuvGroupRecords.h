@@ -8,6 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "dravel/fw/json/NlohmannJsonHelper.h"
 #include "dravel/fw/kuv/KuvRecords.h"
 
 namespace dravel::fw::kuv {
@@ -35,6 +36,16 @@ public:
     std::shared_ptr<KuvGroupUser> leader;
     // The member who sent an invitation; set by the group notifications.
     std::shared_ptr<KuvGroupUser> inviteFrom;
+};
+
+// What createGroup asks for. A limit of 0 or less is not sent; the JSON
+// values are sent only as objects with members.
+struct CreateGroupParams {
+    std::int32_t limit = 0;
+    bool isAutoDisband = false;
+    bool canInviteAnyMember = false;
+    json::NlohmannJsonHelper groupInfo;
+    json::NlohmannJsonHelper groupUserInfo;
 };
 
 } // namespace dravel::fw::kuv

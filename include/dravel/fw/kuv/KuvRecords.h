@@ -23,8 +23,6 @@ class KuvUpdatePick;
 class KuvNextPhase;
 class KuvGroupUser;
 class KuvGroupDetail;
-// Made by the team requests; only passed on here.
-class KuvTeam;
 
 class KuvObject {
 public:
@@ -64,6 +62,8 @@ public:
     };
     using ImageListener = std::function<void(const std::shared_ptr<Image>&)>;
 
+    // Owns a new image and friend record from the start, so readers never
+    // find them missing.
     KuvUser();
     ~KuvUser() override;
     KuvUser* asUser() override { return this; }
@@ -77,14 +77,31 @@ public:
     std::string userInfo;
     std::string purchaseId;
     std::string profileText;
-    std::shared_ptr<Image> image = std::make_shared<Image>();
+    std::shared_ptr<Image> image;
     std::unique_ptr<nlohmann::json> pick;
     std::int32_t status = 100;
     std::int32_t onlineStatus = -1;
-    std::shared_ptr<KuvFriendUserData> friendData = std::make_shared<KuvFriendUserData>();
+    std::shared_ptr<KuvFriendUserData> friendData;
     bool isApprovedSendTeamRequest = false;
+    // Nothing the service sends fills it yet.
+    time::Time teamRequestDate = unsetTime();
     std::int32_t roomTeamId = -1;
     std::vector<ImageListener> imageListeners;
+};
+
+// A team as the team requests describe it: plain values, passed by shared
+// pointer but never handed out as a KuvObject.
+class KuvTeam {
+public:
+    std::string id;
+    std::string name;
+    std::string teamProfile;
+    std::string imageUrlPath;
+    std::string kuid;
+    std::string uuid;
+    std::string purchaseId;
+    time::Time createdAt = unsetTime();
+    time::Time updatedAt = unsetTime();
 };
 
 class KuvFriendMesssage {
@@ -138,6 +155,15 @@ public:
     time::Time timerNow = unsetTime();
     time::Time timerEndAt = unsetTime();
 };
+
+// Every record is made in one allocation with its count, through these.
+std::shared_ptr<KuvUser> makeUser();
+std::shared_ptr<KuvUser::Image> makeUserImage();
+std::shared_ptr<KuvFriendUserData> makeFriendUserData();
+std::shared_ptr<KuvRoom> makeRoom();
+std::shared_ptr<KuvChatLog> makeChatLog();
+std::shared_ptr<KuvNextPhase> makeNextPhase();
+std::shared_ptr<KuvTeam> makeTeam();
 
 using KuvPropertyMap = std::map<std::string, std::vector<std::string>>;
 
@@ -225,9 +251,16 @@ struct KuvUserListQuery {
     std::string teamId;
 };
 
-// Settings of the group and team requests, defined with them.
+// Settings of the group requests, defined with them.
 struct CreateGroupParams;
-struct TeamParams;
+
+// What createTeam and changeTeam send; empty texts other than the name are
+// left out. The image is Base64 already.
+struct TeamParams {
+    std::string name;
+    std::string teamProfile;
+    std::string imageBase64;
+};
 class KuvChatPoller;
 
 // The numbers in decimal joined by ","; empty for none.

@@ -121,7 +121,8 @@ TEST(MenuTexInfo, FailedOrNamelessLoadLeavesNoPictureAndFreesItsTurn)
     ASSERT_TRUE(info.setTarget(scene.owner(), "scene01"));
     info.setLoadRequest(true);
     info.update();
-    EXPECT_EQ(info.state(), MenuTexInfo::kLoading);
+    // The worker may finish the load within this one update.
+    EXPECT_TRUE(info.state() == MenuTexInfo::kLoading || info.holdsPicture()) << "state " << info.state();
     scene.updateUntil(info, [&] { return info.holdsPicture(); });
 
     info.reset();

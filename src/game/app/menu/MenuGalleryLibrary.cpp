@@ -139,6 +139,11 @@ void MenuGalleryLibrary::fillList()
         return;
     }
     list_->addBehavior(this);
+    // The worker made the items after the layout's own relayout: they are
+    // set up, and take their hit areas, only through one of their own.
+    if (GuiNode* node = list_->getNode()) {
+        node->relayoutRecursive();
+    }
     list_->setKeepLayout(true);
     const auto table = libraryTable();
     for (std::int32_t i = 0; i < list_->getItemCount(); ++i) {

@@ -31,7 +31,9 @@ bool addSetting(std::string& text, const std::string& setting)
         const bool startsLine = at == 0 || text[at - 1] == '\n';
         const std::size_t brace = text.find_first_not_of(" \t", at + section.size());
         if (startsLine && brace != std::string::npos && text[brace] == '{') {
-            text.insert(brace + 1, line);
+            // At the section's end, so that it wins over the file's own key.
+            const std::size_t end = text.find('}', brace + 1);
+            text.insert(end != std::string::npos ? end : text.size(), line);
             return true;
         }
     }

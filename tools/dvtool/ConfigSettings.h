@@ -8,8 +8,9 @@
 
 namespace dvtool {
 
-// Puts "KEY: VALUE" right after SECTION's opening line in `text` (a new
-// section at the end when the text has none), ahead of the file's own keys.
+// Puts "KEY: VALUE" at the end of SECTION in `text` (a new section at the
+// end when the text has none), after the file's own keys: the later of two
+// equal keys is the one read, so the setting wins.
 // False for a setting that is not SECTION.KEY=VALUE or whose parts hold
 // characters the configuration syntax reserves.
 bool addSetting(std::string& text, const std::string& setting);

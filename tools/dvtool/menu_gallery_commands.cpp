@@ -11,6 +11,7 @@
 //   crop WxH TYPE: the viewer's crop of a picture of that size,
 //     "WxH wide 0|1";
 //   formattime SECONDS...: the music page's time text of each.
+//   library ..., weapon ...: see menu_gallery_pages.h.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "GameDataRootsScope.h"
 #include "NumberArgs.h"
 #include "dravel/fw/config/DravelConfig.h"
+#include "menu_gallery_pages.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/gamedata/ResidentEpk.h"
@@ -43,10 +45,13 @@ int runMenuGallery(const Arguments& args);
 const Command kMenuGallery{"menu gallery",
                            "top --data D [--set SECTION.KEY=VALUE]... | stamps --owned N | endings --clear WORD | "
                            "picture --data D [--set SECTION.KEY=VALUE]... tabs | crop WxH TYPE | "
-                           "formattime SECONDS...",
+                           "formattime SECONDS... | library title ID... | weapon --data D --weapons WORD [--in-play] "
+                           "[--set SECTION.KEY=VALUE]...",
                            "prints the gallery top's shown buttons in slot order, the stamp board's picture and "
                            "rewards for N stamps, the ending list's pictures for a game-clear word, the picture "
-                           "gallery's tabs, the viewer's crop of a picture size or the music page's time texts",
+                           "gallery's tabs, the viewer's crop of a picture size, the music page's time texts, the "
+                           "library's title pictures of entry numbers, or what the weapon gallery lists for a "
+                           "progress word",
                            runMenuGallery};
 const RegisterCommand kRegisterMenuGallery(kMenuGallery);
 
@@ -234,6 +239,12 @@ int runMenuGallery(const Arguments& args)
     }
     if (args[0] == "formattime") {
         return runFormatTime(args);
+    }
+    if (args[0] == "library") {
+        return runLibraryTitles(kMenuGallery, rest);
+    }
+    if (args[0] == "weapon") {
+        return runWeaponList(kMenuGallery, rest);
     }
     return usageError(kMenuGallery);
 }

@@ -144,6 +144,23 @@ void MenuApi::setImage(tvn::gui::GuiNode* parent, const char* name, const char* 
     });
 }
 
+float MenuApi::setImagePattern(tvn::gui::GuiNode* parent, const char* name, const char* textureName, std::int32_t index)
+{
+    const orlet::OlQID texture(textureName);
+    float height = -1.0f;
+    eachNamed(parent, name, [&](tvn::gui::GuiNode& node) {
+        if (tvn::gui::IGuiImageNode* face = node.asImageFace()) {
+            face->changeImageAsset(texture);
+            face->setChipIndex(index);
+            face->fitSizeToChip();
+            if (height < 0.0f) {
+                height = node.getSize()[1];
+            }
+        }
+    });
+    return height < 0.0f ? 0.0f : height;
+}
+
 void MenuApi::setImageIndex(tvn::gui::GuiNode* parent, const char* name, std::int32_t index)
 {
     eachNamed(parent, name, [index](tvn::gui::GuiNode& node) {

@@ -73,6 +73,10 @@ public:
     // The texture by its name; the pattern (frame) index.
     static void setImage(tvn::gui::GuiNode* parent, const char* name, const char* textureName);
     static void setImageIndex(tvn::gui::GuiNode* parent, const char* name, std::int32_t index);
+    // Both, then each image sized to that one pattern; the first image's
+    // height after (0 without one).
+    static float setImagePattern(tvn::gui::GuiNode* parent, const char* name, const char* textureName,
+                                 std::int32_t index);
     static void setSliderValue(tvn::gui::GuiNode* parent, const char* name, float value);
 
     // The display priority the table gives a layout name, none for a name

@@ -113,6 +113,10 @@ void MenuBase::attachLayout(tvn::gui::GuiMenu* layout)
     if (tvn::gui::GuiNode* signals = findChild("menu_signal")) {
         signals->hide(true);
     }
+    // A page may open in the update it loaded in (the title frame's gallery
+    // pages do), while the worker onLoaded started still makes its lists:
+    // the set-up reads them only once it is done.
+    finishWorkerNow();
     {
         // The set-up's clicks and moves make no sound.
         MenuSoundPlayer::ScopedSeMute mute;

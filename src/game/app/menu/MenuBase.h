@@ -73,8 +73,8 @@ public:
     // Loaded: the frame stores the layout, then calls onLoaded.
     void storeLayout(tvn::gui::GuiMenu* layout) { layout_ = layout; }
     // Open start: the layout is taken when none is held, its texts
-    // localised, buttons and scroll views set up, "menu_signal" hidden,
-    // then onSetup and the display priority.
+    // localised, buttons and scroll views set up, "menu_signal" hidden, a
+    // worker still running joined, then onSetup and the display priority.
     void attachLayout(tvn::gui::GuiMenu* layout);
     // Closed: the signal node and the layout are forgotten (after onTerm).
     void releaseLayout();

@@ -1,17 +1,23 @@
 #pragma once
-// The gallery pages the top gallery menu opens: the companion encyclopedia,
-// weapons and the library (the picture page is MenuGalleryPicture, the
-// ending page MenuGalleryEndingList, the flowchart of scenes MenuFlowchart,
-// the movies MenuGalleryMovie, the music MenuGalleryMusic).
+// The gallery pages the top gallery menu opens: the page base and the
+// companion encyclopedia (the picture page is MenuGalleryPicture, the ending
+// page MenuGalleryEndingList, the library MenuGalleryLibrary, the weapons
+// MenuGalleryWeapon, the flowchart of scenes MenuFlowchart, the movies
+// MenuGalleryMovie, the music MenuGalleryMusic).
 //
 // Stand-in: the system menus plug in here. Until they do each page holds, as
 // plain fields, the outputs the title and gallery frames read (close
 // requests, input timers); its per-update operation only advances its clock, a back
 // release asks it to close, and other input is counted.
 #include <cstdint>
+#include <functional>
 
 #include "game/app/menu/MenuBase.h"
 #include "tvn/gui/IGuiListComponent.h"
+
+namespace tvn::gui {
+class IGuiElement;
+}
 
 namespace mirel::app::menu {
 
@@ -29,7 +35,7 @@ public:
     // A release routed to the page (`back` the back input): until the page
     // plugs in, a back release asks it to close and is taken, any other is
     // counted and left.
-    bool onInput(bool back);
+    virtual bool onInput(bool back);
     // A release taken through the menu's input operation is handled as
     // onInput (a press is counted and left).
     bool onInputEnd(std::int32_t count, std::int32_t type) override;
@@ -37,22 +43,23 @@ public:
     std::int32_t inputs = 0;
     float guardTime = 0.0f;
     float elapsed = 0.0f;
+
+protected:
+    // The back of a page with a detail over its list: a release of `count`
+    // presses of `type`, taken when it is a quick back. It closes an open
+    // detail (`closeDetail`), else asks the page to close, with the cancel
+    // sound; a back after the close request is taken silently.
+    bool takeDetailBack(std::int32_t count, std::int32_t type, bool detailOpen,
+                        const std::function<void()>& closeDetail);
+    // A move of the view's focus: the focus sound unless `muted` (cleared
+    // here) or nothing moved; answers whether `next` is named `name`.
+    static bool focusMovedTo(tvn::gui::IGuiElement* previous, tvn::gui::IGuiElement* next, bool& muted,
+                             const char* name);
 };
 
 class MenuGalleryTalvek : public MenuGalleryPage {
 public:
     MenuGalleryTalvek() : MenuGalleryPage("talvek") {}
-};
-
-class MenuGalleryWeapon : public MenuGalleryPage {
-public:
-    MenuGalleryWeapon() : MenuGalleryPage("weapon") {}
-};
-
-class MenuGalleryLibrary : public MenuGalleryPage, public tvn::gui::IGuiListBehavior {
-public:
-    MenuGalleryLibrary() : MenuGalleryPage("library") {}
-    void onLoaded() override;
 };
 
 } // namespace mirel::app::menu

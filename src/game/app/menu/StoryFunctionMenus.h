@@ -16,6 +16,7 @@
 #include "game/app/menu/MenuCommonBg.h"
 #include "game/app/menu/MenuConfig.h"
 #include "game/app/menu/MenuFlowchart.h"
+#include "game/app/menu/MenuGalleryWeapon.h"
 #include "game/app/menu/MenuKeyGuide.h"
 #include "game/app/menu/MenuLoad.h"
 #include "game/app/menu/MenuSave.h"
@@ -33,11 +34,6 @@ public:
     MenuGalleryTalvekH() : MenuBase("f_talvek") {}
     void update(float dt) { elapsed += dt; }
     float elapsed = 0.0f;
-};
-
-class MenuGalleryWeaponH : public MenuBase {
-public:
-    MenuGalleryWeaponH() : MenuBase("f_weapon") {}
 };
 
 } // namespace mirel::app::menu

@@ -1,8 +1,10 @@
 // The list menus' workers: the library and music lists get their rows, and
 // the flowchart walks its chart, on a thread of their own that finishWorker
-// joins. Part of the ThreadSanitizer stage.
+// joins; a page's set-up waits for its worker. Part of the ThreadSanitizer
+// stage.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <stdexcept>
@@ -13,6 +15,7 @@
 #include "../gamedata/InstalledTable.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuFlowchart.h"
+#include "game/app/menu/MenuGalleryLibrary.h"
 #include "game/app/menu/MenuGalleryMusic.h"
 #include "game/app/menu/MenuGalleryPages.h"
 #include "tvn/gui/IGuiListComponent.h"
@@ -184,6 +187,40 @@ TEST_F(ListWorkers, ThrowingWorkerStillSignalsItsEnd)
     join(starting);
     EXPECT_TRUE(ran);
     EXPECT_EQ(starting.finishWorker(), 1);
+}
+
+// A page whose worker is still making its lists when its layout opens: the
+// title frame opens a gallery page the moment it loaded, so the set-up must
+// not run until the worker is done (else it fills a list still empty).
+class SlowListMenu : public menu::MenuBase {
+public:
+    SlowListMenu() : MenuBase("slowlist") {}
+    ~SlowListMenu() override { finishWorkerNow(); }
+    void onLoaded() override
+    {
+        startWorker([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            listMade_.store(true);
+        });
+    }
+    void onSetup() override { listSeenAtSetup = listMade_.load(); }
+    bool listSeenAtSetup = false;
+
+private:
+    std::atomic<bool> listMade_{false};
+};
+
+TEST_F(ListWorkers, SetUpWaitsForTheWorker)
+{
+    SlowListMenu page;
+    tvn::gui::GuiMenu* layout = load("slowlist", layoutOf(""));
+    page.storeLayout(layout);
+    page.onLoaded();
+    page.attachLayout(layout);
+    EXPECT_TRUE(page.listSeenAtSetup);
+    EXPECT_EQ(page.finishWorker(), 1);
+    page.onTerm();
+    page.releaseLayout();
 }
 
 } // namespace

@@ -100,6 +100,7 @@ std::int32_t SubFrameStory::updateStoryMenu(float dt)
         break;
     case kMenuWeapons:
         addGuard(menuStoryMain_.guardTime, dt);
+        addGuard(menuWeapon_.guardTime, dt);
         menuWeapon_.closeOnCancel();
         if (menuWeapon_.closeRequest || menuWeapon_.isClosing() || (menuStoryMain_.buttonBits & ~kButtonWeapons) != 0) {
             closeFunctionMenu("f_weapon");

@@ -23,7 +23,7 @@ class GuiMenu;
 class GuiWidget;
 class GutElement;
 
-class GuiMenuSection : public orlet::OlMemoryObjectAttr<>, public GuiWidgetSection {
+class GuiMenuSection final : public orlet::OlMemoryObjectAttr<>, public GuiWidgetSection {
 public:
     static constexpr std::int32_t kLandscape = 1;
     static constexpr std::int32_t kPortrait = 2;

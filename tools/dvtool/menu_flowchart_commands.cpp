@@ -20,6 +20,7 @@
 #include "ConfigSettings.h"
 #include "DataFolderOptions.h"
 #include "GameDataRootsScope.h"
+#include "ResidentTables.h"
 #include "GuiManagerScope.h"
 #include "dravel/fw/config/DravelConfig.h"
 #include "dravel/fw/util/EnginePaths.h"
@@ -154,12 +155,7 @@ int runSetup(const Arguments& args)
         return error.rfind("malformed", 0) == 0 ? usageError(kFlowchart) : failure(error);
     }
     ResidentEpk resident;
-    for (const std::int32_t set : {1, 0}) {
-        while (resident.LoadEpkAll(set) != ResidentEpk::kBatchDone) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-    ResidentEpk::setInstance(&resident);
+    loadResidentTables(resident);
     const GameDataRootsScope roots;
     for (const std::string& title : saw) {
         mirel::app::gamedata::cmn::GameDataRoot::instance()->system.contextsavemap[title] = "";

@@ -2,17 +2,16 @@
 #include "menu_gallery_pages.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "ConfigSettings.h"
 #include "DataFolderOptions.h"
 #include "GameDataRootsScope.h"
 #include "NumberArgs.h"
+#include "ResidentTables.h"
 #include "dravel/fw/config/DravelConfig.h"
 #include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
@@ -89,12 +88,7 @@ int runWeaponList(const Command& command, const Arguments& args)
         return error.rfind("malformed", 0) == 0 ? usageError(command) : failure(error);
     }
     ResidentEpk resident;
-    for (const std::int32_t set : {1, 0}) {
-        while (resident.LoadEpkAll(set) != ResidentEpk::kBatchDone) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-    ResidentEpk::setInstance(&resident);
+    loadResidentTables(resident);
     {
         const GameDataRootsScope roots;
         auto* product = mirel::app::gamedata::zym::GameDataRoot::instance();

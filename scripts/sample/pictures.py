@@ -4,8 +4,8 @@ input), and neither writer is let keep a date, so two runs write the same
 bytes."""
 import os
 
-from recipes import (ENGINE_GUI_TEXTURES, GUI_TEXTURE_FOLDER, GUI_TEXTURES, RESIDENT, SYSTEM, RecipeError, lines_of,
-                     place_of, plain_name, run, staging_folder)
+from recipes import (ENGINE_GUI_TEXTURES, GUI_TEXTURE_FOLDER, GUI_TEXTURES, PACKS, RESIDENT, SYSTEM, RecipeError,
+                     lines_of, name_in_folder, place_of, run, staging_folder)
 
 LABEL_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 # Words in Japanese (the shrine's fortune characters) need a CJK face.
@@ -55,6 +55,15 @@ def panel(name, width, height, colour):
             "-strokewidth", str(max(2, margin // 2)),
             "-draw", f"roundrectangle {margin},{margin} {width - margin},{height - margin} "
                      f"{margin * 4},{margin * 4}"] + label(name, max(12, height // 8))
+
+
+def flat(name, width, height, colour):
+    """The colour, opaque (no alpha to store), in a lighter frame, with the name."""
+    frame = max(2, min(width, height) // 30)
+    return ["-size", f"{width}x{height}", f"xc:#{colour}", "-fill", "none", "-stroke", lighter(colour),
+            "-strokewidth", str(frame),
+            "-draw", f"rectangle {frame},{frame} {width - 1 - frame},{height - 1 - frame}"] + \
+        label(name, max(12, height // 6))
 
 
 def text(lines, width, height, colour, font=LABEL_FONT):
@@ -145,7 +154,7 @@ def ring(width, height, colour):
 
 
 def drawing(name, kind, width, height, colour, where, words):
-    title = os.path.splitext(name)[0]
+    title = os.path.splitext(os.path.basename(name))[0]
     if kind in ("text", "text-ja"):
         if not words:
             raise RecipeError(f"{where}: a text picture needs its text after the colour")
@@ -165,6 +174,8 @@ def drawing(name, kind, width, height, colour, where, words):
         return figure(title, width, height, colour)
     if kind == "panel":
         return panel(title, width, height, colour)
+    if kind == "flat":
+        return flat(title, width, height, colour)
     if kind == "arrow":
         return arrow(width, height, colour)
     if kind == "ring":
@@ -193,7 +204,10 @@ def parse_line(number, fields):
         raise RecipeError(f"{where}: expected PLACE NAME KIND WIDTHxHEIGHT COLOUR")
     place, name, kind, size, colour = fields[:5]
     place_of(place, where, (RESIDENT, GUI_TEXTURES, SYSTEM, ENGINE_GUI_TEXTURES))
-    plain_name(name, where)
+    name_in_folder(name, where)
+    # The packs hold no folders (mkfileinfo packs one folder's files).
+    if place in PACKS and "/" in name:
+        raise RecipeError(f"{where}: a packed picture has no folder")
     if not name.endswith((".webp", ".png")):
         raise RecipeError(f"{where}: {name} is neither .webp nor .png")
     try:
@@ -218,8 +232,8 @@ def picture_jobs(recipe, staging, resource_root, system_root, engine_gui_root, c
     for number, fields in lines_of(recipe):
         place, name, arguments = parse_line(number, fields)
         folder = loose.get(place) or staging_folder(staging, place)
-        os.makedirs(folder, exist_ok=True)
         target = os.path.join(folder, name)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
         jobs.append(lambda a=arguments, t=target: write_picture(a, t, convert, cwebp))
     return jobs
 

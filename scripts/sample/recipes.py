@@ -56,6 +56,20 @@ def plain_name(name, where):
     return name
 
 
+def name_in_folder(name, where):
+    """A plain file name, or one folder and a plain file name ("50_weapon/
+    sabre.webp"): no deeper folders, no empty parts, nothing absolute."""
+    folder, separator, file = name.partition("/")
+    if not separator:
+        return plain_name(name, where)
+    try:
+        plain_name(folder, where)
+        plain_name(file, where)
+    except RecipeError:
+        raise RecipeError(f"{where}: '{name}' is not a file name or one folder and a file name") from None
+    return name
+
+
 def place_of(place, where, extra=()):
     if place not in PACKS + extra:
         raise RecipeError(f"{where}: unknown place '{place}' (one of {', '.join(PACKS + extra)})")

@@ -7,6 +7,7 @@
 #include "tvn/gui/GuiWidget.h"
 #include "../gut/GutDocument.h"
 #include "tvn/gui/ImageAsset.h"
+#include "../texture/ImageAssetUse.h"
 
 namespace tvn::gui::drawing {
 namespace {
@@ -127,22 +128,20 @@ ImageAsset* findAsset(const GuiNode& node, const orlet::OlQID& label, bool markM
     return asset;
 }
 
-ImageAsset* changeAsset(const GuiNode& node, ImageAsset* current, const orlet::OlQID& label)
+void changeAsset(const GuiNode& node, ImageAssetUse& use, const orlet::OlQID& label)
 {
-    if (current != nullptr && current->getLabel() == label) {
+    if (ImageAsset* current = use.get(); current != nullptr && current->getLabel() == label) {
         current->ensureLoaded();
-        return current;
+        return;
     }
     ImageAsset* next = findAsset(node, label, false);
     if (next != nullptr) {
         next->ensureLoaded();
     }
     // The old texture goes only after the new one is requested, so a shared
-    // texture is not dropped and loaded again.
-    if (current != nullptr && current != next) {
-        current->unload();
-    }
-    return next;
+    // texture is not dropped and loaded again, and only when no other node
+    // still draws from it.
+    use.switchTo(next);
 }
 
 bool acceptChipIndex(const GuiNode& node, const ImageAsset* asset, std::int32_t index)

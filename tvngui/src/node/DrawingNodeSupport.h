@@ -15,6 +15,7 @@ namespace tvn::gui {
 class GuiNode;
 class GutElement;
 class ImageAsset;
+class ImageAssetUse;
 
 namespace drawing {
 
@@ -65,10 +66,11 @@ const GutElement* findOwnProperties(const GutElement& element, const GutElement*
 // without widget. A missing asset marks the widget's unresolved-asset flag
 // when `markMissing`.
 ImageAsset* findAsset(const GuiNode& node, const orlet::OlQID& label, bool markMissing);
-// Switches `current` to the asset labelled `label`: the same asset is only
-// made sure to be loaded; another is looked up, loaded, and then the old
-// one's texture is unloaded. Answers the node's new asset (may be null).
-ImageAsset* changeAsset(const GuiNode& node, ImageAsset* current, const orlet::OlQID& label);
+// Switches the node's hold `use` to the asset labelled `label`: the same
+// asset is only made sure to be loaded; another is looked up and loaded, and
+// then the old one is unloaded unless another node still holds it. The new
+// asset may be null.
+void changeAsset(const GuiNode& node, ImageAssetUse& use, const orlet::OlQID& label);
 // Whether a chip index may be stored: any index without an asset; with one,
 // only 0 to chip count - 1. A refused index other than 0 logs
 // "未解決のチップインデックス : %s %s:%d".

@@ -174,7 +174,7 @@ void ImageNode::setImageAssetLabel(const orlet::OlQID& label)
 void ImageNode::changeImageAsset(const orlet::OlQID& label)
 {
     label_ = label;
-    asset_ = drawing::changeAsset(*this, asset_, label);
+    drawing::changeAsset(*this, asset_, label);
 }
 
 void ImageNode::setTextureUv(std::int64_t textureId, float left, float top, float right, float bottom)
@@ -197,8 +197,9 @@ void ImageNode::clearImage()
 {
     clearTextureId();
     releaseTexture();
-    unloadImage();
-    asset_ = nullptr;
+    // Other nodes may still draw from the asset: only its last holder drops
+    // the texture.
+    asset_.switchTo(nullptr);
     uv_.reset();
     fitted_.reset();
 }

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "../draw/GuiDrawTypes.h"
+#include "../texture/ImageAssetUse.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiImageNode.h"
 #include "tvn/gui/Matrix4.h"
 
 namespace tvn::gui {
 
-class ImageAsset;
 class ImageNodeData;
 
 class ImageNode : public GuiNode, public IGuiImageNode {
@@ -147,7 +147,7 @@ private:
     std::unique_ptr<Rect4> uv_;
     std::unique_ptr<Rect4> fitted_;
     TextureRef texture_;
-    ImageAsset* asset_ = nullptr;
+    ImageAssetUse asset_;
     std::int64_t textureId_ = -1;
     float saturation_ = 0.0f;
     float shearRange_ = 0.0f;

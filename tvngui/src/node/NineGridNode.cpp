@@ -62,7 +62,7 @@ void NineGridNode::setImageAssetLabel(const orlet::OlQID& label)
 void NineGridNode::changeImageAsset(const orlet::OlQID& label)
 {
     label_ = label;
-    asset_ = drawing::changeAsset(*this, asset_, label);
+    drawing::changeAsset(*this, asset_, label);
 }
 
 void NineGridNode::loadImage()

@@ -9,13 +9,13 @@
 
 #include "orlet/OlQID.h"
 #include "../draw/GuiDrawTypes.h"
+#include "../texture/ImageAssetUse.h"
 #include "tvn/gui/GuiNode.h"
 #include "IGuiNineGridNode.h"
 #include "tvn/gui/Matrix4.h"
 
 namespace tvn::gui {
 
-class ImageAsset;
 class NineGridNodeData;
 
 class NineGridNode : public GuiNode, public IGuiNineGridNode {
@@ -102,7 +102,7 @@ private:
     std::array<float, 6> colorBlock_{0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f};
     orlet::OlQID label_;
     RectOffset rectOffset_{0, 0, 0, 0};
-    ImageAsset* asset_ = nullptr;
+    ImageAssetUse asset_;
     std::int16_t chipIndex_ = 0;
     float saturation_ = 0.0f;
     float shearRange_ = 0.0f;

@@ -81,7 +81,7 @@ void NumericalNode::setImageAssetLabel(const orlet::OlQID& label)
 void NumericalNode::changeImageAsset(const orlet::OlQID& label)
 {
     label_ = label;
-    asset_ = drawing::changeAsset(*this, asset_, label);
+    drawing::changeAsset(*this, asset_, label);
 }
 
 void NumericalNode::loadImage()

@@ -19,10 +19,9 @@
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiNodeFaces.h"
 #include "tvn/gui/Matrix4.h"
+#include "../texture/ImageAssetUse.h"
 
 namespace tvn::gui {
-
-class ImageAsset;
 
 class NumericalNode : public GuiNode, public IGuiNumericalNode {
 public:
@@ -134,7 +133,7 @@ private:
     Text text_{};
     std::int32_t alignment_ = kLeftTop;
     // The widget's; never deleted here.
-    ImageAsset* asset_ = nullptr;
+    ImageAssetUse asset_;
     float saturation_ = 0.0f;
     float shearRange_ = 0.0f;
     bool usePrice_ = false;

@@ -14,6 +14,7 @@
 #include "../gamedata/InstalledTable.h"
 #include "RecordingMenuSounds.h"
 #include "SansFont.h"
+#include "TitleListLayout.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/menu/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
@@ -30,52 +31,22 @@ namespace {
 
 namespace menu = mirel::app::menu;
 namespace gamedata = mirel::app::gamedata;
+using titlelist::atlas;
+using titlelist::image;
+using titlelist::size;
+using titlelist::titleList;
 using tvn::gui::GuiNode;
 
 constexpr const char* kDecide = "create se01_decide.fcd 1";
 constexpr const char* kCancel = "create se02_cancel.fcd 1";
 
-// Chip i of "libtxt01" is 30 + i tall, of "libtxt02" 70 + i; the focused
-// atlases have the same chips.
-std::string atlas(const char* label, int chips, int baseHeight)
-{
-    std::string list;
-    for (int i = 0; i < chips; ++i) {
-        list += "<Chip><Position><X>0</X><Y>0</Y></Position><Size><W>300</W><H>" + std::to_string(baseHeight + i) +
-                "</H></Size></Chip>";
-    }
-    return std::string("<Asset><ChipList>") + list + "</ChipList><Label>" + label + "</Label><Path>" + label +
-           ".png</Path></Asset>";
-}
-
-std::string image(const char* name)
-{
-    return std::string("<ImageNode><Name>") + name + "</Name><Children/><NoTexture>true</NoTexture></ImageNode>";
-}
-
-std::string size(int w, int h)
-{
-    return "<Size><W>" + std::to_string(w) + "</W><H>" + std::to_string(h) + "</H></Size>";
-}
-
-// "lst_library" (items "lit_library": "image", "image_on", "col_library",
-// "focus", "select") and the detail "info" with "slv_info" 300 x 100 (its
-// text "text" and bar "but_bar" 12 x 100); "menu_dtl" beside.
+// "lst_library" (items "lit_library" with "col_library") and the detail
+// "info" with "slv_info" 300 x 100 (its text "text" and bar "but_bar"
+// 12 x 100); "menu_dtl" beside. Chip i of "libtxt01" is 30 + i tall, of
+// "libtxt02" 70 + i; the focused atlases have the same chips.
 std::string libraryLayer()
 {
-    const std::string item = "<ListItemComponentNode><Name>lit_library</Name>" + size(400, 50) +
-                             "<Children><CollisionNode><Name>col_library</Name>" + size(400, 50) + "</CollisionNode>" +
-                             image("image") + image("image_on") + image("focus") + image("select") +
-                             "</Children><CollisionName>col_library</CollisionName>"
-                             "</ListItemComponentNode>";
-    const std::string list = "<ListComponentNode><Name>lst_library</Name>" + size(400, 300) + "<Children>" + item +
-                             "<ScrollviewComponentNode><Name>view_rows</Name>" + size(400, 300) +
-                             "<Children><ComponentNode><Name>view</Name>" + size(400, 300) +
-                             "</ComponentNode><CollisionNode><Name>hit</Name>" + size(400, 300) +
-                             "</CollisionNode></Children><ViewName>view</ViewName><CollisionName>hit</CollisionName>"
-                             "</ScrollviewComponentNode></Children><ItemName>lit_library</ItemName>"
-                             "<ViewName>view_rows</ViewName><DefaultXNum>1</DefaultXNum><DefaultYNum>6</DefaultYNum>"
-                             "</ListComponentNode>";
+    const std::string list = titleList("lst_library", "lit_library", "col_library");
     const std::string info = "<WidgetNode><Name>info</Name><Children><ScrollviewComponentNode><Name>slv_info</Name>" +
                              size(300, 100) + "<Children><ComponentNode><Name>view</Name>" + size(300, 100) +
                              "<Children><TextNode><Name>text</Name>" + size(300, 20) +

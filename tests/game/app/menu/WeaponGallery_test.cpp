@@ -13,6 +13,7 @@
 #include "../gamedata/InstalledTable.h"
 #include "RecordingMenuSounds.h"
 #include "SansFont.h"
+#include "TitleListLayout.h"
 #include "dravel/fw/config/DravelConfig.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
@@ -32,36 +33,19 @@ namespace {
 namespace menu = mirel::app::menu;
 namespace gamedata = mirel::app::gamedata;
 namespace DravelConfig = dravel::fw::util::DravelConfig;
+using titlelist::atlas;
+using titlelist::image;
+using titlelist::size;
+using titlelist::titleList;
 using tvn::gui::GuiNode;
 
 constexpr const char* kDecide = "create se01_decide.fcd 1";
 constexpr const char* kCancel = "create se02_cancel.fcd 1";
 
-std::string size(int w, int h)
-{
-    return "<Size><W>" + std::to_string(w) + "</W><H>" + std::to_string(h) + "</H></Size>";
-}
-
-std::string image(const char* name)
-{
-    return std::string("<ImageNode><Name>") + name + "</Name><Children/><NoTexture>true</NoTexture></ImageNode>";
-}
-
 std::string text(const char* name, int height)
 {
     return std::string("<TextNode><Name>") + name + "</Name>" + size(300, height) +
            "<Children/><FontName>sans</FontName><FontSize>16</FontSize></TextNode>";
-}
-
-// Chip n - 1 of the title atlases is 40 + n tall.
-std::string atlas(const char* label)
-{
-    std::string chips;
-    for (int n = 1; n <= 17; ++n) {
-        chips += "<Chip><Position><X>0</X><Y>0</Y></Position>" + size(300, 40 + n) + "</Chip>";
-    }
-    return std::string("<Asset><ChipList>") + chips + "</ChipList><Label>" + label + "</Label><Path>" + label +
-           ".png</Path></Asset>";
 }
 
 // One weapon page: opening and closing labels, a scroll view 300 x 200
@@ -91,25 +75,16 @@ std::string page(int n)
            timeline + "</WidgetNode>";
 }
 
+// The list "lst_weapon" (items "lit_weapon" with "col_weapon") and the
+// seventeen pages; chip n - 1 of the title atlases is 40 + n tall.
 std::string weaponLayer()
 {
-    const std::string item = "<ListItemComponentNode><Name>lit_weapon</Name>" + size(400, 50) +
-                             "<Children><CollisionNode><Name>col_weapon</Name>" + size(400, 50) + "</CollisionNode>" +
-                             image("image") + image("image_on") + image("focus") + image("select") +
-                             "</Children><CollisionName>col_weapon</CollisionName></ListItemComponentNode>";
-    const std::string list = "<ListComponentNode><Name>lst_weapon</Name>" + size(400, 300) + "<Children>" + item +
-                             "<ScrollviewComponentNode><Name>view_rows</Name>" + size(400, 300) +
-                             "<Children><ComponentNode><Name>view</Name>" + size(400, 300) +
-                             "</ComponentNode><CollisionNode><Name>hit</Name>" + size(400, 300) +
-                             "</CollisionNode></Children><ViewName>view</ViewName><CollisionName>hit</CollisionName>"
-                             "</ScrollviewComponentNode></Children><ItemName>lit_weapon</ItemName>"
-                             "<ViewName>view_rows</ViewName><DefaultXNum>1</DefaultXNum><DefaultYNum>6</DefaultYNum>"
-                             "</ListComponentNode>";
+    const std::string list = titleList("lst_weapon", "lit_weapon", "col_weapon");
     std::string pages = "<WidgetNode><Name>origin</Name><Children/></WidgetNode>";
     for (int n = 1; n <= 17; ++n) {
         pages += page(n);
     }
-    return "<Layer><ImageAssets>" + atlas("weptxt01") + atlas("weptxt01sel") +
+    return "<Layer><ImageAssets>" + atlas("weptxt01", 17, 41) + atlas("weptxt01sel", 17, 41) +
            "</ImageAssets><Widgets><WidgetNode><Name>menu_old</Name><Children/></WidgetNode>"
            "<WidgetNode><Name>menu_root</Name><Children><WidgetNode><Name>info</Name><Children>" +
            pages + "</Children></WidgetNode>" + list + image("focus") +

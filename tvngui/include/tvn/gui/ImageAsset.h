@@ -21,6 +21,7 @@ namespace tvn::gui {
 
 class GuiServices;
 class GuiTexture;
+class ImageAssetUse;
 class GutElement;
 struct GuiAtlasSprite;
 struct GuiRectF;
@@ -109,6 +110,9 @@ public:
     bool isRunTime() const { return runTime_; }
 
 private:
+    // Only the holds of the drawing nodes count their holders.
+    friend class ImageAssetUse;
+
     // The texture rectangle R of a draw, in texture pixels.
     GuiRectF pixelRect(const GuiRectF& source, std::int32_t chip, bool useSource) const;
     // R of an asset without chips: the source (moved to the sprite), else
@@ -125,6 +129,8 @@ private:
     std::unique_ptr<ImageAssetChip[]> chips_;
     const GuiAtlasSprite* sprite_ = nullptr;
     GuiServices* manager_;
+    // The drawing nodes holding the asset (ImageAssetUse).
+    std::int32_t users_ = 0;
     std::int16_t chipCount_ = 0;
     bool convert16bit_ = false;
     bool clearAlphaZeroColor_ = false;

@@ -54,9 +54,17 @@ std::uint32_t& flagsWord()
 {
     return StoryFrameState::instance().saveBlockMask;
 }
-std::array<std::int32_t*, 3> jumpPositions()
+std::int32_t& flowLastRoute()
 {
-    return {&root().frameValue20, &root().frameValue21, &root().frameValue22};
+    return root().frameValue20;
+}
+std::int32_t& flowLastDay()
+{
+    return root().frameValue21;
+}
+std::int32_t& flowLastIndex()
+{
+    return root().frameValue22;
 }
 std::uint8_t& menusReady()
 {

@@ -261,14 +261,11 @@ void MenuFlowchart::setFocusScroll()
     // lie under line 0, routes 0 and 4 under line 1, route 2 under line 2.
     static constexpr std::array<std::size_t, flowtables::FLOW_ROUTE_MAX> kBandLine = {1, 0, 2, 0, 1};
     const GuiNode* band = dayColumns_[0].routeLines[kBandLine[static_cast<std::size_t>(scene->route)]];
-    if (band == nullptr) {
-        // Without the band line the button alone is brought into view.
-        scroll->scrollToNode(scene->node);
-        return;
-    }
-    const float b = band->getPosition()[1];
+    // Without its band line the button alone is brought into view.
+    const float bottom = band != nullptr ? band->getPosition()[1] + flowzoom::kBandDepth - own[1] * size[1] * 0.5f
+                                         : position[1] + own[1] * size[1];
     scrollDummy_->setPosition(std::floor((own[0] * size[0] + position[0] + flowzoom::kRightMargin) * chart[0]),
-                              std::floor((b + flowzoom::kBandDepth - own[1] * size[1] * 0.5f) * chart[1]));
+                              std::floor(bottom * chart[1]));
     scroll->scrollToNode(scrollDummy_);
 }
 

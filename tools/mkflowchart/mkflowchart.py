@@ -55,7 +55,8 @@ PER_ROW = 6
 BAND_OF_ROUTE = [1, 0, 2, 0, 1]
 # The band's scenes start below its line, clear of the day labels.
 BAND_TOP = 50
-MARGIN = 60
+# Room left of the first day for the route labels.
+MARGIN = 100
 
 
 def scene_groups(max_day):
@@ -180,10 +181,10 @@ def image(name, x, y, w, h, colour=None):
                 extra=mul + "<ImageAssetLabel></ImageAssetLabel><NoTexture>true</NoTexture>")
 
 
-def text(name, x, y, w, h):
+def text(name, x, y, w, h, size=20):
     return ("<TextNode><Name>%s</Name><Position><X>%d</X><Y>%d</Y></Position><Size><W>%d</W><H>%d</H></Size>"
-            "<Children/><FontName>DejaVuSans</FontName><FontSize>20</FontSize><TextColorValue>FFFFFF</TextColorValue>"
-            "</TextNode>" % (name, x, y, w, h))
+            "<Children/><FontName>DejaVuSans</FontName><FontSize>%d</FontSize><TextColorValue>FFFFFF</TextColorValue>"
+            "</TextNode>" % (name, x, y, w, h, size))
 
 
 def write_layout(small, icon_keys=None, atlas=False):
@@ -252,10 +253,11 @@ def write_layout(small, icon_keys=None, atlas=False):
                    for d in range(16) if d <= max_day for r in range(4)]
     day_labels = [node("WidgetNode", "day%02d" % d, day_x[d], 10, 160, 30, text("txt_day", 0, 0, 160, 30))
                   for d in range(16) if d <= max_day]
-    route_labels = [node("WidgetNode", label, 4, 0, 36, 120, image("face", 0, 0, 36, 120))
+    route_labels = [node("WidgetNode", label, 4, 0, 20, 120, image("face", 0, 0, 20, 120))
                     for label in ROUTE_LABELS]
     chart = "".join(buttons + lines + branch_nodes)
-    content = (node("WidgetNode", "flowchart", 0, 0, width, height, image("scroll_dummy", 0, 0, 4, 4)) +
+    content = (node("WidgetNode", "flowchart", 0, 0, width, height,
+                                node("WidgetNode", "scroll_dummy", 0, 0, 4, 4)) +
                node("WidgetNode", "flw_main", 0, 0, width, height,
                     node("WidgetNode", "flw_data", 0, 0, width, height, chart) + "".join(day_lines + route_lines)) +
                node("WidgetNode", "day_text", 0, 0, width, height, "".join(day_labels)) +
@@ -272,17 +274,17 @@ def write_layout(small, icon_keys=None, atlas=False):
     info = node("WidgetNode", "menu_info", 0, 600, 1280, 120,
                 image("panel", 0, 0, 1280, 120, "panel") +
                 node("WidgetNode", "info", 0, 0, 1280, 120,
-                     info_thumb + text("txt_title", 190, 10, 700, 40) + text("txt_msg", 190, 58, 1060, 56)))
+                     info_thumb + text("txt_title", 190, 10, 700, 40) + text("txt_msg", 190, 58, 1060, 56, 18)))
     # The cursor frames the current scene: drawn at half the chart's scale,
     # so its pieces are twice the button's size (8 units around it); its
     # marker and the status mark keep their size on screen.
     frame_w, frame_h = (BUTTON_W + 16) * 2, (BUTTON_H + 16) * 2
     edges = "".join(image(name, x, y, w, h, "cursor") for name, x, y, w, h in (
-        ("edge_top", -16, -16, frame_w, 6), ("edge_bottom", -16, frame_h - 22, frame_w, 6),
-        ("edge_left", -16, -16, 6, frame_h), ("edge_right", frame_w - 22, -16, 6, frame_h)))
+        ("edge_top", -16, -16, frame_w, 10), ("edge_bottom", -16, frame_h - 26, frame_w, 10),
+        ("edge_left", -16, -16, 10, frame_h), ("edge_right", frame_w - 26, -16, 10, frame_h)))
     focus = node("WidgetNode", "focus_win", 0, 0, frame_w, frame_h,
                  node("WidgetNode", "focus_win", 0, 0, frame_w, frame_h, edges) +
-                 image("cursor", -40, -40, 48, 48) +
+                 image("cursor", -36, -36, 32, 32) +
                  node("WidgetNode", "icon_wn", frame_w - 40, -40, 40, 40, image("icon_koryaku", 0, 0, 40, 40)))
     back = node("WidgetNode", "menu_back", 0, 0, 1280, 720, image("face", 0, 0, 1280, 720, "back"))
     zoom_keys = ("<TextNode><Name>txt_zoom</Name><Position><X>0</X><Y>0</Y></Position><Size><W>300</W>"

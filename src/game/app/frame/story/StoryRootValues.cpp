@@ -28,7 +28,7 @@ std::int32_t& loadKind()
 }
 std::array<std::int32_t, 3>& flowJump()
 {
-    return root().pendingPosition1;
+    return flowdata::flowJump(root());
 }
 std::array<std::int32_t, 4>& debugJump()
 {
@@ -54,17 +54,21 @@ std::uint32_t& flagsWord()
 {
     return StoryFrameState::instance().saveBlockMask;
 }
+std::array<std::int32_t*, 3> jumpPositions()
+{
+    return {&root().frameValue20, &root().frameValue21, &root().frameValue22};
+}
 std::int32_t& flowLastRoute()
 {
-    return root().frameValue20;
+    return root().lastFlowchartPick[0];
 }
 std::int32_t& flowLastDay()
 {
-    return root().frameValue21;
+    return root().lastFlowchartPick[1];
 }
 std::int32_t& flowLastIndex()
 {
-    return root().frameValue22;
+    return root().lastFlowchartPick[2];
 }
 std::uint8_t& menusReady()
 {

@@ -32,9 +32,10 @@ inline void setMessageWindowVisible(std::int32_t value)
 }
 // The root's flags word; while any bit is set saving is not allowed.
 std::uint32_t& flagsWord();
+// The three positions of a flowchart jump, set back at each start.
+std::array<std::int32_t*, 3> jumpPositions();
 // The scene last confirmed on the flowchart outside the story (route, day
 // counted from 1, index; -1 each when none): the chart opens there again.
-// A story start that is no replay sets them back.
 std::int32_t& flowLastRoute();
 std::int32_t& flowLastDay();
 std::int32_t& flowLastIndex();

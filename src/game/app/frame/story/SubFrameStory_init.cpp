@@ -201,9 +201,9 @@ void SubFrameStory::initResources()
     floatTunable("ing_timeline_close_time", timelineCloseTime_);
 
     if (!rootvalues::sceneReplayMode()) {
-        rootvalues::flowLastRoute() = -1;
-        rootvalues::flowLastDay() = -1;
-        rootvalues::flowLastIndex() = -1;
+        for (std::int32_t* position : rootvalues::jumpPositions()) {
+            *position = -1;
+        }
     }
     if (!frame.isFirstBoot()) {
         pushWaiting();

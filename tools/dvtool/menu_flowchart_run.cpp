@@ -66,7 +66,8 @@ int runFlowchartZoom(const Arguments& args)
         }
     }
     constexpr int kValues = 5;
-    if (given != kValues || direction == 0 || dt <= 0.0f || scales.chartMax < scales.chartMin || scales.zoomTime < 0.0f) {
+    if (given != kValues || direction == 0 || dt <= 0.0f || scales.chartMax < scales.chartMin ||
+        scales.zoomTime < 0.0f) {
         return usageError(kZoom);
     }
     scales.chartRange = scales.chartMax - scales.chartMin;

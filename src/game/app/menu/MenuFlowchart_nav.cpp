@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "dravel/fw/platform/Host.h"
 #include "dravel/fw/platform/ProcessEntry.h"
 #include "dravel/fw/time/ScopeTimer.h"
+#include "dravel/fw/view/View.h"
 #include "game/app/debug/DebugAssert.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/frame/story/StoryRootValues.h"

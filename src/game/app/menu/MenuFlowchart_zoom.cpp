@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dravel/fw/platform/Host.h"
 #include "dravel/fw/platform/ProcessEntry.h"
 #include "dravel/fw/time/ScopeTimer.h"
 #include "dravel/fw/util/Assert.h"

@@ -8,52 +8,39 @@
 //     the chart of D's layout "flowchart" opened over fresh progress that
 //     has reached the titles given: "open N locked N links N", and
 //     "achievement achievement_0020" when the set-up queued it;
+//   flowchart zoom and nav: menu_flowchart_run.cpp;
 //   flowscene NAME...: each button name's scene number, "-" when none;
 //   scenetitle TITLE: "<found> route=R day=D index=I key=K".
-#include <chrono>
+#include <array>
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <thread>
 
 #include "Command.h"
-#include "ConfigSettings.h"
-#include "DataFolderOptions.h"
-#include "GameDataRootsScope.h"
-#include "ResidentTables.h"
-#include "GuiManagerScope.h"
-#include "dravel/fw/config/DravelConfig.h"
-#include "dravel/fw/util/EnginePaths.h"
-#include "game/app/gamedata/ResidentEpk.h"
-#include "game/app/gamedata/cmn/GameDataRoot.h"
+#include "FlowchartChartRun.h"
 #include "game/app/menu/FlowchartKeys.h"
 #include "game/app/menu/FlowchartTables.h"
-#include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuFlowchart.h"
 #include "game/app/menu/ScenarioUtil.h"
 #include "game/app/timeline/FlowSceneOrder.h"
 #include "hiscore/HiScore.h"
-#include "tvn/gui/GuiMenu.h"
-#include "tvn/gui/GuiTransitionManager.h"
-#include "tvn/gui/IGuiBehavior.h"
 
 namespace dvtool {
 namespace {
 
 namespace flowkeys = mirel::app::menu::flowkeys;
 namespace flowtables = mirel::app::menu::flowtables;
-using mirel::app::gamedata::ResidentEpk;
 using mirel::app::menu::MenuFlowchart;
 
 int runFlowchart(const Arguments& args);
 int runFlowScene(const Arguments& args);
 int runSceneTitle(const Arguments& args);
 
-const Command kFlowchart{"menu flowchart",
-                         "tables | key K | setup --data D [--saw TITLE]... [--set SECTION.KEY=VALUE]...",
-                         "prints the flowchart's table sizes, a scene key's record place and pad neighbours, or the "
-                         "open, locked and shown counts of the chart of D over progress that reached the titles",
-                         runFlowchart};
+const Command kFlowchart{
+    "menu flowchart",
+    "tables | key K | setup --data D [--saw TITLE]... [--set SECTION.KEY=VALUE]... | zoom ... | nav ...",
+    "prints the flowchart's table sizes, a scene key's record place and pad neighbours, or the "
+    "open, locked and shown counts of the chart of D over progress that reached the titles",
+    runFlowchart};
 const Command kFlowScene{"menu flowscene", "NAME...",
                          "prints the flowchart's scene number of each button name (\"-\" when none)", runFlowScene};
 const Command kSceneTitle{"menu scenetitle", "TITLE",
@@ -62,11 +49,7 @@ const RegisterCommand kRegisterFlowchart(kFlowchart);
 const RegisterCommand kRegisterFlowScene(kFlowScene);
 const RegisterCommand kRegisterSceneTitle(kSceneTitle);
 
-constexpr const char* kGuiRoot = "data/root/data/tolvan/release/root/resident/gui";
 constexpr const char* kAllOpenAchievement = "achievement_0020";
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kMaxUpdates = 600;
-constexpr auto kWorkerTimeout = std::chrono::seconds(60);
 
 const char* orNone(const char* text)
 {
@@ -93,114 +76,22 @@ int printKey(const std::string& key)
     return kExitOk;
 }
 
-// Hands the chart's layout to the menu as a host frame does: stored and
-// walked when loaded, attached (the walk joined) when it opens.
-class ChartHost final : public tvn::gui::IGuiBehavior {
-public:
-    explicit ChartHost(MenuFlowchart& chart) : chart_(chart) {}
-
-    void onLoadedMenu(tvn::gui::GuiMenu* menu) override
-    {
-        if (isChart(menu)) {
-            chart_.storeLayout(menu);
-            chart_.onLoaded();
-        }
-    }
-    void onOpenMenu(tvn::gui::GuiMenu* menu, std::int32_t) override
-    {
-        if (!isChart(menu)) {
-            return;
-        }
-        const auto deadline = std::chrono::steady_clock::now() + kWorkerTimeout;
-        while (chart_.finishWorker() == 0 && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        chart_.attachLayout(menu);
-        opened = true;
-    }
-
-    bool opened = false;
-
-private:
-    bool isChart(const tvn::gui::GuiMenu* menu) const
-    {
-        return menu != nullptr && menu->getName() == orlet::OlQID(chart_.layoutName().c_str());
-    }
-
-    MenuFlowchart& chart_;
-};
-
 int runSetup(const Arguments& args)
 {
-    Arguments folderArgs;
-    Arguments settings;
-    Arguments saw;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if ((args[i] == "--set" || args[i] == "--saw") && i + 1 < args.size()) {
-            (args[i] == "--set" ? settings : saw).push_back(args[i + 1]);
-            ++i;
-        } else {
-            folderArgs.push_back(args[i]);
-        }
-    }
-    DataFolderOptions options;
-    std::size_t next = 0;
-    if (!readDataFolderOptions(folderArgs, options, next) || next != folderArgs.size()) {
+    ChartRunOptions options;
+    if (!readChartRunOptions(args, options) || !options.steps.empty() || !options.start.empty() || options.inStory) {
         return usageError(kFlowchart);
     }
-    attachStderrSink();
-    applyDataFolderOptions(options);
-    std::string error;
-    if (!loadConfigWithSettings(settings, error)) {
-        return error.rfind("malformed", 0) == 0 ? usageError(kFlowchart) : failure(error);
-    }
-    ResidentEpk resident;
-    loadResidentTables(resident);
-    const GameDataRootsScope roots;
-    for (const std::string& title : saw) {
-        mirel::app::gamedata::cmn::GameDataRoot::instance()->system.contextsavemap[title] = "";
-    }
-    hiscore::clearPendingAchievements();
-    mirel::app::menu::MenuApi::initialize();
-    int result = kExitOk;
-    {
-        const GuiNodeFactoryScope factory;
-        const std::filesystem::path data = std::filesystem::absolute(options.dataDirectory);
-        const GuiManagerPtr gui = makeRootedGuiManager((data / kGuiRoot).lexically_normal().string());
-        // The game's layers, as the main frame reads them.
-        gui->setRootPath((data / kGuiRoot).lexically_normal().string(), "_cm");
-        MenuFlowchart chart;
-        ChartHost host(chart);
-        gui->setBehavior(&host);
-        if (!gui->getTransitionManager()->pushOpen(gui->makeQID("flowchart"), 0, 0.0f)) {
-            result = failure("no layout \"flowchart\" under " + (data / kGuiRoot).string());
-        }
-        for (int update = 0; result == kExitOk && !host.opened && update < kMaxUpdates; ++update) {
-            gui->update(kFrame);
-        }
-        if (result == kExitOk && !host.opened) {
-            result = failure("the flowchart did not open");
-        } else if (result == kExitOk) {
-            const MenuFlowchart::SetupCounts& counts = chart.setupCounts();
-            std::printf("open %d locked %d links %d\n", counts.open, counts.locked, counts.links);
-            for (const std::string& queued : hiscore::pendingAchievements()) {
-                if (queued == kAllOpenAchievement) {
-                    std::printf("achievement %s\n", queued.c_str());
-                }
+    return runOnOpenedChart(options, kFlowchart, [](MenuFlowchart& chart) {
+        const MenuFlowchart::SetupCounts& counts = chart.setupCounts();
+        std::printf("open %d locked %d links %d\n", counts.open, counts.locked, counts.links);
+        for (const std::string& queued : hiscore::pendingAchievements()) {
+            if (queued == kAllOpenAchievement) {
+                std::printf("achievement %s\n", queued.c_str());
             }
         }
-        chart.onTerm();
-        chart.releaseLayout();
-        gui->setBehavior(nullptr);
-        gui->unloadMenu(gui->makeQID("flowchart"));
-    }
-    hiscore::clearPendingAchievements();
-    mirel::app::menu::MenuApi::initialize();
-    ResidentEpk::setInstance(nullptr);
-    dravel::fw::util::DravelConfig::unload();
-    dravel::fw::util::DravelConfig::setAppSectionName("");
-    std::fflush(stdout);
-    return result;
+        return kExitOk;
+    });
 }
 
 int runFlowchart(const Arguments& args)
@@ -216,6 +107,12 @@ int runFlowchart(const Arguments& args)
     }
     if (!args.empty() && args[0] == "setup") {
         return runSetup(Arguments(args.begin() + 1, args.end()));
+    }
+    if (!args.empty() && args[0] == "zoom") {
+        return runFlowchartZoom(Arguments(args.begin() + 1, args.end()));
+    }
+    if (!args.empty() && args[0] == "nav") {
+        return runFlowchartNav(Arguments(args.begin() + 1, args.end()));
     }
     return usageError(kFlowchart);
 }

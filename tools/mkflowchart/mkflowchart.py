@@ -11,7 +11,9 @@ in); --check fails (exit 1) when FILE differs from what --source writes.
 --layout writes DIR/flowchart.gut and DIR/f_flowchart.gut: a button per
 scene (with "img_thumb", "img_close" and an "icon" holding "icon_koryaku"),
 a line node per link, the branch nodes br0 to br159, the day lines, route
-guides and labels, "focus_win", "menu_info" and "scroll_dummy". --small
+guides and labels, the cursor "focus_win" (its frame, "cursor", "icon_wn"
+and "icon_koryaku"), the info panel "menu_info" (picture, title and
+summary), the zoom keys' guide in "menu_signal" and "scroll_dummy". --small
 keeps days 0 to 3 only (the tests' chart). The same input gives the same
 bytes.
 """
@@ -43,13 +45,18 @@ FIRST_BRANCHES = [
 ]
 
 ROUTE_LABELS = ["route_zym", "route_corvane", "route_lisset", "route_prologue"]
-# Geometry: a day column of COLUMN_W per band row, a band of BAND_H per route.
+# Geometry: a day column of PER_ROW cells a row; three route bands, each
+# under its band line (route_line of the day and 0, 1, 2; 3 closes the last):
+# the prologue (route 3, day 0) shares the top band with route 1 (from day
+# 2), route 0 the middle one with route 4 (day 16 alone), route 2 the last.
 CELL_W, CELL_H = 90, 60
 BUTTON_W, BUTTON_H = 64, 40
 PER_ROW = 6
-BAND_ROWS = [7, 5, 7, 1, 1]  # by route
-BAND_ORDER = [3, 0, 1, 2, 4]
-MARGIN = 60
+BAND_OF_ROUTE = [1, 0, 2, 0, 1]
+# The band's scenes start below its line, clear of the day labels.
+BAND_TOP = 50
+# Room left of the first day for the route labels.
+MARGIN = 100
 
 
 def scene_groups(max_day):
@@ -149,6 +156,7 @@ def node(kind, name, x, y, w, h, inner="", extra=""):
 COLOURS = {
     "img_thumb": (0.35, 0.52, 0.72), "img_close": (0.28, 0.28, 0.30), "guide": (0.30, 0.34, 0.40),
     "face": (0.20, 0.24, 0.30), "cursor": (1.0, 0.9, 0.4), "back": (0.08, 0.10, 0.14),
+    "panel": (0.05, 0.06, 0.09),
 }
 
 
@@ -173,10 +181,10 @@ def image(name, x, y, w, h, colour=None):
                 extra=mul + "<ImageAssetLabel></ImageAssetLabel><NoTexture>true</NoTexture>")
 
 
-def text(name, x, y, w, h):
+def text(name, x, y, w, h, size=20):
     return ("<TextNode><Name>%s</Name><Position><X>%d</X><Y>%d</Y></Position><Size><W>%d</W><H>%d</H></Size>"
-            "<Children/><FontName>DejaVuSans</FontName><FontSize>20</FontSize><TextColorValue>FFFFFF</TextColorValue>"
-            "</TextNode>" % (name, x, y, w, h))
+            "<Children/><FontName>DejaVuSans</FontName><FontSize>%d</FontSize><TextColorValue>FFFFFF</TextColorValue>"
+            "</TextNode>" % (name, x, y, w, h, size))
 
 
 def write_layout(small, icon_keys=None, atlas=False):
@@ -188,11 +196,17 @@ def write_layout(small, icon_keys=None, atlas=False):
     for d in range(17):
         day_x[d] = x
         x += column_w.get(d, CELL_W * PER_ROW if d <= max_day else 0)
-    # The prologue's band on top, where the chart opens.
-    band_y, y = [0] * len(BAND_ROWS), MARGIN
-    for route in BAND_ORDER:
-        band_y[route] = y
-        y += BAND_ROWS[route] * CELL_H
+    # The prologue's band on top, where the chart opens; a band is as deep as
+    # its largest day of scenes (of the whole chart, so both sizes match).
+    band_rows = [1, 1, 1]
+    for _, r, indices in scene_groups(16):
+        band_rows[BAND_OF_ROUTE[r]] = max(band_rows[BAND_OF_ROUTE[r]], (len(indices) + PER_ROW - 1) // PER_ROW)
+    line_y, y = [], MARGIN
+    for rows in band_rows:
+        line_y.append(y)
+        y += BAND_TOP + rows * CELL_H
+    line_y.append(y)
+    band_y = [line_y[BAND_OF_ROUTE[route]] + BAND_TOP for route in range(5)]
     width, height = x + MARGIN, y + MARGIN
     centre = {}
     buttons = []
@@ -231,17 +245,19 @@ def write_layout(small, icon_keys=None, atlas=False):
         link = next((row[0] for row in branches if n in (row[1], row[2]) and row[0] in placed), None)
         bx, by = placed[link] if link else (0, 0)
         branch_nodes.append(image("br%d" % n, bx, by, 6, 12, "branch"))
-    day_lines = [image("day_line%d" % d, day_x[d] + column_w.get(d, 0) - 2, 0, 3, height, "guide")
-                 for d in range(16) if d <= max_day]
-    route_lines = [image("route_line%d%d" % (d, r), day_x[d], band_y[BAND_ORDER[r + 1]] - 2, column_w.get(d, 0), 3,
-                         "guide")
+    # A day line opens its day's column; the one after the last day closes
+    # the chart.
+    day_lines = [image("day_line%d" % d, day_x[d] - 12, 0, 3, height, "guide")
+                 for d in range(16) if d <= max_day + 1]
+    route_lines = [image("route_line%d%d" % (d, r), day_x[d] - 12, line_y[r] - 2, column_w.get(d, 0), 3, "guide")
                    for d in range(16) if d <= max_day for r in range(4)]
-    day_labels = [node("WidgetNode", "day%02d" % d, day_x[d], 10, 200, 40, text("txt_day", 0, 0, 200, 40))
+    day_labels = [node("WidgetNode", "day%02d" % d, day_x[d], 10, 160, 30, text("txt_day", 0, 0, 160, 30))
                   for d in range(16) if d <= max_day]
-    route_labels = [node("WidgetNode", label, 4, band_y[r], 40, 120, image("face", 0, 0, 40, 120))
-                    for r, label in enumerate(ROUTE_LABELS)]
+    route_labels = [node("WidgetNode", label, 4, 0, 20, 120, image("face", 0, 0, 20, 120))
+                    for label in ROUTE_LABELS]
     chart = "".join(buttons + lines + branch_nodes)
-    content = (node("WidgetNode", "flowchart", 0, 0, width, height, image("scroll_dummy", 0, 0, 4, 4)) +
+    content = (node("WidgetNode", "flowchart", 0, 0, width, height,
+                                node("WidgetNode", "scroll_dummy", 0, 0, 4, 4)) +
                node("WidgetNode", "flw_main", 0, 0, width, height,
                     node("WidgetNode", "flw_data", 0, 0, width, height, chart) + "".join(day_lines + route_lines)) +
                node("WidgetNode", "day_text", 0, 0, width, height, "".join(day_labels)) +
@@ -251,15 +267,31 @@ def write_layout(small, icon_keys=None, atlas=False):
               "<CollisionNode><Name>hit</Name><Size><W>1280</W><H>600</H></Size></CollisionNode></Children>"
               "<ViewName>view</ViewName><CollisionName>hit</CollisionName></ScrollviewComponentNode>"
               % node("ComponentNode", "view", 0, 0, width, height, content))
+    # The current scene's picture (its cell of the atlas), title and summary.
+    info_thumb = (node("ImageNode", "img_thumb", 10, 10, 160, 90,
+                       extra="<ImageAssetLabel>%s</ImageAssetLabel>" % THUMB_ATLAS[0])
+                  if atlas else image("img_thumb", 10, 10, 160, 90))
     info = node("WidgetNode", "menu_info", 0, 600, 1280, 120,
+                image("panel", 0, 0, 1280, 120, "panel") +
                 node("WidgetNode", "info", 0, 0, 1280, 120,
-                     image("img_thumb", 10, 10, 160, 90) + text("txt_title", 190, 10, 1000, 40) +
-                     text("txt_msg", 190, 60, 1000, 40)))
-    focus = node("WidgetNode", "focus_win", 0, 0, 80, 56,
-                 node("WidgetNode", "focus_win", 0, 0, 80, 56) + image("cursor", 0, 0, 24, 24) +
-                 image("icon_wn", 60, 0, 16, 16))
+                     info_thumb + text("txt_title", 190, 10, 700, 40) + text("txt_msg", 190, 58, 1060, 56, 18)))
+    # The cursor frames the current scene: drawn at half the chart's scale,
+    # so its pieces are twice the button's size (8 units around it); its
+    # marker and the status mark keep their size on screen.
+    frame_w, frame_h = (BUTTON_W + 16) * 2, (BUTTON_H + 16) * 2
+    edges = "".join(image(name, x, y, w, h, "cursor") for name, x, y, w, h in (
+        ("edge_top", -16, -16, frame_w, 10), ("edge_bottom", -16, frame_h - 26, frame_w, 10),
+        ("edge_left", -16, -16, 10, frame_h), ("edge_right", frame_w - 26, -16, 10, frame_h)))
+    focus = node("WidgetNode", "focus_win", 0, 0, frame_w, frame_h,
+                 node("WidgetNode", "focus_win", 0, 0, frame_w, frame_h, edges) +
+                 image("cursor", -36, -36, 32, 32) +
+                 node("WidgetNode", "icon_wn", frame_w - 40, -40, 40, 40, image("icon_koryaku", 0, 0, 40, 40)))
     back = node("WidgetNode", "menu_back", 0, 0, 1280, 720, image("face", 0, 0, 1280, 720, "back"))
-    signal = node("WidgetNode", "menu_signal", 900, 680, 360, 40)
+    zoom_keys = ("<TextNode><Name>txt_zoom</Name><Position><X>0</X><Y>0</Y></Position><Size><W>300</W>"
+                 "<H>30</H></Size><Children/><FontName>DejaVuSans</FontName><FontSize>20</FontSize>"
+                 "<TextColorValue>C0C8D8</TextColorValue><BindDirect>m_flow_zoom</BindDirect>"
+                 "<DummyText>zoom</DummyText></TextNode>")
+    signal = node("WidgetNode", "menu_signal", 960, 610, 300, 30, zoom_keys)
     # "menu_back" is hidden while the chart is shown; "bg" stays under it.
     bg = image("bg", 0, 0, 1280, 720, "back")
     root = node("WidgetNode", "menu_root", 0, 0, 1280, 720, bg + back + scroll + info + focus + signal)

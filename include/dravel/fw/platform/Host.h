@@ -37,6 +37,9 @@ public:
     virtual int openWindow(int& framebufferWidth, int& framebufferHeight) = 0;
     virtual void setTitle(std::string_view title) = 0;
     virtual void setCursorVisible(bool visible) = 0;
+    // Moves the pointer to (x, y) in the pixels the window's cursor events
+    // report, held inside the window; a host without a pointer does nothing.
+    virtual void setCursorPos(int /*x*/, int /*y*/) {}
     // False when the host has no such cursor.
     virtual bool setCursorShape(CursorShape shape) = 0;
     virtual void framebufferSize(int& width, int& height) const = 0;

@@ -94,6 +94,17 @@ void GlfwHost::setCursorVisible(bool visible)
     }
 }
 
+void GlfwHost::setCursorPos(int x, int y)
+{
+    // The cursor events report framebuffer pixels; the window moves the
+    // pointer in its own units.
+    const WindowState& state = windowState();
+    const float scaleX = state.scaleX > 0.0f ? state.scaleX : 1.0f;
+    const float scaleY = state.scaleY > 0.0f ? state.scaleY : 1.0f;
+    platform::setCursorPos(static_cast<int>(static_cast<float>(x) / scaleX),
+                           static_cast<int>(static_cast<float>(y) / scaleY));
+}
+
 bool GlfwHost::setCursorShape(CursorShape shape)
 {
     return setStandardCursor(glfwShape(shape));

@@ -23,6 +23,7 @@ public:
     int openWindow(int& framebufferWidth, int& framebufferHeight) override;
     void setTitle(std::string_view title) override;
     void setCursorVisible(bool visible) override;
+    void setCursorPos(int x, int y) override;
     bool setCursorShape(CursorShape shape) override;
     void framebufferSize(int& width, int& height) const override;
     void setSwapInterval(int interval) override { swapInterval_ = interval; }

@@ -356,7 +356,7 @@ MainFrame::SceneStep MainFrame::storyScene(float dt)
         storyRunning_ = false;
         return goTo(SCENE_ENDING);
     }
-    if (flowdata::hasContinue(*common) || flowdata::pendingJump(*common) >= 0) {
+    if (flowdata::hasContinue(*common) || flowdata::pendingJump(*common) >= 0 || flowdata::flowJump(*common)[0] >= 0) {
         return goTo(SCENE_STORY);
     }
     if (flowdata::newRouteNotice1(*product) != 0) {

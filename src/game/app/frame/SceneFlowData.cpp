@@ -35,6 +35,10 @@ std::int32_t& pendingJump(cmn::GameDataRoot& root)
 {
     return root.frameValue20;
 }
+std::array<std::int32_t, 3>& flowJump(cmn::GameDataRoot& root)
+{
+    return root.pendingPosition1;
+}
 std::array<std::int32_t, 4>& debugJump(cmn::GameDataRoot& root)
 {
     return root.pendingPosition2;

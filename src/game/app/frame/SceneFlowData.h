@@ -31,6 +31,10 @@ std::int32_t& endingNumber(cmn::GameDataRoot& root);
 std::int32_t& endingPending(cmn::GameDataRoot& root);
 // -1 when none; a value of 0 or more restarts the story.
 std::int32_t& pendingJump(cmn::GameDataRoot& root);
+// The scene a story start jumps to (route, day counted from 1, index; -1
+// each when none): the flowchart's confirmed scene. Set when the story
+// ends, it starts the story again there.
+std::array<std::int32_t, 3>& flowJump(cmn::GameDataRoot& root);
 // The launch and debug-jump target: route, day, index, line.
 std::array<std::int32_t, 4>& debugJump(cmn::GameDataRoot& root);
 // The story overlay's text window shows only while both are set: the story

@@ -49,4 +49,11 @@ std::int32_t sceneNumberOfName(std::string_view name);
 // A node kept thin under zoom: "br…", or exactly 15 of '0'-'9', '_', '-'.
 bool isLineNodeName(std::string_view name);
 
+// The menu's button that opened the chart, where the view's focus goes back
+// when the chart closes: the component named "btn_flowchart".
+inline bool isFlowchartButton(std::string_view componentName)
+{
+    return componentName == "btn_flowchart";
+}
+
 } // namespace mirel::app::menu::flowkeys

@@ -14,9 +14,10 @@ bool inside(const Rect& r, float x, float y)
     return x >= r.x && x <= r.x + r.w && y >= r.y && y <= r.y + r.h;
 }
 
-bool overlaps(const Rect& a, const Rect& b)
+bool contains(const Rect& outer, const Rect& inner)
 {
-    return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
 }
 
 } // namespace
@@ -32,7 +33,7 @@ void NearestEntry::step(const void* entry, const tvn::gui::GuiNode* node)
     const Rect own{position[0], position[1], size[0], size[1]};
     const float cx = own.x + own.w * 0.5f;
     const float cy = own.y + own.h * 0.5f;
-    if ((overlap_ && !overlaps(own, view_)) || !inside(view_, cx, cy)) {
+    if ((whollyInside_ && !contains(view_, own)) || !inside(view_, cx, cy)) {
         return;
     }
     const double dx = static_cast<double>(cx) - targetX_;

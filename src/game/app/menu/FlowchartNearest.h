@@ -23,9 +23,10 @@ struct Rect {
 class NearestEntry {
 public:
     // `current`, when given, is never picked (the focus that left the view);
-    // with `overlap` a candidate's own rectangle must also meet the view.
-    NearestEntry(const Rect& view, float targetX, float targetY, const void* current = nullptr, bool overlap = false)
-        : view_(view), targetX_(targetX), targetY_(targetY), current_(current), overlap_(overlap)
+    // with `whollyInside` a candidate's whole rectangle must lie in the view.
+    NearestEntry(const Rect& view, float targetX, float targetY, const void* current = nullptr,
+                 bool whollyInside = false)
+        : view_(view), targetX_(targetX), targetY_(targetY), current_(current), whollyInside_(whollyInside)
     {
     }
 
@@ -40,7 +41,7 @@ private:
     float targetX_;
     float targetY_;
     const void* current_;
-    bool overlap_;
+    bool whollyInside_;
     std::uint64_t count_ = 0;
     std::uint64_t bestKey_ = std::numeric_limits<std::uint64_t>::max();
     const void* best_ = nullptr;

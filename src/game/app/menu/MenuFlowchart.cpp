@@ -115,8 +115,20 @@ void MenuFlowchart::resetState()
     scales_.iconRange = scales_.iconMax - scales_.iconMin;
     scales_.zoomTime = uiconstFloat("flw_scale_time");
     scales_.scrollEndSpace = uiconstFloat("flw_scroll_end_space");
-    sceneDecided = false;
-    hasSelection = false;
+    currentKey_ = orlet::OlQID();
+    pendingKey_ = orlet::OlQID();
+    focusNode_ = nullptr;
+    mouseAnchorNode_ = nullptr;
+    cursorFlags_ = 0;
+    dialogId_ = -1;
+    frameCount_ = 0;
+    focusOut_ = false;
+    movedByPad_ = false;
+    scrolledByPad_ = false;
+    moveRepeatTimer_ = 0.0f;
+    infoReshowPending_ = false;
+    zoomDirection_ = 0;
+    zoomByStep_ = false;
 }
 
 float MenuFlowchart::labelScale(float s, float max, float min) const
@@ -151,18 +163,6 @@ tvn::gui::GuiNode* MenuFlowchart::branchNode(std::int32_t number) const
 {
     return number >= 0 && number < flowtables::LINE_BRANCH_MAX ? branchNodes_[static_cast<std::size_t>(number)]
                                                                : nullptr;
-}
-
-void MenuFlowchart::terminate()
-{
-    sceneDecided = false;
-    MenuGalleryPage::terminate();
-}
-
-bool MenuFlowchart::moveMouseToFocus(float delta)
-{
-    focusMoves.push_back(delta);
-    return delta != 0.0f;
 }
 
 } // namespace mirel::app::menu

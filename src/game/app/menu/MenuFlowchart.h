@@ -5,12 +5,17 @@
 // scene, the line and branch nodes a worker thread files from the layout)
 // and rebuilds its open state each time it opens (MenuFlowchart_setup.cpp).
 //
-// Sections: construction and the worker (MenuFlowchart.cpp), the layout
-// walk (MenuFlowchart_load.cpp), the set-up (MenuFlowchart_setup.cpp).
+// The reader moves a cursor ("focus_win") from scene to scene, reads the
+// current scene's title and summary in the info panel, zooms and scrolls
+// the chart, and confirms a scene: the story jumps there, the title and the
+// gallery replay from there (the jump target in the game data).
 //
-// Stand-in: the chart's navigation, scene choice and zoom plug in here
-// (the frames' faces below the set-up); until they do, a back release asks
-// the chart to close and other input is counted.
+// Sections: construction and the worker (MenuFlowchart.cpp), the layout
+// walk (MenuFlowchart_load.cpp), the set-up (MenuFlowchart_setup.cpp), the
+// first scene, pad neighbours, cursor and info panel (MenuFlowchart_nav.cpp),
+// the per-frame input, the question and the view's hooks
+// (MenuFlowchart_input.cpp), zoom, scrolling and the sticky labels
+// (MenuFlowchart_zoom.cpp).
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -21,9 +26,18 @@
 #include "game/app/menu/FlowchartTables.h"
 #include "game/app/menu/MenuGalleryPages.h"
 #include "orlet/OlQID.h"
+#include "tvn/gui/IGuiAnimationBehavior.h"
+#include "tvn/gui/IGuiButtonBehavior.h"
+#include "tvn/gui/IGuiCollisionBehavior.h"
 
 namespace tvn::gui {
 class GuiNode;
+class IGuiElement;
+class IGuiScrollviewComponent;
+} // namespace tvn::gui
+
+namespace dravel::fw::view {
+class View;
 }
 
 namespace mirel::app::timeline {
@@ -32,8 +46,17 @@ class TimelineManager;
 
 namespace mirel::app::menu {
 
-class MenuFlowchart : public MenuGalleryPage {
+class MenuFlowchart : public MenuGalleryPage,
+                      public tvn::gui::IGuiButtonBehavior,
+                      public tvn::gui::IGuiCollisionBehavior,
+                      public tvn::gui::IGuiAnimationBehavior {
 public:
+    // Pad directions, the order of `padKeys`.
+    enum Direction : std::int32_t { kUp = 0, kDown = 1, kLeft = 2, kRight = 3 };
+    // Bits of the cursor flags.
+    static constexpr std::int32_t kCursorOn = 0x1;
+    static constexpr std::int32_t kCursorInView = 0x2;
+
     struct SceneEntry {
         bool open = false;
         bool shownLocked = false;
@@ -166,7 +189,8 @@ public:
     tvn::gui::GuiNode* branchNode(std::int32_t number) const;
     const ScaleSettings& scales() const { return scales_; }
     const SetupCounts& setupCounts() const { return counts_; }
-    float chartScale() const { return chartScale_; }
+    // The chart's scale now ("flw_main"), the set-up's without that node.
+    float chartScale() const { return currentScale(); }
     std::int32_t highestOpenDay() const { return highestOpenDay_; }
     bool routeOpen(std::int32_t route) const { return routeOpen_.at(static_cast<std::size_t>(route)); }
 
@@ -179,26 +203,122 @@ public:
     // units.
     void registerSceneNode(tvn::gui::GuiNode& button, float chartSize);
 
-    // --- the frames' faces (stand-in until the navigation plugs in) --------
-    // The end of a showing also forgets a decided scene.
+    // --- what the host frames call ------------------------------------------
+    // One frame while the chart is open (dt in seconds).
+    void update(float dt) override;
+    // Once a frame before drawing (the story's and the title's back layer):
+    // "focus_win" follows the current scene and shows only while the cursor
+    // is on and the scene's button lies wholly inside the view.
+    void updateFocusCursor();
+    // A release of `pressed` presses of `kind`: a quick back asks the chart
+    // to close; true when taken.
+    bool onInputEnd(std::int32_t pressed, std::int32_t kind) override;
+    bool onInput(bool back) override { return onInputEnd(1, back ? kInputBack : kInputAny); }
+    // The chart reads its keys in update; the cancel check must not close it
+    // under a question.
+    void closeOnCancel() override {}
+    // The mouse wheel: a zoom step, the pointer held on the current scene
+    // for 20 frames; answers whether a zoom was started or runs.
+    bool zoomByWheel(float direction);
+    // Scrolls the current scene into view with its route band and 50 units
+    // right of it.
+    void setFocusScroll();
+    // The chart's pad and pointer state back to rest before it opens.
+    void resetInputState();
     void terminate() override;
-    // Moves the pointer onto the focused node after a wheel turn (each step
-    // is kept); answers whether the wheel was taken.
-    bool moveMouseToFocus(float delta);
-    void scrollToCurrentScene() { ++scrolls; }
-    void resetInputState() { ++inputResets; }
+    void onTerm() override;
 
-    // The reader decided on a scene, written into the game data.
-    bool sceneDecided = false;
-    // A scene's replay is under way (the gallery ignores page changes then).
-    bool sceneInProgress = false;
-    bool hasSelection = false;
-    std::int32_t scrolls = 0;
-    std::int32_t inputResets = 0;
-    std::vector<float> focusMoves;
+    // Set when the reader confirmed a scene (the jump target is in the game
+    // data); the host starts the scene and clears it.
+    bool sceneChosen = false;
+    // A question is open or a scene was chosen: the panel beside the chart
+    // does not close it meanwhile.
+    bool sceneInProgress() const { return dialogId_ >= 0 || sceneChosen; }
+
+    // --- zoom (MenuFlowchart_zoom.cpp) --------------------------------------
+    // Begins a zoom step in the sign of `direction`; false without a scroll
+    // view.
+    bool startZoom(float direction);
+    // One frame of zoom: false when nothing can change.
+    bool updateScalingView(std::int32_t direction, float dt);
+    // The scale a zoom frame of `dt` takes `s` to in the sign of
+    // `direction`, in `next`; false at that direction's limit (or for 0).
+    static bool zoomStep(float s, std::int32_t direction, float dt, const ScaleSettings& scales, float& next);
+    // The day and route labels stuck to the view's top and left edges.
+    void updateStickyLabels();
+    // A line node keeps its on-screen thickness: (1, t) when wide, else (t, 1).
+    static void scaleLineNode(tvn::gui::GuiNode& node, float t);
+    bool zooming() const { return zoomDirection_ != 0; }
+
+    // --- behaviours of the layout's buttons, collisions and animations ------
+    void onButtonClicked(tvn::gui::IGuiButtonComponent* button, const orlet::OlQID& param, std::int32_t x,
+                         std::int32_t y) override;
+    void onButtonIn(tvn::gui::IGuiButtonComponent* button, std::int32_t x, std::int32_t y) override;
+    // A decided button: "to_back" closes, a scene's first click selects it,
+    // a second asks for confirmation.
+    void onButtonSignal(tvn::gui::GuiNode& button, const orlet::OlQID& signal);
+    // The pointer moved onto a scene's button.
+    void onButtonOver(tvn::gui::GuiNode& button);
+    void onEndAnimation(tvn::gui::IGuiNode*, const orlet::OlQID&) override {}
+    void onAnimationTrigger(tvn::gui::IGuiNode*, const orlet::OlQID&) override {}
+    void onAnimationMessage(tvn::gui::IGuiNode*, const orlet::OlQID&, const char*) override {}
+
+    // --- the view's hooks (bound at set-up) ---------------------------------
+    void onFocusChanged(tvn::gui::IGuiElement* previous, tvn::gui::IGuiElement* next);
+    // The reader may leave the chart to the left: no left neighbour and no
+    // pad move this frame.
+    bool canLeaveChart() const;
+    void setChartFocus(std::int32_t on);
+    bool isFocusOut() const { return focusOut_; }
+
+    // --- navigation (MenuFlowchart_nav.cpp) ---------------------------------
+    // Moves the cursor to the pad neighbour; ignored while the view still
+    // scrolls from the last move (a new press after 0.3 s).
+    void moveFocus(Direction direction, bool firstPress);
+
+    // What the tools and tests read.
+    const orlet::OlQID& currentKey() const { return currentKey_; }
+    std::int32_t cursorFlags() const { return cursorFlags_; }
+    std::int32_t dialogId() const { return dialogId_; }
+    std::int32_t frameCount() const { return frameCount_; }
+    const SceneEntry* currentScene() const;
 
 private:
     void resetState();
+    // Navigation (MenuFlowchart_nav.cpp).
+    void setupPadData();
+    void setupInitialScene();
+    void selectScene(const orlet::OlQID& key, const orlet::OlQID& previousKey);
+    void placeCursor(const orlet::OlQID& key, bool show);
+    void showSceneInfo(const orlet::OlQID& key);
+    void updateInfoIcon();
+    void followFocus();
+    void keepFocusVisible();
+    void selectAndShow(const SceneEntry* scene);
+    SceneEntry* sceneOf(const orlet::OlQID& key) const;
+    // Input, the question and the view (MenuFlowchart_input.cpp).
+    void readInput();
+    bool scrollByKeys();
+    bool scrollBySticks();
+    void askConfirmation();
+    void answerDialog();
+    void bindViewHooks();
+    void restoreHostFocus();
+    void setBehaviors(bool on);
+    // Zoom and scrolling (MenuFlowchart_zoom.cpp).
+    void continueZoom(float dt);
+    void scrollContentBy(float dx, float dy, bool animated);
+    // The scroll view's content spans the scaled chart.
+    void fitContentToChart();
+    // A point of the chart (the buttons' parent) in `ancestor`'s units.
+    std::array<float, 2> chartPointIn(const tvn::gui::GuiNode* ancestor, const std::array<float, 2>& point) const;
+    // The chart scale s: "flw_main"'s scale.
+    float currentScale() const;
+    // The scroll view's visible rectangle in the chart's units (the buttons'
+    // parent), and a button's rectangle there.
+    std::array<float, 4> viewRectInChart() const;
+    static std::array<float, 4> rectOf(const tvn::gui::GuiNode& node);
+    tvn::gui::IGuiScrollviewComponent* scrollFace() const;
     void findNamedNodes(tvn::gui::GuiNode& scroll, tvn::gui::GuiNode& content);
     void attachBranchNodes();
     void indexSceneButtons(tvn::gui::GuiNode& content);
@@ -253,6 +373,30 @@ private:
     float lineThickness_ = 1.0f;
     std::int32_t highestOpenDay_ = 0;
     float rightmostOpenX_ = 0.0f;
+
+    // Navigation.
+    orlet::OlQID currentKey_;
+    orlet::OlQID pendingKey_;
+    tvn::gui::GuiNode* focusNode_ = nullptr;
+    tvn::gui::GuiNode* mouseAnchorNode_ = nullptr;
+    std::int32_t cursorFlags_ = 0;
+    std::int32_t dialogId_ = -1;
+    std::int32_t frameCount_ = 0;
+    bool focusOut_ = false;
+    bool movedByPad_ = false;
+    bool scrolledByPad_ = false;
+    float moveRepeatTimer_ = 0.0f;
+    bool infoReshowPending_ = false;
+    std::array<float, 2> infoPanelPos_ = {};
+    bool infoPanelPosSaved_ = false;
+    float infoTextY_ = 0.0f;
+    float infoTextHeight_ = 0.0f;
+    std::shared_ptr<dravel::fw::view::View> view_;
+    bool behaviorsOn_ = false;
+
+    // Zoom.
+    std::int32_t zoomDirection_ = 0;
+    bool zoomByStep_ = false;
 };
 
 // The story's flowchart: the same chart over the layout "f_flowchart".

@@ -99,6 +99,7 @@ void MenuFlowchart::onSetup()
 {
     resetState();
     timeline_->buildData({}, "");
+    setBehaviors(true);
     setNodesVisible("menu_back", false);
     setNodesVisible("menu_info", false);
     if (scrollView_ == nullptr || content_ == nullptr || flwData_ == nullptr) {
@@ -106,6 +107,8 @@ void MenuFlowchart::onSetup()
     }
     if (tvn::gui::IGuiScrollviewComponent* scroll = scrollView_->asScrollviewFace()) {
         scroll->setAnimatedScrollToNode(false);
+        // The chart brings a scene only as far into view as it must.
+        scroll->setScrollIntoViewMinimal(true);
         scroll->setScrollPosition(0.0f, 0.0f);
     }
     std::vector<bool> openBits;
@@ -153,6 +156,7 @@ void MenuFlowchart::onSetup()
         const ScopeTimer timer("flowcharttime:set day text %g ms", kMilliseconds, kLogAboveMs);
         showDayTexts();
     }
+    setupInitialScene();
     flowchartlocal::forEachBelow(*flwData_, [this](GuiNode& node) {
         if (node.asButtonFace() != nullptr) {
             setupSceneIcon(node);
@@ -162,6 +166,7 @@ void MenuFlowchart::onSetup()
         arrangeSignals();
         signal->show(true);
     }
+    frameCount_ = 0;
 }
 
 void MenuFlowchart::updateSceneState(SceneEntry& entry, const std::vector<bool>& openBits, bool debugOpen)
@@ -300,6 +305,7 @@ void MenuFlowchart::applyScales()
         const tvn::gui::IGuiNode::Pair old = flowchart_->getSize();
         const tvn::gui::IGuiNode::Pair main = flwMain_->getSize();
         flowchart_->setSize(main[0] * f, main[1] * f);
+        fitContentToChart();
         rescaleScrollAboutCentre(old, flowchart_->getSize());
     }
     const float route = labelScale(f, scales_.routeMax, scales_.routeMin);

@@ -360,7 +360,7 @@ TEST_F(Gallery, ReplaysEndWithCodeTwo)
         requests::requestPage(gallery_->menus().top, c.request);
         gallery_->onUpdate(kGalleryFrame);
         open(c.page);
-        gallery_->menus().flowchart.sceneDecided = true;
+        gallery_->menus().flowchart.sceneChosen = true;
         requests::ownStamp(product_, 7);
         common_.system.gameclear = 0x9;
         c.choose(gallery_->menus().endingList);
@@ -414,8 +414,10 @@ TEST_F(Gallery, InputGoesToTheTopmostLayout)
     gallery_->onUpdate(kGalleryFrame);
     open("flowchart");
     EXPECT_FALSE(press());
-    EXPECT_TRUE(gallery_->onWheel(-1.0f));
-    EXPECT_EQ(menus.flowchart.focusMoves, std::vector<float>{-1.0f});
+    menus.flowchart.update(kGalleryFrame);
+    ASSERT_GT(menus.flowchart.frameCount(), 0);
+    EXPECT_FALSE(gallery_->onWheel(-1.0f)) << "no zoom without the chart's scroll view";
+    EXPECT_EQ(menus.flowchart.frameCount(), 0) << "the wheel reached the chart";
     EXPECT_EQ(gallery_->openLayouts().back(), orlet::OlQID("flowchart"));
 }
 

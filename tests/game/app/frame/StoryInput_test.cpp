@@ -276,13 +276,16 @@ TEST_F(StoryInput, PressAndReleaseRouting)
     EXPECT_FALSE(story_->menuStoryMain().closeRequest) << "the companion menu took the back release";
     story_->menuTalvek().setOpen(false);
 
-    // The flowchart's press only clears its guard time; its release goes to it.
+    // The flowchart's press only clears its guard time; its quick back
+    // release goes to it and asks it to close.
     story_->menuFlowchart().setOpen(true);
     story_->menuFlowchart().guardTime = 1.0f;
     press(10, 10);
-    release(10, 10);
     EXPECT_FLOAT_EQ(story_->menuFlowchart().guardTime, 0.0f);
-    EXPECT_EQ(story_->menuFlowchart().inputs, 1);
+    release(10, 10, 8);
+    EXPECT_TRUE(story_->menuFlowchart().closeRequest);
+    EXPECT_FALSE(story_->menuStoryMain().closeRequest);
+    story_->menuFlowchart().closeRequest = false;
     story_->menuFlowchart().setOpen(false);
 
     // The main menu alone: its guard time clears and the press is recorded.
@@ -355,11 +358,15 @@ TEST_F(StoryInput, WheelCooldownHalfSecond)
     story_->onWheel(2.0f);
     EXPECT_EQ(story_->wheelDelta(), 2);
 
-    // The flowchart takes every step and leaves the cooldown alone.
+    // The flowchart takes every step (each holds its pointer anew) and
+    // leaves the cooldown alone.
     story_->menuFlowchart().setOpen(true);
-    story_->onWheel(-3.0f);
-    story_->onWheel(4.0f);
-    EXPECT_EQ(story_->menuFlowchart().focusMoves, (std::vector<float>{-3.0f, 4.0f}));
+    for (const float delta : {-3.0f, 4.0f}) {
+        story_->menuFlowchart().update(0.016f);
+        ASSERT_GT(story_->menuFlowchart().frameCount(), 0);
+        story_->onWheel(delta);
+        EXPECT_EQ(story_->menuFlowchart().frameCount(), 0) << delta;
+    }
     EXPECT_EQ(story_->wheelDelta(), 2);
 }
 
@@ -790,8 +797,9 @@ TEST_F(StoryInput, GuiEventsMatchTheEmbeddedMenus)
     EXPECT_TRUE(sink.contains("onOpenMenu : f_config"));
     EXPECT_TRUE(sink.contains("onClosedMenu : f_config"));
 
+    story_->menuFlowchart().guardTime = 0.3f;
     story_->onOpenMenu(&flowchart, 0);
-    EXPECT_EQ(story_->menuFlowchart().inputResets, 1);
+    EXPECT_EQ(story_->menuFlowchart().guardTime, 0.0f) << "the chart opens with its input at rest";
 
     story_->onLoadedMenu(&stray);
     EXPECT_TRUE(sink.contains("onLoadedMenu : nowhere"));

@@ -449,7 +449,7 @@ TEST_F(StorySave, FlowchartJumpAutosaveThenHalfSecondFade)
         rootvalues::flagsWord() = c.flags;
         story_->setStoryState(kStoryMenu);
         story_->setMenuStep(10);
-        story_->menuFlowchart().sceneDecided = true;
+        story_->menuFlowchart().sceneChosen = true;
         story_->onUpdate(kFrame);
         EXPECT_EQ(story_->menuStep(), 11);
         EXPECT_EQ(sink_.contains("autosave triggerd [flowchart]"), c.saves);

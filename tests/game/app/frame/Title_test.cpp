@@ -804,7 +804,7 @@ TEST_F(TitleFrame, FlowchartReturnRestoresWithoutTransition)
     EXPECT_EQ(titleframe::returnToFlowchart(), 0);
 
     // A scene decided in the flowchart replays it and comes back here.
-    title_->menuFlowchart().sceneDecided = true;
+    title_->menuFlowchart().sceneChosen = true;
     EXPECT_EQ(runToExit(), 1);
     EXPECT_EQ(titleframe::returnToGallery(), 1);
     EXPECT_EQ(titleframe::returnToFlowchart(), 1);

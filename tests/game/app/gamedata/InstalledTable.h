@@ -37,6 +37,18 @@ public:
         }
     }
 
+    // One more table of the same folder, into the same instance.
+    template <class Pack>
+    void add(std::string_view name, Pack mirel::app::gamedata::ResidentEpkPacks::*pack, std::string_view lines)
+    {
+        const std::string fileName = std::string(name) + ".epk";
+        dir_.write("data/root/data/epk/" + fileName, sealEpk(fileName, epkText(lines)));
+        const std::int32_t result = resident_.loadEpk(std::string(name), resident_.packs().*pack, {});
+        if (result != mirel::app::gamedata::ResidentEpk::kLoaded) {
+            loadResult_ = result;
+        }
+    }
+
     InstalledTable(const InstalledTable&) = delete;
     InstalledTable& operator=(const InstalledTable&) = delete;
 

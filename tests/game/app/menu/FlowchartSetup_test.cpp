@@ -67,7 +67,7 @@ TEST_F(FlowchartSetup, FirstPrologueSceneOpensItsNeighbour)
 
     // The chart ends at the first day line right of the open scene; day
     // labels up to the highest open day, each with its UISTRING key (no row).
-    EXPECT_FLOAT_EQ(node("flw_main")->getSize()[0], node("day_line0")->getPosition()[0]);
+    EXPECT_FLOAT_EQ(node("flw_main")->getSize()[0], node("day_line1")->getPosition()[0]);
     EXPECT_FLOAT_EQ(node("flw_main")->getSize()[1], node("flw_data")->getSize()[1] + 200.0f);
     EXPECT_EQ(dayText(0), "m_flow_d_1_31");
     EXPECT_EQ(dayText(2), "m_flow_d_2_02");

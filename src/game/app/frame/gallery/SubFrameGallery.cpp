@@ -205,7 +205,7 @@ void SubFrameGallery::updateFlowchart(float dt)
     flowchart.closeOnCancel();
     if (flowchart.closeRequest) {
         returnToTop(&flowchart);
-    } else if (flowchart.sceneDecided) {
+    } else if (flowchart.sceneChosen) {
         // The flowchart has written the scene to jump to into the game data.
         finishForReplay(flowchart);
     }

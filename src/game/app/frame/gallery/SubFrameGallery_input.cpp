@@ -119,7 +119,7 @@ bool SubFrameGallery::onWheel(float delta)
     if (menus_.picture.isOpen() || !menus_.flowchart.isOpen()) {
         return false;
     }
-    return menus_.flowchart.moveMouseToFocus(delta);
+    return menus_.flowchart.zoomByWheel(delta);
 }
 
 menu::MenuBase* SubFrameGallery::findMenu(const orlet::OlQID& name)

@@ -28,7 +28,7 @@ std::int32_t& loadKind()
 }
 std::array<std::int32_t, 3>& flowJump()
 {
-    return root().pendingPosition1;
+    return flowdata::flowJump(root());
 }
 std::array<std::int32_t, 4>& debugJump()
 {
@@ -57,6 +57,18 @@ std::uint32_t& flagsWord()
 std::array<std::int32_t*, 3> jumpPositions()
 {
     return {&root().frameValue20, &root().frameValue21, &root().frameValue22};
+}
+std::int32_t& flowLastRoute()
+{
+    return root().lastFlowchartPick[0];
+}
+std::int32_t& flowLastDay()
+{
+    return root().lastFlowchartPick[1];
+}
+std::int32_t& flowLastIndex()
+{
+    return root().lastFlowchartPick[2];
 }
 std::uint8_t& menusReady()
 {

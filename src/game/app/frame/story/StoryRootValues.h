@@ -34,6 +34,11 @@ inline void setMessageWindowVisible(std::int32_t value)
 std::uint32_t& flagsWord();
 // The three positions of a flowchart jump, set back at each start.
 std::array<std::int32_t*, 3> jumpPositions();
+// The scene last confirmed on the flowchart outside the story (route, day
+// counted from 1, index; -1 each when none): the chart opens there again.
+std::int32_t& flowLastRoute();
+std::int32_t& flowLastDay();
+std::int32_t& flowLastIndex();
 std::uint8_t& menusReady();
 std::uint8_t& loadedGame();
 std::uint8_t& flowLoaded();

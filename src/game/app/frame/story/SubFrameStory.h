@@ -162,7 +162,7 @@ public:
     // The game and text passes, only on frames in which the scenario
     // advanced, and the overlay's view textures.
     /* 3 */ void onDraw() override;
-    // Keeps the flowchart scrolled to the current scene while it shows.
+    // The flowchart's cursor follows its current scene while it shows.
     /* 4 */ void onDrawBack() override;
 
     // The scene-control panel's "menu_root" node, in window pixels; both

@@ -37,7 +37,7 @@ void SubFrameStory::onDraw()
 void SubFrameStory::onDrawBack()
 {
     if (flowchartShown_) {
-        menuFlowchart_.scrollToCurrentScene();
+        menuFlowchart_.updateFocusCursor();
     }
 }
 

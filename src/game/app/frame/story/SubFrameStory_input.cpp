@@ -210,7 +210,7 @@ bool SubFrameStory::onPointerMove(std::int32_t x, std::int32_t y, std::int32_t)
 bool SubFrameStory::onWheel(float delta)
 {
     if (menuFlowchart_.isOpen()) {
-        menuFlowchart_.moveMouseToFocus(delta);
+        menuFlowchart_.zoomByWheel(delta);
     } else if (wheelCooldown_ <= 0.0f) {
         wheelCooldown_ = kWheelCooldownSeconds;
         wheelDelta_ = static_cast<std::int32_t>(delta);

@@ -239,13 +239,13 @@ void SubFrameStory::updateFlowchart(float dt)
     menuFlowchart_.update(dt);
     menuFlowchart_.closeOnCancel();
     const bool otherButton = (menuStoryMain_.buttonBits & ~kButtonFlowchart) != 0;
-    if (menuFlowchart_.closeRequest || (!menuFlowchart_.hasSelection && otherButton)) {
+    if (menuFlowchart_.closeRequest || (!menuFlowchart_.sceneInProgress() && otherButton)) {
         menuFlowchart_.closeRequest = false;
         hideMenuLayout("f_flowchart");
         setMenuKeyMode();
         flowchartShown_ = false;
         menuStep_ = kMenuFunctionClosing;
-    } else if (menuFlowchart_.sceneDecided) {
+    } else if (menuFlowchart_.sceneChosen) {
         // Step 11 waits while the module carries the autosave out.
         autosaveForFlowchart();
         setMenuKeyMode();

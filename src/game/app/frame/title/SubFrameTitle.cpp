@@ -108,7 +108,7 @@ std::uint32_t& SubFrameTitle::achievementBits()
 void SubFrameTitle::onDrawBack()
 {
     if (step_ == FLOWCHART_PAGE && menuFlowchart_.isOpen()) {
-        menuFlowchart_.scrollToCurrentScene();
+        menuFlowchart_.updateFocusCursor();
     }
 }
 
@@ -126,7 +126,7 @@ bool SubFrameTitle::onTouchMove(const std::int32_t* xs, const std::int32_t* ys, 
 bool SubFrameTitle::onWheel(float value)
 {
     if (!menuPicture_.isOpen() && menuFlowchart_.isOpen()) {
-        return menuFlowchart_.moveMouseToFocus(value);
+        return menuFlowchart_.zoomByWheel(value);
     }
     return false;
 }

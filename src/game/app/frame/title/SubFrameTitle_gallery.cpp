@@ -246,7 +246,7 @@ void SubFrameTitle::updateFlowchartPage(float dt)
     menuFlowchart_.update(dt);
     menuFlowchart_.closeOnCancel();
     const bool leaving =
-        menuFlowchart_.closeRequest || (!menuFlowchart_.sceneInProgress &&
+        menuFlowchart_.closeRequest || (!menuFlowchart_.sceneInProgress() &&
                                         hasOtherPageBits(menuGallery_.selectFlags(), menu::kGalleryRequestFlowchart));
     if (leaving) {
         if (!guiBusy()) {
@@ -257,9 +257,9 @@ void SubFrameTitle::updateFlowchartPage(float dt)
             step_ = GALLERY_PAGE_CLOSE_WAIT;
             return;
         }
-    } else if (menuFlowchart_.sceneDecided) {
+    } else if (menuFlowchart_.sceneChosen) {
         // The flowchart has written the scene into the game data.
-        menuFlowchart_.sceneDecided = false;
+        menuFlowchart_.sceneChosen = false;
         fadeToBlack(kFadeOutSeconds);
         handoverFlags().menuBgmKept = true;
         setReturnBytes(1, 1);

@@ -56,6 +56,10 @@ struct alignas(16) GameDataRoot : orlet::OlMemoryObjectAttr<orlet::noncopyable> 
     std::uint8_t frameValue24 = 0;
     std::uint8_t frameValue25 = 0;
     std::uint8_t frameValue26 = 0;
+    // The scene last confirmed on the flowchart outside the story (route,
+    // day counted from 1, index), which the chart opens on next; it
+    // outlives a reset.
+    std::array<std::int32_t, 3> lastFlowchartPick = {kNoPosition, kNoPosition, kNoPosition};
 
     GameDataSystem system;
     // Holds no settings until the first reset.

@@ -5,6 +5,7 @@
 #include "dravel/fw/db/Database.h"
 #include "game/app/debug/DebugKeys.h"
 #include "game/app/frame/minigame/SubFrameJinja.h"
+#include "game/app/frame/story/ControlPanelGeometry.h"
 #include "game/app/frame/story/StoryKagHost.h"
 #include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/frame/story/StoryResidentSounds.h"
@@ -82,6 +83,11 @@ std::int32_t SubFrameJinja::onInitialize()
             return 0;
         }
         menuControl_.requestOpen();
+        {
+            // Parked below the screen, where the story keeps it closed.
+            const story::ControlPanelGeometry panel = story::ControlPanelGeometry::of(mainFrame().contentRect());
+            menuControl_.setRootPosition({static_cast<float>(panel.x), static_cast<float>(panel.closedY)});
+        }
         initStep_ = 5;
         return 0;
     default:

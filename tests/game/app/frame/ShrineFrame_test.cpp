@@ -49,12 +49,12 @@ namespace Kag = krkrz::Kag;
 namespace rootvalues = story::rootvalues;
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr const char* kLayouts[] = {"story",       "play",      "dialog", "select",
-                                    "f_commenubg", "storymenu", "history"};
+constexpr const char* kLayouts[] = {"story", "play", "dialog", "select", "f_commenubg", "storymenu", "history"};
 // The shrine made with its buttons on a first visit (the explanation and
 // the way out), shown by the page turn, then a text page.
-constexpr const char* kScript = "*start\n@loadjinja\n@initjinja\n@jinja_start\n@jinjabutton\n@trans time=0\n@wt\n"
-                                "@s\n*maesetsu\nthe shrine\n@p\n";
+constexpr const char* kScript =
+    "*start\n@loadjinja\n@initjinja\n@jinja_start\n@jinjabutton\n@trans time=0\n@wt\n"
+    "@s\n*maesetsu\nthe shrine\n@p\n";
 // The engine keyboard's code of Down.
 constexpr std::uint8_t kDownKey = 18;
 

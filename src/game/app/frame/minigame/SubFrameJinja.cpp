@@ -64,10 +64,9 @@ void SubFrameJinja::applyTextSpeeds()
     // The play controller's speed divides the text speed as it does the
     // story's: auto play at a higher speed reveals the text sooner.
     const story::StoryPlayController* play = story::StoryPlayController::instance();
-    const float divisor =
-        play != nullptr && play->mode() == story::StoryPlayController::AUTO
-            ? story::StoryPlayController::autoSpeed(play->speedIndex())
-            : 1.0f;
+    const float divisor = play != nullptr && play->mode() == story::StoryPlayController::AUTO
+                              ? story::StoryPlayController::autoSpeed(play->speedIndex())
+                              : 1.0f;
     const auto percent = orlet::saturatingCast<std::int32_t>(root->config.fontspeed * kTextSpeedScale);
     const auto speed = orlet::saturatingCast<std::int32_t>(static_cast<float>(percent) / divisor);
     layer->revealStyle().textSpeed = std::clamp(speed, 0, kMaxTextSpeed);

@@ -34,8 +34,7 @@ constexpr const char* kScript = "jinja.ks";
 constexpr float kShrineFrameStep = 0.033333335f;
 constexpr std::int32_t kWindowBackground = 0;
 // The layouts the scene loads, in this order.
-constexpr const char* kLayouts[] = {"story",       "play",      "dialog", "select",
-                                    "f_commenubg", "storymenu", "history"};
+constexpr const char* kLayouts[] = {"story", "play", "dialog", "select", "f_commenubg", "storymenu", "history"};
 
 } // namespace
 

@@ -181,9 +181,9 @@ void SubFrameJinja::updateFocusHint()
     if (shrine == nullptr) {
         return;
     }
-    const std::shared_ptr<krkrz::KAGLayer> focused =
-        shrine->emaMenuOpen() && shrine->emaMenu() != nullptr ? shrine->emaMenu()->handleInput()
-                                                              : shrine->handleButtonInput();
+    const std::shared_ptr<krkrz::KAGLayer> focused = shrine->emaMenuOpen() && shrine->emaMenu() != nullptr
+                                                         ? shrine->emaMenu()->handleInput()
+                                                         : shrine->handleButtonInput();
     if (focused == nullptr) {
         return;
     }

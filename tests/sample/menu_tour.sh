@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Usage: menu_tour.sh run BOOT_PROBE SAMPLE STEPS_DIR GOLDENS OUT [PROBE_ARG...]
+# Usage: menu_tour.sh run BOOT_PROBE SAMPLE STEPS GOLDENS OUT [PROBE_ARG...]
 #        menu_tour.sh check OUT LINE...
 # run: a tour, one player run over every screen: the menu tour (menu_tour/,
 # from the title) or the story tour (story_tour/, with the PROBE_ARGs that
-# start the story). The steps files of STEPS_DIR (one a screen) are joined
-# in name order and played by one boot_probe run in the desktop window at
+# start the story; the shrine tour, shrine_tour.txt, with the one that
+# enters the shrine scene). The steps files of STEPS, a folder (one a
+# screen), are joined in name order, or STEPS is one steps file; they are
+# played by one boot_probe run in the desktop window at
 # 480 x 270 on a fresh copy of SAMPLE, with any PROBE_ARGs added. Each "shot:tour_NAME.ppm" is compared with
 # GOLDENS/tour_NAME.ppm within 4. OUT (a folder of the build tree) gets the
 # shots, the probe's output (output.txt), its log (run.log) and the lines
@@ -24,7 +26,7 @@
 # check: expects each LINE among OUT/lines.txt, so that one check per screen
 # reads the one run.
 # To rewrite the goldens from the current player, with DISPLAY set:
-#   DRAVEL_UPDATE_GOLDEN=1 ctest --test-dir build/test -R '^SampleGame\.(Menu|Story)Tour$'
+#   DRAVEL_UPDATE_GOLDEN=1 ctest --test-dir build/test -R '^SampleGame\.(Menu|Story|Shrine)Tour$'
 # which copies each tour_NAME.ppm shot over GOLDENS/tour_NAME.ppm (binary
 # P6) instead of comparing; look at them before keeping them.
 set -euo pipefail
@@ -43,13 +45,19 @@ if [ "${1:-}" = run ] && [ $# -ge 6 ]; then
   # As for the other player checks: leak checking is off for the player runs.
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-  # Name order as the C locale sorts it, whatever the caller's locale.
-  mapfile -t screens < <(cd "$steps_dir" && LC_ALL=C ls -- *.txt 2>/dev/null)
-  [ "${#screens[@]}" -gt 0 ] || { echo "no steps files in $steps_dir" >&2; exit 1; }
-  for screen in "${screens[@]}"; do
-    echo "# $screen"
-    cat "$steps_dir/$screen"
-  done >"$work/tour.txt"
+  if [ -f "$steps_dir" ]; then
+    # A tour of one screen: its steps file alone.
+    screens=("$(basename "$steps_dir")")
+    cp "$steps_dir" "$work/tour.txt"
+  else
+    # Name order as the C locale sorts it, whatever the caller's locale.
+    mapfile -t screens < <(cd "$steps_dir" && LC_ALL=C ls -- *.txt 2>/dev/null)
+    [ "${#screens[@]}" -gt 0 ] || { echo "no steps files in $steps_dir" >&2; exit 1; }
+    for screen in "${screens[@]}"; do
+      echo "# $screen"
+      cat "$steps_dir/$screen"
+    done >"$work/tour.txt"
+  fi
 
   names=()
   while read -r shot; do
@@ -152,5 +160,5 @@ if [ "${1:-}" = check ] && [ $# -ge 3 ]; then
   check_fixture_lines "$(basename "$out")" "$out/lines.txt" "$@"
 fi
 
-echo "usage: menu_tour.sh run BOOT_PROBE SAMPLE STEPS_DIR GOLDENS OUT [PROBE_ARG...] | check OUT LINE..." >&2
+echo "usage: menu_tour.sh run BOOT_PROBE SAMPLE STEPS GOLDENS OUT [PROBE_ARG...] | check OUT LINE..." >&2
 exit 2

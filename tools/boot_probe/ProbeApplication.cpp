@@ -212,6 +212,7 @@ int ProbeApplication::onUpdate(float /*dt*/)
         runSteps();
     }
     awaitScenarioPictures();
+    enterScene();
     const int result = Application::onUpdate(kFrameStep);
     traceScenes();
     return result;
@@ -228,6 +229,16 @@ int ProbeApplication::onTerminate()
         std::fflush(stdout);
     }
     return result;
+}
+
+void ProbeApplication::enterScene()
+{
+    mirel::app::frame::MainFrame* frame = gameFrame();
+    // Before the game frame's first update, which would run its boot.
+    if (options_.scene < 0 || frame == nullptr || !frame->isInitialized() || frame->updateCount() != 0) {
+        return;
+    }
+    frame->enterScene(options_.scene);
 }
 
 void ProbeApplication::traceScenes()

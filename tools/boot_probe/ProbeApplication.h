@@ -42,6 +42,9 @@ struct Options {
     bool desktopWindow = false; // the GLFW window, not the offscreen host
     int windowWidth = 0;        // 0: the host's own size
     int windowHeight = 0;
+    // The scene the game's scene machine enters once the game frame has
+    // started, in place of its boot; -1 for the boot.
+    int scene = -1;
     // Sub-frames built as scripted stand-ins in place of the real ones.
     std::vector<dravel::fw::frame::SubFrameKind> standIns;
 };
@@ -123,6 +126,8 @@ private:
     std::size_t stepIndex_ = 0;
     // Frames the current step has waited (a key's press, a frame count).
     int stepFrames_ = 0;
+    // --scene: entered at the game frame's first update.
+    void enterScene();
     bool shotsWritten_ = true;
     bool waitsMet_ = true;
 };

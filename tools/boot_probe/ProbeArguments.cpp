@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "ProbeWallClock.h"
+#include "game/app/frame/SceneState.h"
 
 namespace boot_probe {
 namespace {
@@ -79,6 +80,11 @@ bool takeOption(const std::string& arg, const std::string& value, ProbeArguments
             error = "bad setting: " + value;
         }
         out.settings.push_back(setting);
+    } else if (arg == "--scene") {
+        if (!parseNumber(value, options.scene) || options.scene < mirel::app::frame::SCENE_BOOT ||
+            options.scene > mirel::app::frame::SCENE_QUIT) {
+            error = "bad scene: " + value;
+        }
     } else if (arg == "--frames") {
         if (!parseNumber(value, options.frames) || options.frames <= 0) {
             error = "bad frame count: " + value;

@@ -1,7 +1,7 @@
 // boot_probe [--data DIR] [--script TEXT] [--stand-in KIND]... [--close-after SECONDS]
 //            [--capture-debug-text FILE] [--gl [--real-time]] [--window WxH] [--set KEY=VALUE]...
 //            [--frames N] [--until COND [--shot FILE] | --steps STEPS [--boot]]
-//            [--golden G [--tolerance T]]... [--log-level L] [--trace LIST] [--utc TIME]
+//            [--golden G [--tolerance T]]... [--log-level L] [--trace LIST] [--utc TIME] [--scene N]
 // Runs the player with the engine sub-frames following TEXT (as
 // "standby=1,logo=-5"; see ScriptedSubFrame.h; a built sub-frame follows its
 // script only when --stand-in KIND puts a scripted one in its place), the
@@ -63,6 +63,9 @@
 // (ProbeTrace.h). --utc starts the wall clock at TIME ("YYYY-MM-DDTHH:MM:SS",
 // UTC) and moves it with the stepped clock, so a save's time is the same on
 // every run (with TZ=UTC it shows as given); not with --real-time.
+// --scene N: once the game frame has started, its scene machine enters
+// scene N (with the layout it enters that scene with) in place of its boot;
+// the shrine (13), which nothing in the player enters yet, is seen so.
 // Exit codes are the player's (0 normal end, 1 failure); 1 as well for a
 // shot not written or a golden mismatch; 2 for a usage error.
 #include <unistd.h>
@@ -92,7 +95,7 @@ int usage(const std::string& message)
                  "usage: boot_probe [--data DIR] [--script TEXT] [--stand-in KIND]... [--close-after SECONDS] "
                  "[--capture-debug-text FILE] [--gl [--real-time]] [--window WxH] [--set KEY=VALUE]... [--frames N] "
                  "[--until COND [--shot FILE] | --steps STEPS [--boot]] [--golden G [--tolerance T]]... "
-                 "[--log-level L] [--trace LIST] [--utc TIME]\n");
+                 "[--log-level L] [--trace LIST] [--utc TIME] [--scene N]\n");
     return 2;
 }
 

@@ -10,6 +10,8 @@
 // dvtool kag shrine plaques --labels A,B,...: "offered ema01 ..." with those
 // scene labels read and nothing bought.
 // dvtool kag shrine plaque INDEX...: "emaNN slot S at X Y" per plaque index.
+// dvtool kag shrine scene --data DIR [--seconds S] [--end]: the shrine scene
+// headless (kag_shrine_scene.cpp).
 #include "kag_shrine_commands.h"
 
 #include <climits>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "NumberArgs.h"
+#include "kag_shrine_scene.h"
 #include "dravel/fw/time/Time.h"
 #include "game/app/krkrz/base/KagEasing.h"
 #include "game/app/krkrz/tags/EmaMenu.h"
@@ -200,6 +203,9 @@ std::optional<int> runKagShrineCommand(const Arguments& args)
     }
     if (args.size() >= 3 && args[1] == "plaque") {
         return printPlaquePlaces(args);
+    }
+    if (args.size() >= 2 && args[1] == "scene") {
+        return runKagShrineScene(args);
     }
     return kExitUsage;
 }

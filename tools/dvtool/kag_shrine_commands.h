@@ -1,8 +1,9 @@
 #pragma once
 // dvtool kag shrine background UTC | timeword HOUR... | digits AMOUNT... |
 // easetime POWER ELAPSED DURATION | fortune V V V | plaques --labels A,B |
-// plaque INDEX...: the shrine minigame's clock, money display, easing,
-// fortune table and plaque shop from the command line.
+// plaque INDEX... | scene --data DIR [--seconds S] [--end]: the shrine
+// minigame's clock, money display, easing, fortune table, plaque shop and
+// scene from the command line.
 #include <cstdint>
 #include <optional>
 #include <string_view>

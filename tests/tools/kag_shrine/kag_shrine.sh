@@ -11,7 +11,8 @@
 # With the five shrine scene labels and nothing bought thirteen plaques are
 # offered; the grid fills column by column with gaps kept.
 # At 09:00 UTC the sample's "jinja.ks" opens on the morning background with
-# all four buttons (the shrine explained, 1000 yen) and the money in front;
+# a first visit's two buttons (the explanation and the way out) and the
+# money (1000 yen) in front;
 # the picture matches GOLDEN within 4 a channel. fortune.ks, laid loose
 # beside the sample's scripts, then draws one fortune there without input:
 # the slip with its three slips, the fortune characters and the money after

@@ -192,6 +192,10 @@ public:
     // Test seams: the scene flow from a given state, and the debug top that
     // no player option enables.
     void setSceneState(std::int32_t state) { sceneState_ = state; }
+    // The scene flow goes on from `state` with the layout the scene machine
+    // enters it with (the minigames' 960): for the tools that start a scene
+    // the player reaches only from the title or the debug top.
+    void enterScene(std::int32_t state);
     void setDebugTopEnabledForTests(bool on) { debugTopEnabled_ = on; }
     std::int32_t resizeWalkState() const { return resizeWalkState_; }
     float elapsed() const { return elapsed_; }

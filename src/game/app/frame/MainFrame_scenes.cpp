@@ -62,6 +62,14 @@ void MainFrame::useLayout(std::int32_t mode)
     layoutMode_ = mode;
 }
 
+void MainFrame::enterScene(std::int32_t state)
+{
+    if (state == SCENE_SHRINE || state == SCENE_MINIGAME_A || state == SCENE_MINIGAME_B) {
+        useLayout(kLayout960);
+    }
+    goTo(state);
+}
+
 void MainFrame::showNotice(const char* name)
 {
     if (sysMessageManager_) {

@@ -160,6 +160,11 @@ const std::string& KAGLayer::buttonTarget() const
     return local_->buttontarget_;
 }
 
+const std::string& KAGLayer::buttonData() const
+{
+    return local_->buttondata_;
+}
+
 const KAGLayer::ButtonCallback& KAGLayer::buttonCallback() const
 {
     return local_->buttoncallback_;

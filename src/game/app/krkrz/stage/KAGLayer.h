@@ -405,6 +405,9 @@ public:
     // the button.
     void setButtonLink(std::string target, std::string data);
     const std::string& buttonTarget() const;
+    // The code's free text; the shrine's buttons and plaques carry their
+    // hint in it.
+    const std::string& buttonData() const;
     // Called with the button when a release picks it; may be empty.
     const ButtonCallback& buttonCallback() const;
     void setButtonCallback(ButtonCallback callback);

@@ -232,6 +232,8 @@ void KAGLayer::copyButtonAndLinksFrom(const KAGLayer& back)
     local_->pressframe_ = back.local_->pressframe_;
     local_->buttonstate_ = back.local_->buttonstate_;
     local_->buttontarget_ = back.local_->buttontarget_;
+    // The shrine's hints travel with their buttons to the fore page.
+    local_->buttondata_ = back.local_->buttondata_;
     local_->buttoncallback_ = back.local_->buttoncallback_;
     applyButtonFrame();
     local_->linktarget_ = back.local_->linktarget_;

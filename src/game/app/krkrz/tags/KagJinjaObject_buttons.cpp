@@ -59,13 +59,16 @@ bool buttonAllowed(const ShrineButton& button, const JinjaInfo* info)
     }
 }
 
-// The first button layer showing `storage`, visible ones only when asked.
-std::shared_ptr<KAGLayer> findShrineButton(const char* storage, bool visibleOnly)
+enum class ButtonPage { visible, back };
+
+// The first button layer showing `storage`: a visible one, or one on the
+// back page (where the buttons are made for the next page turn).
+std::shared_ptr<KAGLayer> findShrineButton(const char* storage, ButtonPage page)
 {
     const auto set = Kag::moduleService().stateManager()->layerSet();
     for (const std::shared_ptr<KAGLayer>& layer : set->layers()) {
         if (layer != nullptr && layer->name().starts_with("button") && layer->storage() == storage &&
-            (!visibleOnly || layer->isVisible())) {
+            (page == ButtonPage::visible ? layer->isVisible() : layer->isBack())) {
             return layer;
         }
     }
@@ -131,7 +134,9 @@ bool KagJinjaObject::showButtons(KagExecContext* context)
 {
     const JinjaInfo* info = JinjaInfo::current();
     for (const ShrineButton& button : kButtons) {
-        if (!buttonAllowed(button, info) || findShrineButton(button.storage, false) != nullptr) {
+        // A button shown already is made again on the back page: the page
+        // turn retires every front button without a back counterpart.
+        if (!buttonAllowed(button, info) || findShrineButton(button.storage, ButtonPage::back) != nullptr) {
             continue;
         }
         const std::string hint = shrineUiText(button.hintLabel, button.defaultHint);
@@ -161,7 +166,7 @@ std::shared_ptr<KAGLayer> KagJinjaObject::handleButtonInput(const ShrineKeys& tr
     }
     std::vector<std::shared_ptr<KAGLayer>> shown;
     for (const ShrineButton& button : kButtons) {
-        if (std::shared_ptr<KAGLayer> layer = findShrineButton(button.storage, true)) {
+        if (std::shared_ptr<KAGLayer> layer = findShrineButton(button.storage, ButtonPage::visible)) {
             shown.push_back(std::move(layer));
         }
     }

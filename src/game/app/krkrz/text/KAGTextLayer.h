@@ -177,6 +177,12 @@ public:
     std::int32_t windowLeft() const { return left_; }
     std::int32_t topMargin() const { return topMargin_; }
     std::int32_t leftMargin() const { return leftMargin_; }
+    // recalcTextMetrics places the text with them.
+    void setMargins(std::int32_t left, std::int32_t top)
+    {
+        leftMargin_ = left;
+        topMargin_ = top;
+    }
     // Metrics.
     std::int32_t rubyPx() const { return rubyPx_; }
     float screenScale() const { return screenScale_; }

@@ -182,7 +182,7 @@ bool SubFrameJinja::onWheel(float delta)
     if (!menuFlowchart_.isOpen()) {
         return false;
     }
-    menuFlowchart_.moveMouseToFocus(delta);
+    menuFlowchart_.zoomByWheel(delta);
     return true;
 }
 

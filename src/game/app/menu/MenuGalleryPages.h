@@ -1,9 +1,9 @@
 #pragma once
-// The gallery pages the top gallery menu opens: the page base and the
-// companion encyclopedia (the picture page is MenuGalleryPicture, the ending
-// page MenuGalleryEndingList, the library MenuGalleryLibrary, the weapons
-// MenuGalleryWeapon, the flowchart of scenes MenuFlowchart, the movies
-// MenuGalleryMovie, the music MenuGalleryMusic).
+// The base of the gallery pages the top gallery menu opens (the picture page
+// is MenuGalleryPicture, the ending page MenuGalleryEndingList, the library
+// MenuGalleryLibrary, the companion encyclopedia MenuGalleryTalvek, the
+// weapons MenuGalleryWeapon, the flowchart of scenes MenuFlowchart, the
+// movies MenuGalleryMovie, the music MenuGalleryMusic).
 //
 // Stand-in: the system menus plug in here. Until they do each page holds, as
 // plain fields, the outputs the title and gallery frames read (close
@@ -55,11 +55,6 @@ protected:
     // here) or nothing moved; answers whether `next` is named `name`.
     static bool focusMovedTo(tvn::gui::IGuiElement* previous, tvn::gui::IGuiElement* next, bool& muted,
                              const char* name);
-};
-
-class MenuGalleryTalvek : public MenuGalleryPage {
-public:
-    MenuGalleryTalvek() : MenuGalleryPage("talvek") {}
 };
 
 } // namespace mirel::app::menu

@@ -51,6 +51,10 @@ protected:
     // sound; a back after the close request is taken silently.
     bool takeDetailBack(std::int32_t count, std::int32_t type, bool detailOpen,
                         const std::function<void()>& closeDetail);
+    // The frames hand the key map's cancel key to a page only through its
+    // per-update cancel check: a page that answers the back input itself
+    // takes the key there as a quick back press and release.
+    void takeCancelAsBack();
     // A move of the view's focus: the focus sound unless `muted` (cleared
     // here) or nothing moved; answers whether `next` is named `name`.
     static bool focusMovedTo(tvn::gui::IGuiElement* previous, tvn::gui::IGuiElement* next, bool& muted,

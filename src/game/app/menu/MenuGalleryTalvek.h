@@ -66,6 +66,8 @@ public:
     // A negative bit is false without the switch.
     static bool isSkillUsed(bool inPlay, std::int32_t slot, std::int32_t bit);
     static bool isUnlockPictureOpen(const char* picture);
+    // A skill's picture: the unlocked one once its unlocking picture is open.
+    static const char* skillPicture(const talvek::SkillColumns& skill);
     // --- table rules --------------------------------------------------------
     // 1 "E" … 4 "B", 5 "A", "A+", "A++", 6 "??", 7 "EX"; kNoRank otherwise.
     static std::int32_t rankLevel(std::string_view rank);
@@ -86,9 +88,7 @@ public:
     // the encyclopedia to close (a repeated back is taken silently); none is
     // taken while an entry opens.
     bool onInputEnd(std::int32_t count, std::int32_t type) override;
-    // The back key reaches the menu as onInputEnd; the per-update cancel
-    // check would close it past an open entry.
-    void closeOnCancel() override {}
+    void closeOnCancel() override { takeCancelAsBack(); }
 
     // --- entries ----------------------------------------------------------------
     void changeTalvek(std::int32_t position);
@@ -149,6 +149,8 @@ private:
     void registerPictures(const dravel::epk::autogen::TALVEK_DATA& row, std::int32_t slot);
     void registerAsset(const std::string& name, const std::string& file);
     void markVisited();
+    // The information node of the shown entry; null when none is shown.
+    tvn::gui::GuiNode* shownInfo() const;
     bool shownVisited() const;
     std::int32_t shownSlot() const;
 

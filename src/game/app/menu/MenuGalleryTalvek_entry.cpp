@@ -28,6 +28,16 @@ bool isInfoNode(const GuiNode& node)
     return node.getParent() != nullptr && node.getParent()->getName() == orlet::OlQID("talvek");
 }
 
+bool isBelow(const GuiNode& node, const GuiNode& ancestor)
+{
+    for (const GuiNode* up = node.getParent(); up != nullptr; up = up->getParent()) {
+        if (up == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // A tab moved by the menu itself sets no page up.
 void rewindTabs(GuiNode* info, bool& tabreset)
 {
@@ -47,6 +57,14 @@ void stampLastVisit(std::int32_t slot)
 }
 
 } // namespace
+
+GuiNode* MenuGalleryTalvek::shownInfo() const
+{
+    if (currentindex_ < 0 || static_cast<std::size_t>(currentindex_) >= entrylist_.size()) {
+        return nullptr;
+    }
+    return entrylist_[static_cast<std::size_t>(currentindex_)].info;
+}
 
 bool MenuGalleryTalvek::shownVisited() const
 {
@@ -147,7 +165,7 @@ void MenuGalleryTalvek::registerPictures(const dravel::epk::autogen::TALVEK_DATA
 {
     const std::string folder = "40_chara" + std::to_string(slot) + "/";
     const auto addSkill = [this, &folder](const talvek::SkillColumns& skill) {
-        const std::string picture = talvek::skillPicture(skill);
+        const std::string picture = skillPicture(skill);
         registerAsset(picture, folder + picture + ".webp");
     };
     addSkill(talvek::roleSkill(row, 1));
@@ -186,10 +204,16 @@ void MenuGalleryTalvek::onEndAnimation(tvn::gui::IGuiNode* node, const orlet::Ol
         return;
     }
     if (label == kInStart) {
-        if (isInfoNode(*named)) {
+        // Only the opening entry's node ends its opening: the layout plays
+        // every node's first label as it opens.
+        GuiNode* shown = shownInfo();
+        if (shown == nullptr) {
+            return;
+        }
+        if (named == shown) {
             releaseOpeningLock(named);
-        } else if (shownVisited() && named->getName() == orlet::OlQID("page1")) {
-            releaseOpeningLock(named->getParent());
+        } else if (shownVisited() && named->getName() == orlet::OlQID("page1") && isBelow(*named, *shown)) {
+            releaseOpeningLock(shown);
         }
     } else if (label == kOutStart && isInfoNode(*named)) {
         named->hide(true);

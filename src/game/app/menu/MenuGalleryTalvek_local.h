@@ -1,14 +1,13 @@
 #pragma once
 // What the encyclopedia's sources share of a TALVEK_DATA row: its numbered
-// skill and ability columns as records, the picture a skill shows, and the
-// lookups of nodes and texts by name.
+// skill and ability columns as records, and the lookups of nodes and texts
+// by name.
 #include <cstdint>
 #include <string>
 
 #include "dravel/epk/autogen/TALVEK_DATA.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/menu/LayoutNodes.h"
-#include "game/app/menu/MenuGalleryTalvek.h"
 #include "tvn/gui/GuiNode.h"
 
 namespace mirel::app::menu::talvek {
@@ -62,12 +61,6 @@ inline SkillColumns personalSkill(const Row& row, std::int32_t n)
         return {row.skill_name_5(), row.skill_5(), row.skill_filename_5(), row.skill_unlock_5(),
                 row.skill_unlock_filename_5()};
     }
-}
-
-// The skill's picture: the unlocked one once its unlocking picture is open.
-inline const char* skillPicture(const SkillColumns& skill)
-{
-    return orEmpty(MenuGalleryTalvek::isUnlockPictureOpen(skill.unlock) ? skill.unlockPicture : skill.picture);
 }
 
 // A signature ability (1 to 3).

@@ -9,6 +9,7 @@
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/gamedata/zym/TalvekEntry.h"
 #include "game/app/menu/MenuGalleryTalvek.h"
+#include "game/app/menu/MenuGalleryTalvek_local.h"
 
 namespace mirel::app::menu {
 namespace {
@@ -80,6 +81,14 @@ bool MenuGalleryTalvek::isUnlockPictureOpen(const char* picture)
     const bool open =
         picture != nullptr && *picture != '\0' && common != nullptr && common->system.isPictureOpen(picture);
     return open || debug::debugOpenGalleryTalvek();
+}
+
+const char* MenuGalleryTalvek::skillPicture(const talvek::SkillColumns& skill)
+{
+    // A skill without an unlocked picture keeps its own (the debug switch
+    // opens every unlocking picture, named or not).
+    const bool unlocked = *talvek::orEmpty(skill.unlockPicture) != '\0' && isUnlockPictureOpen(skill.unlock);
+    return talvek::orEmpty(unlocked ? skill.unlockPicture : skill.picture);
 }
 
 std::int32_t MenuGalleryTalvek::rankLevel(std::string_view rank)

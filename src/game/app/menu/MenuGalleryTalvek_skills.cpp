@@ -214,7 +214,7 @@ GuiNode* MenuGalleryTalvek::addSkillItem(GuiNode& content, GuiNode* origin, floa
         return nullptr;
     }
     item->setPosition(item->getPosition()[0], y);
-    MenuApi::setImage(item, "chara_pic_b", talvek::skillPicture(skill));
+    MenuApi::setImage(item, "chara_pic_b", skillPicture(skill));
     MenuApi::setText(item, "txt_name", talvek::orEmpty(skill.name));
     const float textHeight = fitText(item, "text", skill.text);
     const float height = talvek::heightOf(talvek::below(item, "chara_pic_b")) +

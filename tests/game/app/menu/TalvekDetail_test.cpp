@@ -4,6 +4,7 @@
 // the signature abilities with their status lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,13 +18,15 @@ namespace {
 
 class TalvekDetail : public TalvekTest {
 protected:
-    // Opens companion 1 (list position 3 of the fresh list, information
-    // node 4) in the gallery.
+    // Opens companion 1 in the gallery (list position 3 of the fresh list,
+    // information node 4; it comes before the wide one wherever it stands).
     GuiNode* openFirst()
     {
         open(gallery_);
-        openEntry(gallery_, 3, 4);
-        return info(gallery_, 4);
+        const std::vector<std::int32_t> ids = gallery_.listedIds();
+        const auto position = static_cast<std::int32_t>(std::find(ids.begin(), ids.end(), 1) - ids.begin());
+        openEntry(gallery_, position, position + 1);
+        return info(gallery_, position + 1);
     }
     static std::vector<GuiNode*> copies(GuiNode* scroll)
     {
@@ -214,6 +217,38 @@ TEST_F(TalvekDetail, SkillPageBuiltOnce)
     openEntry(gallery_, 1, 2);
     gallery_.setupSkill(page(info(gallery_, 2), 2));
     EXPECT_FALSE(shown(below(page(info(gallery_, 2), 2), "slv_skill")));
+}
+
+TEST_F(TalvekDetail, SkillPictureOnceUnlocked)
+{
+    // Companion 1's second role skill has an unlocked picture, its first none.
+    system(0).statusopen = true;
+    struct Case {
+        const char* what;
+        bool pictureOpen;
+        bool debugSwitch;
+        const char* second;
+    };
+    const Case cases[] = {
+        {"locked", false, false, "role1b"},
+        {"its unlocking picture seen", true, false, "role1b_open"},
+        {"the switch", false, true, "role1b_open"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        common_.reset();
+        if (c.pictureOpen) {
+            common_.system.openPicture("pic_unlock");
+        }
+        configure(c.debugSwitch ? "debug_open_gallery_talvek: true\n" : "");
+        GuiNode* skills = page(openFirst(), 2);
+        gallery_.setupSkill(skills);
+        const std::vector<GuiNode*> items = copies(below(skills, "slv_skill"));
+        ASSERT_GE(items.size(), 3u);
+        EXPECT_EQ(below(items[1], "chara_pic_b")->asImageNode()->getAssetLabel(), orlet::OlQID("role1"))
+            << "no unlocked picture: its own, even with the switch";
+        EXPECT_EQ(below(items[2], "chara_pic_b")->asImageNode()->getAssetLabel(), orlet::OlQID(c.second));
+    }
 }
 
 TEST_F(TalvekDetail, AbilityLineWithDefenceTarget)

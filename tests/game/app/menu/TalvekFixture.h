@@ -4,7 +4,8 @@
 // with "in_start" and "out_start", its tab "tab_page" over the status,
 // description, skill and ability pages with their templates) and the eleven
 // buttons of "grp_btn"; the rows carry ids 1 to 10 with equal and distinct
-// `sort` values, the wide companion id 7, and PATRON_DATA rows 1 to 9.
+// `sort` values, the wide companion id 7, PATRON_DATA rows 1 to 9 and the
+// PICTURE_FLAG row of one unlocking picture.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -15,6 +16,7 @@
 #include "../gamedata/InstalledTable.h"
 #include "SansFont.h"
 #include "dravel/epk/autogen/PATRON_DATA.h"
+#include "dravel/epk/autogen/PICTURE_FLAG.h"
 #include "dravel/epk/autogen/TALVEK_DATA.h"
 #include "dravel/fw/config/DravelConfig.h"
 #include "game/app/frame/MainFrame.h"
@@ -300,6 +302,9 @@ protected:
     {
         tables_.add("talvek_data", &gamedata::ResidentEpkPacks::talvekData, talvekRows());
         tables_.add("patron_data", &gamedata::ResidentEpkPacks::patronData, patronRows());
+        // The picture that unlocks companion 1's second role skill's picture.
+        tables_.add("picture_flag", &gamedata::ResidentEpkPacks::pictureFlag,
+                    std::string(dravel::epk::autogen::EpkPictureFlag::kCanonicalHeader) + "1::pic_unlock::::0::\n");
         ASSERT_TRUE(tables_.loaded());
         gamedata::zym::GameDataRoot::setInstance(&product_);
         common_.reset();

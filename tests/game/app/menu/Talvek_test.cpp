@@ -231,9 +231,14 @@ TEST_F(Talvek, BackIgnoredWhileOpening)
     EXPECT_FALSE(gallery_.onInputEnd(1, menu::MenuBase::kInputBack)) << "while it opens";
     EXPECT_TRUE(gallery_.detailOpen());
 
-    // The end of another node's animation releases nothing.
+    // The end of another node's animation releases nothing: the page's
+    // (the entry is new), another entry's (the layout plays every node's
+    // first label as it opens), another label's.
     gallery_.onEndAnimation(page(info(gallery_, 1), 0), orlet::OlQID("in_start"));
+    gallery_.onEndAnimation(info(gallery_, 2), orlet::OlQID("in_start"));
+    gallery_.onEndAnimation(info(gallery_, 1), orlet::OlQID("out_start_end"));
     EXPECT_TRUE(gallery_.backLocked());
+    EXPECT_TRUE(frame_.inputLocked_);
     gallery_.onEndAnimation(info(gallery_, 1), orlet::OlQID("in_start"));
     EXPECT_FALSE(frame_.inputLocked_);
     EXPECT_TRUE(gallery_.layout()->isInputEnabled());

@@ -18,6 +18,7 @@
 namespace mirel::app::menu {
 namespace {
 
+using dravel::fw::time::ScopeTimer;
 using GuiNode = tvn::gui::GuiNode;
 
 const orlet::OlQID kInStart("in_start");

@@ -18,17 +18,17 @@ def other_lines(stderr):
     return [line for line in stderr.splitlines() if line and not MANAGER_LINE.match(line)]
 
 
-def load_layout(dvtool, root, name):
+def load_layout(dvtool, root, name, layer=None):
     """The failures of opening the menu NAME of the GUI root and loading its
-    layer (an element the GUI does not know, a file it cannot read or a
-    node out of range each log a line), and the names of the loaded nodes
-    (none when the layer did not load)."""
+    layer (LAYER, else the one of its name; an element the GUI does not
+    know, a file it cannot read or a node out of range each log a line),
+    and the names of the loaded nodes (none when the layer did not load)."""
     failures = []
     opened = run([dvtool, "guimenu", "--root", root, "--open", name])
     if opened.returncode != 0 or f"onOpenedMenu {name}" not in opened.stdout.splitlines():
         failures.append(f"{name}: its menu did not open (exit {opened.returncode}): "
                         + "; ".join(other_lines(opened.stderr)))
-    tree = run([dvtool, "gui", "tree", "--root", root, "--layer", name])
+    tree = run([dvtool, "gui", "tree", "--root", root, "--layer", layer or name])
     if tree.returncode != 0:
         return failures + [f"{name}: its layer did not load (exit {tree.returncode}): "
                            + "; ".join(other_lines(tree.stderr))], set()

@@ -58,23 +58,32 @@ NAMED_NODES = {
 # The GUI sections the root frame draws; section 1 it never draws.
 DRAWN_SECTIONS = {-1, 0, 2, 3, 4}
 SECTION = re.compile(r"<section>\s*(-?\d+)\s*</section>")
+LAYER = re.compile(r"<layer>\s*([^<\s]+)\s*</layer>")
 
 EMPTY_SLOT_PICTURES = ["05_nodata_00a.png", "05_nodata_01a.png", "05_nodata_02a.png"]
 SLOT_PICTURE_SIZE = "480x270"
 
 def linked_root(folder, gui_root):
     """A GUI root whose "layers" are the game's "layers_cm"."""
-    for name, target in (("frame", "frame"), ("layers", "layers_cm"), ("textures", "textures")):
+    for name, target in (("frame", "frame"), ("layers", "layers_cm"), ("textures", "textures"),
+                         ("components", "components")):
         os.symlink(os.path.join(gui_root, target), os.path.join(folder, name))
     return folder
 
 
-def check_section(root, name):
+def read_menu_file(root, name):
+    """The menu file's text, or None without one."""
     try:
         with open(os.path.join(root, "frame", name + ".xml"), encoding="utf-8") as menu:
-            found = SECTION.search(menu.read())
-    except OSError as error:
-        return [f"{name}: no menu file ({error})"]
+            return menu.read()
+    except OSError:
+        return None
+
+
+def check_section(text, name):
+    if text is None:
+        return [f"{name}: no menu file"]
+    found = SECTION.search(text)
     # Without the element the menu draws in section 0.
     section = int(found.group(1)) if found else 0
     return [] if section in DRAWN_SECTIONS else [f"{name}: draw section {section} is never drawn"]
@@ -82,8 +91,12 @@ def check_section(root, name):
 
 def check_layout(dvtool, root, name):
     """The failures of one layout, each a line."""
-    failures, nodes = load_layout(dvtool, root, name)
-    failures += check_section(root, name)
+    text = read_menu_file(root, name)
+    # A menu may show another menu's layer (the story's companions show the
+    # gallery's).
+    layer = LAYER.search(text) if text is not None else None
+    failures, nodes = load_layout(dvtool, root, name, layer.group(1) if layer else None)
+    failures += check_section(text, name)
     if not nodes:
         return failures
     wanted = [ROOT_NODES.get(name, "menu_root")] + NAMED_NODES.get(name, [])

@@ -11,7 +11,7 @@
 //   crop WxH TYPE: the viewer's crop of a picture of that size,
 //     "WxH wide 0|1";
 //   formattime SECONDS...: the music page's time text of each.
-//   library ..., weapon ...: see menu_gallery_pages.h.
+//   library ..., talvek ..., weapon ...: see menu_gallery_pages.h.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -46,12 +46,14 @@ const Command kMenuGallery{"menu gallery",
                            "top --data D [--set SECTION.KEY=VALUE]... | stamps --owned N | endings --clear WORD | "
                            "picture --data D [--set SECTION.KEY=VALUE]... tabs | crop WxH TYPE | "
                            "formattime SECONDS... | library title ID... | weapon --data D --weapons WORD [--in-play] "
-                           "[--set SECTION.KEY=VALUE]...",
+                           "[--set SECTION.KEY=VALUE]... | talvek rank R... | talvek --data D [--status-open SLOT]... "
+                           "[--in-play] [--set SECTION.KEY=VALUE]... list",
                            "prints the gallery top's shown buttons in slot order, the stamp board's picture and "
                            "rewards for N stamps, the ending list's pictures for a game-clear word, the picture "
                            "gallery's tabs, the viewer's crop of a picture size, the music page's time texts, the "
-                           "library's title pictures of entry numbers, or what the weapon gallery lists for a "
-                           "progress word",
+                           "library's title pictures of entry numbers, what the weapon gallery lists for a "
+                           "progress word, the companion encyclopedia's gauge levels of ranks or how many companions "
+                           "it lists",
                            runMenuGallery};
 const RegisterCommand kRegisterMenuGallery(kMenuGallery);
 
@@ -245,6 +247,9 @@ int runMenuGallery(const Arguments& args)
     }
     if (args[0] == "weapon") {
         return runWeaponList(kMenuGallery, rest);
+    }
+    if (args[0] == "talvek") {
+        return runTalvek(kMenuGallery, rest);
     }
     return usageError(kMenuGallery);
 }

@@ -1,4 +1,4 @@
-// dvtool menu gallery library and weapon: see menu_gallery_pages.h.
+// dvtool menu gallery library, talvek and weapon: see menu_gallery_pages.h.
 #include "menu_gallery_pages.h"
 
 #include <cerrno>
@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "ConfigSettings.h"
 #include "DataFolderOptions.h"
@@ -16,6 +17,7 @@
 #include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/menu/MenuGalleryLibrary.h"
+#include "game/app/menu/MenuGalleryTalvek.h"
 #include "game/app/menu/MenuGalleryWeapon.h"
 #include "hiscore/HiScore.h"
 
@@ -33,6 +35,74 @@ bool parseWord(const std::string& word, std::uint64_t& value)
     errno = 0;
     value = std::strtoull(word.c_str() + (binary ? 2 : 0), &end, binary ? 2 : 0);
     return word.size() > (binary ? 2u : 0u) && end != nullptr && *end == '\0' && errno == 0 && word[0] != '-';
+}
+
+// What an option reader says of the word at i (having taken its value).
+enum PageOption { kPageWord, kPageOption, kPageBadOption };
+
+// Reads --set and the command's own options (`option`), then the data
+// folder's; loads the folder's configuration with the settings and its
+// resident tables into fresh progress, and runs `body` on the words left
+// (false: a usage error). The set-ups run without a layout: the progress
+// and the tables alone decide what a page lists.
+template <class Option, class Body>
+int runOverSample(const Command& command, const Arguments& args, Option&& option, Body&& body)
+{
+    Arguments folderArgs;
+    Arguments settings;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--set" && i + 1 < args.size()) {
+            settings.push_back(args[++i]);
+            continue;
+        }
+        const PageOption read = option(args, i);
+        if (read == kPageBadOption) {
+            return usageError(command);
+        }
+        if (read == kPageWord) {
+            folderArgs.push_back(args[i]);
+        }
+    }
+    DataFolderOptions options;
+    std::size_t next = 0;
+    if (!readDataFolderOptions(folderArgs, options, next)) {
+        return usageError(command);
+    }
+    const Arguments rest(folderArgs.begin() + static_cast<std::ptrdiff_t>(next), folderArgs.end());
+    attachStderrSink();
+    applyDataFolderOptions(options);
+    std::string error;
+    if (!loadConfigWithSettings(settings, error)) {
+        return error.rfind("malformed", 0) == 0 ? usageError(command) : failure(error);
+    }
+    bool used = false;
+    {
+        ResidentEpk resident;
+        loadResidentTables(resident);
+        const GameDataRootsScope roots;
+        used = body(rest);
+        ResidentEpk::setInstance(nullptr);
+    }
+    dravel::fw::util::DravelConfig::unload();
+    dravel::fw::util::DravelConfig::setAppSectionName("");
+    std::fflush(stdout);
+    return used ? kExitOk : usageError(command);
+}
+
+// "rank R...": the gauge level of each rank, "none" outside the table.
+int printRankLevels(const Command& command, const Arguments& args)
+{
+    if (args.size() < 2) {
+        return usageError(command);
+    }
+    std::string line;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::int32_t level = mirel::app::menu::MenuGalleryTalvek::rankLevel(args[i]);
+        line += (i == 1 ? "" : " ") +
+                (level == mirel::app::menu::MenuGalleryTalvek::kNoRank ? std::string("none") : std::to_string(level));
+    }
+    std::printf("%s\n", line.c_str());
+    return kExitOk;
 }
 
 } // namespace
@@ -57,45 +127,27 @@ int runLibraryTitles(const Command& command, const Arguments& args)
 
 int runWeaponList(const Command& command, const Arguments& args)
 {
-    Arguments folderArgs;
-    Arguments settings;
     std::uint64_t weapons = 0;
     bool haveWeapons = false;
     bool inPlay = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--set" && i + 1 < args.size()) {
-            settings.push_back(args[++i]);
-        } else if (args[i] == "--weapons" && i + 1 < args.size()) {
-            if (!parseWord(args[++i], weapons)) {
-                return usageError(command);
-            }
-            haveWeapons = true;
-        } else if (args[i] == "--in-play") {
-            inPlay = true;
-        } else {
-            folderArgs.push_back(args[i]);
+    const auto option = [&](const Arguments& words, std::size_t& i) {
+        if (words[i] == "--weapons" && i + 1 < words.size()) {
+            haveWeapons = parseWord(words[++i], weapons);
+            return haveWeapons ? kPageOption : kPageBadOption;
         }
-    }
-    DataFolderOptions options;
-    std::size_t next = 0;
-    if (!haveWeapons || !readDataFolderOptions(folderArgs, options, next) || next != folderArgs.size()) {
-        return usageError(command);
-    }
-    attachStderrSink();
-    applyDataFolderOptions(options);
-    std::string error;
-    if (!loadConfigWithSettings(settings, error)) {
-        return error.rfind("malformed", 0) == 0 ? usageError(command) : failure(error);
-    }
-    ResidentEpk resident;
-    loadResidentTables(resident);
-    {
-        const GameDataRootsScope roots;
+        if (words[i] == "--in-play") {
+            inPlay = true;
+            return kPageOption;
+        }
+        return kPageWord;
+    };
+    return runOverSample(command, args, option, [&](const Arguments& rest) {
+        if (!haveWeapons || !rest.empty()) {
+            return false;
+        }
         auto* product = mirel::app::gamedata::zym::GameDataRoot::instance();
         (inPlay ? product->context.weaponlist : product->system.weaponlist) = weapons;
         hiscore::clearPendingAchievements();
-        // The set-up without a layout: the progress and the table alone
-        // decide what is listed.
         mirel::app::menu::MenuGalleryWeapon gallery;
         mirel::app::menu::MenuGalleryWeaponH story;
         mirel::app::menu::MenuGalleryWeapon& menu = inPlay ? story : gallery;
@@ -108,12 +160,50 @@ int runWeaponList(const Command& command, const Arguments& args)
         }
         menu.onTerm();
         hiscore::clearPendingAchievements();
+        return true;
+    });
+}
+
+int runTalvek(const Command& command, const Arguments& args)
+{
+    if (!args.empty() && args[0] == "rank") {
+        return printRankLevels(command, args);
     }
-    ResidentEpk::setInstance(nullptr);
-    dravel::fw::util::DravelConfig::unload();
-    dravel::fw::util::DravelConfig::setAppSectionName("");
-    std::fflush(stdout);
-    return kExitOk;
+    std::vector<std::int32_t> openSlots;
+    bool inPlay = false;
+    const auto option = [&](const Arguments& words, std::size_t& i) {
+        if (words[i] == "--status-open" && i + 1 < words.size()) {
+            std::int32_t slot = 0;
+            if (!parseInt32(words[++i], 0, mirel::app::menu::MenuGalleryTalvek::kSlots - 1, slot)) {
+                return kPageBadOption;
+            }
+            openSlots.push_back(slot);
+            return kPageOption;
+        }
+        if (words[i] == "--in-play") {
+            inPlay = true;
+            return kPageOption;
+        }
+        return kPageWord;
+    };
+    return runOverSample(command, args, option, [&](const Arguments& rest) {
+        if (rest.size() != 1 || rest[0] != "list") {
+            return false;
+        }
+        auto* product = mirel::app::gamedata::zym::GameDataRoot::instance();
+        for (const std::int32_t slot : openSlots) {
+            const auto index = static_cast<std::size_t>(slot);
+            (inPlay ? product->context.statusChara[index].statusopen : product->system.statusChara[index].statusopen) =
+                true;
+        }
+        mirel::app::menu::MenuGalleryTalvek gallery;
+        mirel::app::menu::MenuGalleryTalvekH story;
+        mirel::app::menu::MenuGalleryTalvek& menu = inPlay ? story : gallery;
+        menu.onSetup();
+        std::printf("listed %d\n", static_cast<int>(menu.listedIds().size()));
+        menu.onTerm();
+        return true;
+    });
 }
 
 } // namespace dvtool

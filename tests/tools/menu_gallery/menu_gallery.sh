@@ -11,7 +11,10 @@
 # 6. Weapons on the sample: all seventeen bits list them all and ask for the
 #    achievement; two bits list two (the play's word with --in-play); the
 #    switch opens the closed ones.
-# 7. Malformed arguments are usage errors.
+# 7. The companion encyclopedia: the gauge levels of ranks; on the sample
+#    with the switch off, fresh progress lists table positions 0 to 6, the
+#    companion of slot 7 once met joins them, and in play replaces id 1.
+# 8. Malformed arguments are usage errors.
 set -euo pipefail
 python=$1
 mkgamedata=$2
@@ -59,14 +62,22 @@ expect "the play's word" "listed 2" "$(run weapon --data "$sample" --in-play --w
 expect "the switch" "listed 17|achievement achievement_0024" \
   "$(run weapon --data "$sample" --weapons 0 --set zym2.debug_open_gallery_weapon=true)"
 
-# --- 7. the music page's times ------------------------------------------------------
+# --- 7. companions -------------------------------------------------------------------------
+expect "rank levels" "5 none 7 6" "$(run talvek rank A++ B+ EX ??)"
+closed=zym2.debug_open_gallery_talvek=false
+expect "fresh progress" "listed 7" "$(run talvek --data "$sample" --set $closed list)"
+expect "slot 7 met" "listed 8" "$(run talvek --data "$sample" --set $closed --status-open 7 list)"
+expect "slot 7 met in play" "listed 7" "$(run talvek --data "$sample" --set $closed --in-play --status-open 7 list)"
+
+# --- 8. the music page's times ------------------------------------------------------
 expect "times" "02:05 00:59 00:00" "$(run formattime 125.9 59.999 -3)"
 
-# --- 8. usage errors ------------------------------------------------------------------
+# --- 9. usage errors ------------------------------------------------------------------
 for args in "top" "top --data $data --set nodot" "top --data $data --set zym2.key" "stamps --owned 65" \
   "stamps" "endings --clear 0b2" "endings --clear" "crop 1920 1" "crop 0x10 1" "crop 10x10" \
   "picture --data $data" "picture --data $data rows" "library title 0" "library" \
-  "weapon --data $sample" "weapon --data $sample --weapons -1" "formattime" "formattime 1x" "fly"; do
+  "weapon --data $sample" "weapon --data $sample --weapons -1" "talvek rank" "talvek --data $sample" \
+  "talvek --data $sample --status-open 10 list" "talvek --data $sample list more" "formattime" "formattime 1x" "fly"; do
   status=0
   # shellcheck disable=SC2086 # the words are the command line
   "$dvtool" menu gallery $args >/dev/null 2>&1 || status=$?

@@ -10,7 +10,7 @@
 #include "ComponentSceneSupport.h"
 #include "Fixtures.h"
 #include "../../../tvngui/src/component/GaugeComponentNode.h"
-#include "../../../tvngui/src/component/IGuiGaugeBehavior.h"
+#include "tvn/gui/GuiNodeFaces.h"
 
 namespace dravel::test::gauge {
 

@@ -10,7 +10,7 @@
 #include "tvn/gui/IGuiButtonBehavior.h"
 #include "IGuiButtonGaugeBehavior.h"
 #include "IGuiButtonGaugeComponent.h"
-#include "IGuiGaugeBehavior.h"
+#include "tvn/gui/GuiNodeFaces.h"
 
 namespace tvn::gui {
 

@@ -13,7 +13,6 @@
 #include "orlet/OlQID.h"
 #include "ComponentNode.h"
 #include "../base/GuiListenerList.h"
-#include "IGuiGaugeBehavior.h"
 #include "tvn/gui/GuiNodeFaces.h"
 
 namespace tvn::gui {

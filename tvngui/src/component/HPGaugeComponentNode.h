@@ -10,7 +10,7 @@
 #include "ComponentNode.h"
 #include "tvn/gui/GuiLabelTable.h"
 #include "../base/GuiListenerList.h"
-#include "IGuiGaugeBehavior.h"
+#include "tvn/gui/GuiNodeFaces.h"
 #include "IGuiHPGaugeComponent.h"
 
 namespace tvn::gui {

@@ -17,7 +17,7 @@
 #include "../base/GuiListenerList.h"
 #include "tvn/gui/IGuiButtonBehavior.h"
 #include "tvn/gui/IGuiCollisionBehavior.h"
-#include "IGuiGaugeBehavior.h"
+#include "tvn/gui/GuiNodeFaces.h"
 #include "tvn/gui/IGuiSliderComponent.h"
 
 namespace tvn::gui {

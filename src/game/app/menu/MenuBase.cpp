@@ -133,12 +133,17 @@ void MenuBase::releaseLayout()
     markedClosing_ = false;
 }
 
-void MenuBase::closeOnCancel()
+bool MenuBase::cancelTriggered()
 {
     const dravel::fw::input::Input* input = dravel::fw::input::Input::getInstance();
     const int action = input::GameKeyMap::currentCancelAction();
-    if (input != nullptr && static_cast<std::size_t>(action) < input->actionTable().size() &&
-        input->isActionTrigger(action) != 0) {
+    return input != nullptr && static_cast<std::size_t>(action) < input->actionTable().size() &&
+           input->isActionTrigger(action) != 0;
+}
+
+void MenuBase::closeOnCancel()
+{
+    if (cancelTriggered()) {
         closeRequest = true;
     }
 }

@@ -121,6 +121,8 @@ public:
     void swapLocalizedTextures(bool on, const char* const* names, std::int32_t count);
 
 protected:
+    // The key map's cancel action was pressed in this update.
+    static bool cancelTriggered();
     // Locks (or unlocks) the game's input while a menu waits on a question
     // or a fade.
     static void lockGameInput(bool locked);

@@ -37,6 +37,14 @@ bool MenuGalleryPage::takeDetailBack(std::int32_t count, std::int32_t type, bool
     return true;
 }
 
+void MenuGalleryPage::takeCancelAsBack()
+{
+    if (cancelTriggered()) {
+        onInputBegin();
+        onInputEnd(1, kInputBack);
+    }
+}
+
 bool MenuGalleryPage::focusMovedTo(tvn::gui::IGuiElement* previous, tvn::gui::IGuiElement* next, bool& muted,
                                    const char* name)
 {

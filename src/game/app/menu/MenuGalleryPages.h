@@ -1,9 +1,9 @@
 #pragma once
-// The gallery pages the top gallery menu opens: the page base and the
-// companion encyclopedia (the picture page is MenuGalleryPicture, the ending
-// page MenuGalleryEndingList, the library MenuGalleryLibrary, the weapons
-// MenuGalleryWeapon, the flowchart of scenes MenuFlowchart, the movies
-// MenuGalleryMovie, the music MenuGalleryMusic).
+// The base of the gallery pages the top gallery menu opens (the picture page
+// is MenuGalleryPicture, the ending page MenuGalleryEndingList, the library
+// MenuGalleryLibrary, the companion encyclopedia MenuGalleryTalvek, the
+// weapons MenuGalleryWeapon, the flowchart of scenes MenuFlowchart, the
+// movies MenuGalleryMovie, the music MenuGalleryMusic).
 //
 // Stand-in: the system menus plug in here. Until they do each page holds, as
 // plain fields, the outputs the title and gallery frames read (close
@@ -51,15 +51,14 @@ protected:
     // sound; a back after the close request is taken silently.
     bool takeDetailBack(std::int32_t count, std::int32_t type, bool detailOpen,
                         const std::function<void()>& closeDetail);
+    // The frames hand the key map's cancel key to a page only through its
+    // per-update cancel check: a page that answers the back input itself
+    // takes the key there as a quick back press and release.
+    void takeCancelAsBack();
     // A move of the view's focus: the focus sound unless `muted` (cleared
     // here) or nothing moved; answers whether `next` is named `name`.
     static bool focusMovedTo(tvn::gui::IGuiElement* previous, tvn::gui::IGuiElement* next, bool& muted,
                              const char* name);
-};
-
-class MenuGalleryTalvek : public MenuGalleryPage {
-public:
-    MenuGalleryTalvek() : MenuGalleryPage("talvek") {}
 };
 
 } // namespace mirel::app::menu

@@ -39,9 +39,8 @@ public:
     // A quick back release: closes a shown page, else asks the gallery to
     // close (a repeated back is taken silently).
     bool onInputEnd(std::int32_t count, std::int32_t type) override;
-    // The back key reaches the menu as onInputEnd; the per-update cancel
-    // check would close it past a shown page.
-    void closeOnCancel() override {}
+    // The cancel key is a back press too, which closes a shown page first.
+    void closeOnCancel() override { takeCancelAsBack(); }
 
     void showWeaponInfo(std::int32_t position);
     void closeWeaponInfo();

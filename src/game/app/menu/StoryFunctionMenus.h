@@ -3,11 +3,10 @@
 // flowchart, companion encyclopedia, weapons, configuration, key guide); the
 // blurred background behind them is MenuCommonBgH (MenuCommonBg.h).
 //
-// The save and load lists, the key guide and the configuration are their own
-// menus (MenuSave.h, MenuLoad.h, MenuKeyGuide.h, MenuConfig.h). Stand-in: the
-// other system menus plug in here. Until they do each menu holds, as plain
-// fields, the outputs the story frame reads (close requests) and its
-// per-frame operation only advances its clock. The flowchart is MenuFlowchart.h.
+// Each is its own menu (MenuSave.h, MenuLoad.h, MenuFlowchart.h,
+// MenuGalleryTalvek.h, MenuGalleryWeapon.h, MenuConfig.h, MenuKeyGuide.h);
+// this header gathers them for the story frame, with the configuration's
+// story form.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "game/app/menu/MenuCommonBg.h"
 #include "game/app/menu/MenuConfig.h"
 #include "game/app/menu/MenuFlowchart.h"
+#include "game/app/menu/MenuGalleryTalvek.h"
 #include "game/app/menu/MenuGalleryWeapon.h"
 #include "game/app/menu/MenuKeyGuide.h"
 #include "game/app/menu/MenuLoad.h"
@@ -27,13 +27,6 @@ namespace mirel::app::menu {
 class MenuConfigH : public MenuConfig {
 public:
     MenuConfigH() : MenuConfig("f_config") {}
-};
-
-class MenuGalleryTalvekH : public MenuBase {
-public:
-    MenuGalleryTalvekH() : MenuBase("f_talvek") {}
-    void update(float dt) { elapsed += dt; }
-    float elapsed = 0.0f;
 };
 
 } // namespace mirel::app::menu

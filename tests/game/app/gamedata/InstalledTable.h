@@ -1,7 +1,5 @@
 #pragma once
-// One resident table written from its text (header line and rows), sealed
-// into a fresh data folder, loaded into a ResidentEpk and installed as the
-// global instance for one test; the data directory is put back afterwards.
+// Resident tables for a test (InstalledTables; one alone: InstalledTable).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,21 +11,18 @@
 
 namespace dravel::test::resident {
 
-class InstalledTable {
+// Tables written from their texts (header line and rows), sealed into one
+// fresh data folder, loaded into one ResidentEpk and installed as the global
+// instance for one test; the data directory is put back afterwards.
+class InstalledTables {
 public:
-    // `name` is the table's file name without ".epk", e.g. "uiconst".
-    template <class Pack>
-    InstalledTable(std::string_view name, Pack mirel::app::gamedata::ResidentEpkPacks::*pack, std::string_view lines)
-        : previousDirectory_(fw::util::EnginePaths::dataDirectory())
+    InstalledTables() : previousDirectory_(fw::util::EnginePaths::dataDirectory())
     {
-        const std::string fileName = std::string(name) + ".epk";
-        dir_.write("data/root/data/epk/" + fileName, sealEpk(fileName, epkText(lines)));
         fw::util::EnginePaths::setDataDirectory(dir_.path().generic_string());
-        loadResult_ = resident_.loadEpk(std::string(name), resident_.packs().*pack, {});
         mirel::app::gamedata::ResidentEpk::setInstance(&resident_);
     }
 
-    ~InstalledTable()
+    ~InstalledTables()
     {
         mirel::app::gamedata::ResidentEpk::setInstance(nullptr);
         if (previousDirectory_.empty()) {
@@ -37,28 +32,49 @@ public:
         }
     }
 
-    // One more table of the same folder, into the same instance.
+    InstalledTables(const InstalledTables&) = delete;
+    InstalledTables& operator=(const InstalledTables&) = delete;
+
+    // `name` is the table's file name without ".epk", e.g. "uiconst".
     template <class Pack>
     void add(std::string_view name, Pack mirel::app::gamedata::ResidentEpkPacks::*pack, std::string_view lines)
     {
         const std::string fileName = std::string(name) + ".epk";
         dir_.write("data/root/data/epk/" + fileName, sealEpk(fileName, epkText(lines)));
         const std::int32_t result = resident_.loadEpk(std::string(name), resident_.packs().*pack, {});
-        if (result != mirel::app::gamedata::ResidentEpk::kLoaded) {
-            loadResult_ = result;
-        }
+        allLoaded_ = allLoaded_ && result == mirel::app::gamedata::ResidentEpk::kLoaded;
     }
 
-    InstalledTable(const InstalledTable&) = delete;
-    InstalledTable& operator=(const InstalledTable&) = delete;
-
-    bool loaded() const { return loadResult_ == mirel::app::gamedata::ResidentEpk::kLoaded; }
+    // Every table added so far loaded.
+    bool loaded() const { return allLoaded_; }
 
 private:
     TempDir dir_;
     std::string previousDirectory_;
     mirel::app::gamedata::ResidentEpk resident_;
-    std::int32_t loadResult_ = 0;
+    bool allLoaded_ = true;
+};
+
+// One such table, to which more can be added.
+class InstalledTable {
+public:
+    template <class Pack>
+    InstalledTable(std::string_view name, Pack mirel::app::gamedata::ResidentEpkPacks::*pack, std::string_view lines)
+    {
+        tables_.add(name, pack, lines);
+    }
+
+    // One more table of the same folder, into the same instance.
+    template <class Pack>
+    void add(std::string_view name, Pack mirel::app::gamedata::ResidentEpkPacks::*pack, std::string_view lines)
+    {
+        tables_.add(name, pack, lines);
+    }
+
+    bool loaded() const { return tables_.loaded(); }
+
+private:
+    InstalledTables tables_;
 };
 
 } // namespace dravel::test::resident

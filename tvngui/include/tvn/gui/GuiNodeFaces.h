@@ -1,7 +1,7 @@
 #pragma once
 // The typed faces of the collision node and the dialog component, of the
-// gauge, the numerical node and the text field (with the listener a text
-// field tells), and the headers of the other faces game code receives from
+// gauge, the numerical node and the text field (with the listeners a gauge
+// and a text field tell), and the headers of the other faces game code receives from
 // the tag searches. Each shares the GuiInterface virtual base with its node;
 // the collision node and the dialog component only name their node, whose
 // operations are reached through getNode.
@@ -17,13 +17,23 @@
 
 namespace tvn::gui {
 
+class GuiNode;
+
 class IGuiCollisionNode : public virtual GuiInterface {};
 class IGuiDialogComponent : public virtual GuiInterface {};
+
+// What a gauge tells those who listen to it: the value it now shows. Called
+// on every change and, during a timed effect, on every step.
+class IGuiGaugeBehavior {
+public:
+    virtual ~IGuiGaugeBehavior() = default;
+
+    virtual void onGaugeChanged(GuiNode* /*gauge*/, float /*value*/) {}
+};
 
 // The public face of a gauge: what menus, sliders and the HP and button
 // gauges call on it. A value lies in the current range; the fraction is the
 // part of the range it covers and is what the front shows.
-class IGuiGaugeBehavior;
 
 class IGuiGaugeComponent : public virtual GuiInterface {
 public:

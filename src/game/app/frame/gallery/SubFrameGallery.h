@@ -22,6 +22,7 @@
 #include "game/app/menu/MenuFlowchart.h"
 #include "game/app/menu/MenuGalleryLibrary.h"
 #include "game/app/menu/MenuGalleryPages.h"
+#include "game/app/menu/MenuGalleryTalvek.h"
 #include "game/app/menu/MenuGalleryWeapon.h"
 #include "game/app/menu/MenuGalleryPicture.h"
 #include "game/app/menu/MenuCommonBg.h"

@@ -269,9 +269,9 @@ TEST_F(StoryInput, PressAndReleaseRouting)
     // With the main menu open its open function menu takes the input.
     story_->menuStoryMain().setOpen(true);
     story_->menuTalvek().setOpen(true);
-    story_->menuTalvek().advanceInputTimer(0.3f);
+    story_->menuTalvek().guardTime = 0.3f;
     press(10, 10);
-    EXPECT_FLOAT_EQ(story_->menuTalvek().inputTimer(), 0.0f);
+    EXPECT_FLOAT_EQ(story_->menuTalvek().guardTime, 0.0f) << "the companion menu's input time starts again";
     release(10, 10, 8);
     EXPECT_FALSE(story_->menuStoryMain().closeRequest) << "the companion menu took the back release";
     story_->menuTalvek().setOpen(false);

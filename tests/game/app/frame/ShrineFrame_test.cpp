@@ -2,7 +2,8 @@
 // made, its buttons shown, a text page), the real loader and a GUI manager
 // over in-memory layouts (the story fixture's overlay): the start's steps,
 // taps and the advance request, the back release, the hint under pad focus,
-// the text's render size per window size and the teardown's time-out.
+// the text's render size per window size, a steady frame's allocations and
+// the teardown's time-out.
 #include "game/app/frame/minigame/SubFrameJinja.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "CapturingSink.h"
 #include "FileBytes.h"
 #include "Fixtures.h"
+#include "PeakAllocationProbe.h"
 #include "dravel/fw/input/Input.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/frame/story/StoryPlayController.h"
@@ -368,6 +370,38 @@ TEST_F(ShrineFrame, FontResolutionOncePerSize)
     EXPECT_EQ(shrine_->onUpdate(kFrame), 0);
     EXPECT_EQ(layer->leftMargin(), 110);
     EXPECT_EQ(layer->topMargin(), 20);
+}
+
+TEST_F(ShrineFrame, SteadyFrameAllocatesNothing)
+{
+    auto* input = dravel::fw::input::Input::createInstance();
+    ASSERT_TRUE(input->initialize());
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(updateUntil([] { return shownButton("jj_back") != nullptr; }));
+    // A button under pad focus with its hint shown, the key let go and the
+    // fade-in over: the script waits on its buttons.
+    for (const bool down : {true, false}) {
+        input->keyboard().queueKey(kDownKey, down);
+        input->update(kFrame);
+        EXPECT_EQ(shrine_->onUpdate(kFrame), 0);
+        input->endFrame();
+    }
+    input->update(kFrame);
+    input->endFrame();
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(shrine_->onUpdate(kFrame), 0);
+    }
+    ASSERT_NE(shrine_->hintLayer(), nullptr);
+    ASSERT_FALSE(frame_.blankUntilReady_) << "the fade-in has not begun";
+
+    // Any block a frame takes, even one it gives back, shows.
+    const dravel::test::PeakAllocationProbe allocations;
+    ASSERT_TRUE(allocations.isAtPeak());
+    for (int i = 0; i < 100; ++i) {
+        shrine_->onUpdate(kFrame);
+    }
+    EXPECT_EQ(allocations.peakGrowth(), 0);
+    EXPECT_NE(shrine_->hintLayer(), nullptr) << "the focus stays through the frames";
 }
 
 TEST_F(ShrineFrame, TeardownWaitTimesOut)

@@ -224,7 +224,10 @@ std::int32_t hideTextWindow(std::int32_t milliseconds, bool immediate)
     if (isTextWindowFading()) {
         return 0;
     }
-    if (text->opacity() <= 0 && (window == nullptr || window->opacity() <= 0)) {
+    // A window layer the stage does not draw is out of sight already, and
+    // its fade would not advance: waiting on its opacity would never end.
+    const bool windowDrawn = window != nullptr && module.stage.drawWindowLayer != 0;
+    if (text->opacity() <= 0 && (!windowDrawn || window->opacity() <= 0)) {
         return 1;
     }
     const std::int32_t time = milliseconds < 0 ? kDefaultFadeTime : milliseconds;

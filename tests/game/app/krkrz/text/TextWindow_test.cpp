@@ -182,6 +182,25 @@ TEST_F(TextWindow, HideResults)
     EXPECT_EQ(layerLocal(*text_).fadeoutend_, kStart + 50);
 }
 
+TEST_F(TextWindow, HideEndsWhileTheWindowLayerIsNotDrawn)
+{
+    // A layout that takes the window picture out of the stage's draw (the
+    // shrine's slips) leaves the window layer's fade standing still: the
+    // hide ends once the text has faded, instead of waiting on it for ever.
+    showFully();
+    Kag::moduleState().stage.drawWindowLayer = 0;
+    ASSERT_EQ(Kag::hideTextWindow(-1, false), 0);
+    std::int32_t result = 0;
+    for (std::int32_t at = 16; at <= 1000 && result == 0; at += 16) {
+        Kag::setNow(kStart + at);
+        text_->updateFrame(false);
+        result = Kag::hideTextWindow(-1, false);
+    }
+    Kag::moduleState().stage.drawWindowLayer = 1;
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(text_->opacity(), 0);
+}
+
 TEST_F(TextWindow, ShownAtOnceDuringAFadeOutStaysShown)
 {
     showFully();

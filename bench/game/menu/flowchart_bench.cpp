@@ -1,10 +1,16 @@
 // The flowchart's per-frame cost with the whole chart open: the menu's own
 // work of a frame without input (BM_FlowchartIdle: its update, which keeps
-// the labels and the cursor) against the GUI's draw pass of the same chart
-// on the null backend, a batch target that only counts what reaches it
-// (BM_FlowchartDraw), in the same run. The chart is stepped
-// every frame beside its draw: an idle frame should cost at most half the
-// draw pass.
+// the labels, and the cursor call the host's back-layer draw makes) against
+// the GUI's draw pass of the same chart on the null backend, a batch target
+// that only counts what reaches it (BM_FlowchartDraw), in the same run. The
+// chart is stepped every frame beside its draw: an idle frame should cost at
+// most half the draw pass.
+//
+// A whole frame at rest (BM_FlowchartRestingFrame: that idle work, the GUI's
+// node passes and the draw pass) against the same frame while a zoom runs
+// (BM_FlowchartZoomFrame: the containers, labels, cursor and every line node
+// rescaled, the view scrolled to the current scene): a zoom frame should
+// cost at most 1.5 times a resting one.
 //
 // The chart is the generator's full layout (every day, all 716 scenes)
 // under a GUI root of the build, over the built sample's tables, with
@@ -111,8 +117,13 @@ public:
     MenuFlowchart& menu() { return menu_; }
     std::int32_t openScenes() const { return menu_.setupCounts().open; }
 
-    // The menu's own work of a frame without input.
-    void idleFrame() { menu_.update(kFrame); }
+    // The menu's own work of a frame without input: its update and the
+    // cursor call of the host's back-layer draw.
+    void idleFrame()
+    {
+        menu_.update(kFrame);
+        menu_.updateFocusCursor();
+    }
     // The GUI's draw of the chart's section, flushed.
     void drawPass(orlet::dw::OlDwQueue& queue)
     {
@@ -121,6 +132,13 @@ public:
     }
     // A GUI frame without a draw (node passes, transitions).
     void guiFrame() { gui_->update(kFrame); }
+    // A whole frame as the host runs it: the menu, the GUI, the draw.
+    void wholeFrame(orlet::dw::OlDwQueue& queue)
+    {
+        idleFrame();
+        guiFrame();
+        drawPass(queue);
+    }
 
     void onLoadedMenu(tvn::gui::GuiMenu* layout) override
     {
@@ -206,13 +224,25 @@ private:
     tvn::gui::GuiMenu* layout_ = nullptr;
 };
 
-void BM_FlowchartIdle(benchmark::State& state)
+// The run's chart, or null with the benchmark skipped when it did not open
+// with every scene open.
+OpenChart* openChart(benchmark::State& state)
 {
     OpenChart& chart = OpenChart::instance();
     if (!chart.ready()) {
         state.SkipWithError("the chart did not open with every scene open");
+        return nullptr;
+    }
+    return &chart;
+}
+
+void BM_FlowchartIdle(benchmark::State& state)
+{
+    OpenChart* const opened = openChart(state);
+    if (opened == nullptr) {
         return;
     }
+    OpenChart& chart = *opened;
     for (auto _ : state) {
         chart.idleFrame();
     }
@@ -220,23 +250,110 @@ void BM_FlowchartIdle(benchmark::State& state)
 }
 BENCHMARK(BM_FlowchartIdle);
 
-void BM_FlowchartDraw(benchmark::State& state)
+// Times `frame` over the open chart, the GUI's draw going to the counting
+// target.
+template <typename Frame>
+void timeDrawnFrames(benchmark::State& state, Frame frame)
 {
-    OpenChart& chart = OpenChart::instance();
-    if (!chart.ready()) {
-        state.SkipWithError("the chart did not open with every scene open");
+    OpenChart* const chart = openChart(state);
+    if (chart == nullptr) {
         return;
     }
     NullDrawQueue draw;
     for (auto _ : state) {
-        chart.drawPass(draw.queue);
+        frame(*chart, draw.queue);
     }
-    state.counters["open_scenes"] = chart.openScenes();
+    state.counters["open_scenes"] = chart->openScenes();
     state.counters["batches_per_frame"] =
         benchmark::Counter(static_cast<double>(draw.target.batches), benchmark::Counter::kAvgIterations);
     state.counters["vertices_per_frame"] =
         benchmark::Counter(static_cast<double>(draw.target.vertices), benchmark::Counter::kAvgIterations);
 }
+
+void BM_FlowchartDraw(benchmark::State& state)
+{
+    timeDrawnFrames(state, [](OpenChart& chart, orlet::dw::OlDwQueue& queue) { chart.drawPass(queue); });
+}
 BENCHMARK(BM_FlowchartDraw);
+
+void BM_FlowchartRestingFrame(benchmark::State& state)
+{
+    timeDrawnFrames(state, [](OpenChart& chart, orlet::dw::OlDwQueue& queue) { chart.wholeFrame(queue); });
+}
+BENCHMARK(BM_FlowchartRestingFrame);
+
+// Starts a zoom in the sign of `direction`, running whole frames until the
+// view's scrolling lets it start; false when it never does.
+bool startZoomWhenFree(OpenChart& chart, std::int32_t direction, orlet::dw::OlDwQueue& queue)
+{
+    constexpr int kMaxWaitFrames = 600;
+    for (int frame = 0; frame < kMaxWaitFrames; ++frame) {
+        if (chart.menu().startZoom(static_cast<float>(direction)) && chart.menu().zooming()) {
+            return true;
+        }
+        chart.wholeFrame(queue);
+    }
+    return false;
+}
+
+// Runs whole frames until the zoom ends.
+void finishZoom(OpenChart& chart, orlet::dw::OlDwQueue& queue)
+{
+    while (chart.menu().zooming()) {
+        chart.wholeFrame(queue);
+    }
+}
+
+// True when a zoom frame in the sign of `direction` can no longer change the
+// scale: the zoom's next frame only ends it.
+bool atZoomLimit(const MenuFlowchart& menu, std::int32_t direction)
+{
+    float next = 0.0f;
+    return !MenuFlowchart::zoomStep(menu.chartScale(), direction, kFrame, menu.scales(), next);
+}
+
+// The resting frame with a zoom running: the zoom goes in and out between
+// the chart's limits for the whole run. The frame that only ends a zoom
+// (nothing rescaled) and any wait for the view's scrolling before the zoom
+// back starts run untimed, so every timed frame rescales the chart.
+void BM_FlowchartZoomFrame(benchmark::State& state)
+{
+    OpenChart* const opened = openChart(state);
+    if (opened == nullptr) {
+        return;
+    }
+    OpenChart& chart = *opened;
+    MenuFlowchart& menu = chart.menu();
+    NullDrawQueue draw;
+    const float restScale = menu.chartScale();
+    std::int32_t direction = atZoomLimit(menu, 1) ? -1 : 1;
+    if (!startZoomWhenFree(chart, direction, draw.queue)) {
+        state.SkipWithError("the zoom did not start");
+        return;
+    }
+    for (auto _ : state) {
+        chart.wholeFrame(draw.queue);
+        if (atZoomLimit(menu, direction)) {
+            state.PauseTiming();
+            chart.wholeFrame(draw.queue);
+            direction = -direction;
+            const bool restarted = startZoomWhenFree(chart, direction, draw.queue);
+            state.ResumeTiming();
+            if (!restarted) {
+                state.SkipWithError("the zoom did not start again");
+                break;
+            }
+        }
+    }
+    // Back to the resting scale for whatever runs next.
+    finishZoom(chart, draw.queue);
+    if (menu.chartScale() != restScale &&
+        startZoomWhenFree(chart, restScale < menu.chartScale() ? -1 : 1, draw.queue)) {
+        finishZoom(chart, draw.queue);
+    }
+    state.counters["open_scenes"] = chart.openScenes();
+    state.counters["line_nodes"] = static_cast<double>(menu.lineNodes().size());
+}
+BENCHMARK(BM_FlowchartZoomFrame);
 
 } // namespace flowchart_bench

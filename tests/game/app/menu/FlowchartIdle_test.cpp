@@ -1,7 +1,7 @@
 // The open chart at rest: once its walk has joined, its set-up has run and a
 // few frames have passed, a frame of the chart without input (the menu's
-// update, the layout's node passes and its draw) takes nothing from the
-// allocator. The chart is stepped every frame.
+// update, the cursor call of the host's back-layer draw, the layout's node
+// passes and its draw) takes nothing from the allocator. The chart is stepped every frame.
 #include <gtest/gtest.h>
 
 #include "../../../../tvngui/src/draw/GuiDrawTarget.h"
@@ -35,6 +35,7 @@ protected:
     void frame()
     {
         menu_.update(kFrame);
+        menu_.updateFocusCursor();
         layout_->update(kFrame);
         layout_->drawSection(layout_->getDrawSection());
         queue_.flushExplicit();

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "orlet/OlDwMatrix44.h"
 #include "orlet/OlDwResource.h"
 
 namespace orlet::dw {
@@ -72,6 +73,13 @@ int maxTextureCountOf(std::span<const std::uint8_t> variantFlags, int textureUni
 int texturesNeededBy(const OlDrawEnv& env);
 // True when `env`'s colour matrix differs from the identity.
 bool colorMatrixInUse(const OlDrawEnv& env);
+
+// The per-channel factors (red, green, blue, alpha) of a colour matrix that
+// only scales each channel by 0 to 1, the common node tint; false for any
+// other matrix. Such a tint can be multiplied into the vertex colours, so
+// the draw needs no matrix variant (several times cheaper per pixel on a
+// software rasteriser, where full-screen tinted fills cost the most).
+bool colorMatrixAsTint(const Matrix44& colorMatrix, float (&tint)[4]);
 
 class OlShaderSet : public OlDwResource<OlShaderSet> {
 public:

@@ -1,6 +1,11 @@
 // Draws the process-wide queue's batches with GL through the shader set.
 #include <GL/glew.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <span>
+
 #include "orlet/OlDwApi.h"
 #include "orlet/OlDwDrawEnv.h"
 #include "orlet/OlDwQueue.h"
@@ -11,6 +16,11 @@ namespace orlet::dw {
 namespace {
 
 constexpr GLsizei kStride = sizeof(OlDwVertex);
+
+std::uint8_t scaled(std::uint8_t channel, float factor)
+{
+    return static_cast<std::uint8_t>(std::lround(static_cast<float>(channel) * factor));
+}
 
 class OlDwGlBatchTarget final : public OlDwBatchTarget {
 public:
@@ -37,6 +47,12 @@ public:
         env->transform = batch.state.transform;
         env->secondMatrix = Matrix44::identity();
         env->colorMatrix = batch.state.colorMatrix;
+        const OlDwVertex* vertices = batch.vertices;
+        float tint[4];
+        if (colorMatrixInUse(*env) && colorMatrixAsTint(env->colorMatrix, tint)) {
+            vertices = tintedCopy(batch, tint);
+            env->colorMatrix = Matrix44::identity();
+        }
         env->clearTextures();
         for (int i = 0; i < batch.textureCount && i < OlDrawEnv::kTextureSlotCount; ++i) {
             env->textures[i] = batch.textures[i];
@@ -44,10 +60,10 @@ public:
 
         OlDwApi::beginDraw();
         const GLint attributes[] = {
-            pointAttribute(*shaderSet, kSemanticPosition, 3, GL_FLOAT, GL_FALSE, &batch.vertices->x),
-            pointAttribute(*shaderSet, kSemanticColor0, 4, GL_UNSIGNED_BYTE, GL_TRUE, &batch.vertices->r),
-            pointAttribute(*shaderSet, kSemanticTexCoord0, 2, GL_FLOAT, GL_FALSE, &batch.vertices->u),
-            pointAttribute(*shaderSet, kSemanticTexCoord1, 1, GL_FLOAT, GL_FALSE, &batch.vertices->slot),
+            pointAttribute(*shaderSet, kSemanticPosition, 3, GL_FLOAT, GL_FALSE, &vertices->x),
+            pointAttribute(*shaderSet, kSemanticColor0, 4, GL_UNSIGNED_BYTE, GL_TRUE, &vertices->r),
+            pointAttribute(*shaderSet, kSemanticTexCoord0, 2, GL_FLOAT, GL_FALSE, &vertices->u),
+            pointAttribute(*shaderSet, kSemanticTexCoord1, 1, GL_FLOAT, GL_FALSE, &vertices->slot),
         };
         glDrawArrays(static_cast<GLenum>(batch.state.primitive), 0, batch.vertexCount);
         for (GLint location : attributes) {
@@ -64,6 +80,18 @@ public:
     }
 
 private:
+    const OlDwVertex* tintedCopy(const OlDwBatch& batch, const float (&tint)[4])
+    {
+        std::copy_n(batch.vertices, batch.vertexCount, tinted_.begin());
+        for (OlDwVertex& vertex : std::span(tinted_).first(static_cast<std::size_t>(batch.vertexCount))) {
+            vertex.r = scaled(vertex.r, tint[0]);
+            vertex.g = scaled(vertex.g, tint[1]);
+            vertex.b = scaled(vertex.b, tint[2]);
+            vertex.a = scaled(vertex.a, tint[3]);
+        }
+        return tinted_.data();
+    }
+
     static void applyState(const OlDwRenderState& state)
     {
         OlDwApi::applyCullMode(state.cullMode);
@@ -86,6 +114,9 @@ private:
         }
         return location;
     }
+
+    // A batch never holds more than the queue's capacity.
+    std::array<OlDwVertex, OlDwQueue::kVertexCapacity> tinted_;
 };
 
 } // namespace

@@ -72,4 +72,23 @@ bool colorMatrixInUse(const OlDrawEnv& env)
     return !env.colorMatrix.isIdentity();
 }
 
+bool colorMatrixAsTint(const Matrix44& colorMatrix, float (&tint)[4])
+{
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            const float value = colorMatrix.at(row, column);
+            if (row != column && value != 0.0f) {
+                return false;
+            }
+        }
+        const float factor = colorMatrix.at(row, row);
+        // Above 1 the vertex colour would clamp before the texture multiplies it.
+        if (!(factor >= 0.0f && factor <= 1.0f)) {
+            return false;
+        }
+        tint[row] = factor;
+    }
+    return true;
+}
+
 } // namespace orlet::dw

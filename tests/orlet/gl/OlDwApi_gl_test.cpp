@@ -102,6 +102,37 @@ TEST_F(DrawQueue, ColourMatrixIsAppliedByItsShaderVariant)
     EXPECT_TRUE(OlDwApi::getDrawEnv()->colorMatrix.isIdentity()) << "the environment is restored";
 }
 
+TEST_F(DrawQueue, TintMatrixIsMultipliedIntoTheVertexColours)
+{
+    Matrix44 tint;
+    tint.at(0, 0) = 0.5f;
+    tint.at(1, 1) = 1.0f;
+    tint.at(2, 2) = 0.25f;
+    tint.at(3, 3) = 1.0f;
+    const std::uint8_t white[] = {255, 255, 255, 255};
+    OlRefPtr<OlTexture> texture;
+    OlTexture::create(texture, kTextureRgba8888, 1, 1, white, kFilterNearest, kWrapClamp);
+    ASSERT_TRUE(texture);
+
+    OlDwApi::clear(0xFF000000u);
+    OlDwQueue& queue = OlDwQueue::getInstance();
+    setPixelTransform();
+    queue.setColorMatrix(tint);
+    const auto textured = quad(0, 0, 16, 32, 0xC864FFFFu); // red 200, green 100, blue 255
+    const auto plain = quad(16, 0, 32, 32, 0xFFFFFFFFu);
+    queue.addTriangleStrip(textured.data(), 4, texture.get());
+    queue.addTriangleStrip(plain.data(), 4, nullptr);
+    queue.flushExplicit();
+
+    const OlShaderVariant* used = OlDwApi::getShaderSet()->getCurrentVariant();
+    ASSERT_NE(used, nullptr);
+    EXPECT_EQ(used->flags, 1) << "one sampler, no matrix";
+    const dravel::test::RgbaImage image = readPixels();
+    expectPixel(image, 8, 16, 100, 100, 64);
+    expectPixel(image, 24, 16, 128, 255, 64);
+    EXPECT_TRUE(OlDwApi::getDrawEnv()->colorMatrix.isIdentity()) << "the environment is restored";
+}
+
 TEST_F(DrawQueue, JoinsBetweenLineStripsAreInvisibleWhenBlending)
 {
     OlDwApi::clear(0xFF000000u);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace orlet::dw {
@@ -88,6 +89,43 @@ TEST(ShaderSet, NeedsAreReadFromTheDrawEnvironment)
 
     env.colorMatrix.at(3, 2) = 0.25f;
     EXPECT_TRUE(colorMatrixInUse(env));
+}
+
+TEST(ShaderSet, OnlyAChannelScaleFrom0To1IsATint)
+{
+    auto diagonal = [](float r, float g, float b, float a) {
+        Matrix44 matrix;
+        matrix.at(0, 0) = r;
+        matrix.at(1, 1) = g;
+        matrix.at(2, 2) = b;
+        matrix.at(3, 3) = a;
+        return matrix;
+    };
+    Matrix44 mixesChannels = diagonal(1, 1, 1, 1);
+    mixesChannels.at(0, 2) = 0.5f;
+    Matrix44 scalesIntoAlpha = diagonal(0.5f, 0.5f, 0.5f, 1);
+    scalesIntoAlpha.at(3, 0) = 0.1f;
+    struct Case {
+        const char* name;
+        Matrix44 matrix;
+        bool isTint;
+    };
+    const Case cases[] = {
+        {"identity", Matrix44::identity(), true},      {"node colour", diagonal(0.1f, 0.13f, 0.25f, 1), true},
+        {"faded", diagonal(1, 1, 1, 0), true},         {"brightens", diagonal(1.5f, 1, 1, 1), false},
+        {"negative", diagonal(-0.5f, 1, 1, 1), false}, {"not a number", diagonal(1, std::nanf(""), 1, 1), false},
+        {"mixes channels", mixesChannels, false},      {"alpha from red", scalesIntoAlpha, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float tint[4] = {-1, -1, -1, -1};
+        ASSERT_EQ(colorMatrixAsTint(c.matrix, tint), c.isTint);
+        if (c.isTint) {
+            for (int channel = 0; channel < 4; ++channel) {
+                EXPECT_EQ(tint[channel], c.matrix.at(channel, channel));
+            }
+        }
+    }
 }
 
 } // namespace

@@ -323,13 +323,16 @@ TEST_F(FortuneSlips, CharactersZoomInAndResultViewKeepsItsPicture)
     EXPECT_EQ(layers[1]->x(), 600.0f - 20.0f);
 
     // The result view: its first picture's number is chosen once and kept
-    // while the second loads.
+    // while the pictures load (the loader's worker may have both in before
+    // the first call returns, on a loaded machine as much as a fast one).
     kag::KagTagRun result("draw_omikuji_result", {});
     result.only("draw_omikuji_result");
-    ASSERT_EQ(result.call(scenario_, 0), 0) << "the first picture loads";
+    const bool shownAtOnce = result.call(scenario_, 0) == 1;
     const std::string chosen = shrine->resultImageName();
     EXPECT_TRUE(chosen.starts_with("jj_御神籤結果0")) << chosen;
-    ASSERT_TRUE(kag::pollUntil([&] {}, [&] { return result.call(scenario_, 16) == 1; }));
+    if (!shownAtOnce) {
+        ASSERT_TRUE(kag::pollUntil([&] {}, [&] { return result.call(scenario_, 16) == 1; }));
+    }
     EXPECT_EQ(shrine->resultImageName(), chosen);
     ASSERT_NE(shrine->resultLayers()[0], nullptr);
     EXPECT_EQ(shrine->resultLayers()[0]->x(), 28.0f);

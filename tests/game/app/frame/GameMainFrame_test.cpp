@@ -24,7 +24,7 @@
 #include "dravel/fw/util/FileUtil.h"
 #include "dravel/fw/view/Service.h"
 #include "dravel/fw/view/System.h"
-#include "game/app/frame/SceneFlowData.h"
+#include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/frame/SceneState.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/loader/Loader.h"
@@ -341,8 +341,8 @@ TEST_F(GameMainFrame, ContinueTakesTheNewestSave)
     EXPECT_EQ(frame.sceneTrail(), (std::vector<std::int32_t>{SCENE_BOOT, SCENE_CONTINUE}));
     EXPECT_EQ(frame.sceneState(), SCENE_STORY);
     gamedata::cmn::GameDataRoot& root = *gamedata::cmn::GameDataRoot::instance();
-    EXPECT_EQ(flowdata::continueSlot(root), 7);
-    EXPECT_EQ(flowdata::continueKind(root), 2);
+    EXPECT_EQ(gamedata::flowdata::continueSlot(root), 7);
+    EXPECT_EQ(gamedata::flowdata::continueKind(root), 2);
     // A quit is a normal end: termination reports no error for it.
     frame.requestExit();
     EXPECT_NE(frame.onUpdate(1.0f / 60.0f), 0);

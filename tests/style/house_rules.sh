@@ -17,7 +17,7 @@ fi
 
 # The rooms below the game frame reach it through the face it installs
 # (services/GameFrameServices.h), never through its headers.
-for room in menu view tool gamedata services; do
+for room in menu view tool gamedata story services; do
     upward=$(git grep -n '#include "game/app/frame/' -- "src/game/app/$room")
     if [ -n "$upward" ]; then
         echo "src/game/app/$room/ includes game frame headers:"; echo "$upward"; fail=1

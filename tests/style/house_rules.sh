@@ -1,8 +1,9 @@
 #!/bin/sh
-# The house's one-way rules that a grep can hold: the KAG runtime never
-# climbs into the game frames, its rooms include downward only, its
-# compiler switches on named command types, and the GUI library keeps a
-# small face whose headers never reach into its private folders.
+# The house's one-way rules that a grep can hold: the KAG runtime, the
+# menus, views, tools and game data never climb into the game frames, the
+# runtime's rooms include downward only, its compiler switches on named
+# command types, and the GUI library keeps a small face whose headers never
+# reach into its private folders.
 # Usage: house_rules.sh <source root>
 set -u
 root=$1
@@ -13,6 +14,15 @@ frame_includes=$(git grep -n '#include "game/app/frame/' -- src/game/app/krkrz)
 if [ -n "$frame_includes" ]; then
     echo "the KAG runtime includes game frame headers:"; echo "$frame_includes"; fail=1
 fi
+
+# The rooms below the game frame reach it through the face it installs
+# (services/GameFrameServices.h), never through its headers.
+for room in menu view tool gamedata story services; do
+    upward=$(git grep -n '#include "game/app/frame/' -- "src/game/app/$room")
+    if [ -n "$upward" ]; then
+        echo "src/game/app/$room/ includes game frame headers:"; echo "$upward"; fail=1
+    fi
+done
 
 # The runtime's rooms stand in floors, listed from the bottom: a room includes
 # its own and lower rooms only.

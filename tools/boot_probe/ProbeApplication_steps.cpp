@@ -18,8 +18,8 @@
 #include "dravel/fw/view/Service.h"
 #include "dravel/fw/view/View.h"
 #include "game/app/frame/MainFrame.h"
-#include "game/app/frame/story/StoryRootValues.h"
-#include "game/app/frame/story/StoryUiLock.h"
+#include "game/app/story/StoryRootValues.h"
+#include "game/app/story/StoryUiLock.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagModuleState.h"
@@ -51,9 +51,9 @@ bool ProbeApplication::holds(const Condition& condition) const
     case Condition::Kind::Text:
         return textShows();
     case Condition::Kind::Select: {
-        const std::int32_t* lock = mirel::app::frame::story::uiLockWord();
-        return lock != nullptr && *lock != mirel::app::frame::story::kUiLockAll &&
-               (*lock & mirel::app::frame::story::kUiLockSelect) != 0;
+        const std::int32_t* lock = mirel::app::story::uiLockWord();
+        return lock != nullptr && *lock != mirel::app::story::kUiLockAll &&
+               (*lock & mirel::app::story::kUiLockSelect) != 0;
     }
     case Condition::Kind::Idle:
         return nothingPending();
@@ -119,9 +119,8 @@ bool ProbeApplication::nothingPending() const
     const krkrz::KagRequests& requests = krkrz::Kag::moduleState().requests;
     const bool saveRequested =
         requests.quickSaveRequested != 0 || requests.slotSaveRequested != 0 || requests.autoSaveRequested != 0;
-    return !saveRequested && mirel::app::frame::story::rootvalues::quickLoad() == 0 &&
-           !mirel::app::saveload::saveloadBusy() && !krkrz::Kag::isTransitionRunning() &&
-           !krkrz::Kag::isTextStillAppearing() && guiSettled();
+    return !saveRequested && mirel::app::story::rootvalues::quickLoad() == 0 && !mirel::app::saveload::saveloadBusy() &&
+           !krkrz::Kag::isTransitionRunning() && !krkrz::Kag::isTextStillAppearing() && guiSettled();
 }
 
 // A resize reaches the GUI once its transitions end; it then hides the

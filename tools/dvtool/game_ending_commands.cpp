@@ -18,7 +18,7 @@
 #include "GuiManagerScope.h"
 #include "NumberArgs.h"
 #include "game/app/frame/MainFrame.h"
-#include "game/app/frame/SceneFlowData.h"
+#include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/frame/ending/EndingTable.h"
 #include "game/app/frame/ending/SubFrameEnding.h"
 #include "game/app/gamedata/ResidentEpk.h"
@@ -86,7 +86,7 @@ bool runEndingStep(tvn::gui::GuiManager& gui, Step step)
 int playEnding(const std::string& dataDirectory, bool seen, std::deque<float> pressTimes)
 {
     const GameDataRootsScope roots;
-    mirel::app::frame::flowdata::endingNumber(*mirel::app::gamedata::cmn::GameDataRoot::instance()) = kPlayedEnding;
+    mirel::app::gamedata::flowdata::endingNumber(*mirel::app::gamedata::cmn::GameDataRoot::instance()) = kPlayedEnding;
     if (seen) {
         mirel::app::gamedata::zym::GameDataRoot::instance()->system.seeend =
             mirel::app::frame::ending::seenBit(kPlayedEnding);

@@ -23,7 +23,7 @@
 #include "RecordingStoryOverlay.h"
 #include "dravel/fw/media/SoundManager.h"
 #include "game/app/frame/story/StoryPlayController.h"
-#include "game/app/frame/story/StoryScenario.h"
+#include "game/app/gamedata/StoryScenario.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/Kag.h"
@@ -213,7 +213,7 @@ int game::scenename(const Arguments& args)
     for (const auto& triple : triples) {
         std::string name;
         const bool found =
-            mirel::app::frame::story::StoryScenario::getSpecialScenarioName(triple[0], triple[1], triple[2], name);
+            mirel::app::gamedata::StoryScenario::getSpecialScenarioName(triple[0], triple[1], triple[2], name);
         std::printf("%s\n", found ? name.c_str() : "none");
     }
     return kExitOk;

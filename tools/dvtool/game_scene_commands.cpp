@@ -16,7 +16,7 @@
 
 #include "NumberArgs.h"
 #include "game/app/frame/MainFrame.h"
-#include "game/app/frame/SceneFlowData.h"
+#include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/frame/SceneState.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
@@ -27,7 +27,7 @@ namespace {
 
 using mirel::app::frame::FrameBase;
 using mirel::app::frame::MainFrame;
-namespace flowdata = mirel::app::frame::flowdata;
+namespace flowdata = mirel::app::gamedata::flowdata;
 
 constexpr float kStep = 1.0f / 60.0f;
 // A scene that has not moved on after this many updates never will.

@@ -18,7 +18,7 @@
 #include "LoaderWait.h"
 #include "NumberArgs.h"
 #include "game/app/frame/MainFrame.h"
-#include "game/app/frame/SceneFlowData.h"
+#include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/frame/story/SubFrameStory.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/loader/Loader.h"
@@ -58,8 +58,8 @@ int playStory(const std::string& dataDirectory, std::int32_t slot, std::int32_t 
 {
     const GameDataRootsScope roots;
     auto& common = *mirel::app::gamedata::cmn::GameDataRoot::instance();
-    mirel::app::frame::flowdata::continueSlot(common) = slot;
-    mirel::app::frame::flowdata::continueKind(common) = kind;
+    mirel::app::gamedata::flowdata::continueSlot(common) = slot;
+    mirel::app::gamedata::flowdata::continueKind(common) = kind;
 
     const GuiNodeFactoryScope factory;
     const GuiManagerPtr gui = makeRootedGuiManager((std::filesystem::path(dataDirectory) / kStoryGuiRoot).string());

@@ -17,7 +17,7 @@
 #include "LoaderWait.h"
 #include "NumberArgs.h"
 #include "game/app/frame/MainFrame.h"
-#include "game/app/frame/SceneFlowData.h"
+#include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/frame/title/SubFrameTitle.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/menu/MenuApi.h"
@@ -123,9 +123,9 @@ int runTitle(const std::string& dataDirectory, const TitleScript& script, Loader
             code = stepTitle(*title, script, decided, chosen);
             gui->update(kTitleFrameTime);
             loader.update(kTitleFrameTime);
-            const std::int32_t kind = mirel::app::frame::flowdata::continueKind(common);
+            const std::int32_t kind = mirel::app::gamedata::flowdata::continueKind(common);
             if (!requestShown && kind >= 0) {
-                std::printf("load request %d %d\n", mirel::app::frame::flowdata::continueSlot(common), kind);
+                std::printf("load request %d %d\n", mirel::app::gamedata::flowdata::continueSlot(common), kind);
                 requestShown = true;
             }
         }

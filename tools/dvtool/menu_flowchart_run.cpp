@@ -15,7 +15,7 @@
 #include "Command.h"
 #include "FlowchartChartRun.h"
 #include "NumberArgs.h"
-#include "game/app/frame/story/StoryRootValues.h"
+#include "game/app/story/StoryRootValues.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuFlowchart.h"
@@ -24,7 +24,7 @@
 namespace dvtool {
 namespace {
 
-namespace rootvalues = mirel::app::frame::story::rootvalues;
+namespace rootvalues = mirel::app::story::rootvalues;
 using mirel::app::menu::MenuFlowchart;
 
 // The usage lines of the two forms of "menu flowchart", which dispatches.

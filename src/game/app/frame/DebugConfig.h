@@ -11,10 +11,6 @@ namespace mirel::app::frame {
 // and 1 change nothing. Without the game-data roots nothing is changed.
 void applyDebugProgressKeys();
 
-// The common root's full-open status that "debug_open_status_full" sets at
-// start-up (false without the root).
-bool debugOpenStatusFull();
-
 // One info line "print loaded debug config <key>: <value>" for each present
 // key of the start-up log list, in its fixed order.
 void printLoadedDebugConfig();

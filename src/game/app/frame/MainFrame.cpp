@@ -10,6 +10,7 @@
 #include "game/app/debug/DebugMenuManager.h"
 #include "game/app/debug/DebugString.h"
 #include "game/app/debug/GameLog.h"
+#include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/loader/LoaderEnvironment.h"
 #include "game/app/media/MediaManager.h"
 #include "game/app/menu/MenuApi.h"
@@ -34,6 +35,7 @@ MainFrame* MainFrame::instance = nullptr;
 MainFrame::MainFrame(std::int32_t width, std::int32_t height)
 {
     instance = this;
+    services::GameFrameServices::install(this);
 
     // Local files under the data tree stand in for packed ones only with
     // developer support; a release build must read its packs.
@@ -114,6 +116,14 @@ MainFrame::~MainFrame()
     if (instance == this) {
         instance = nullptr;
     }
+    if (services::GameFrameServices::installed() == this) {
+        services::GameFrameServices::install(nullptr);
+    }
+}
+
+bool MainFrame::storyPlayActive() const
+{
+    return story::StoryPlayController::instance() != nullptr;
 }
 
 bool MainFrame::isFirstBoot() const

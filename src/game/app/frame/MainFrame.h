@@ -29,6 +29,7 @@
 #include "game/app/frame/MainFrameLayout.h"
 #include "game/app/frame/SceneFrames.h"
 #include "game/app/menu/UiSounds.h"
+#include "game/app/services/GameFrameServices.h"
 #include "orlet/OlTexture.h"
 
 namespace dravel::fw::view {
@@ -51,7 +52,7 @@ class SysMessageManager;
 
 namespace mirel::app::frame {
 
-class MainFrame : public FrameBase, public dravel::fw::io::hid::IHidSysCallback {
+class MainFrame : public FrameBase, public dravel::fw::io::hid::IHidSysCallback, public services::GameFrameServices {
 public:
     using ViewMap = std::map<std::string, std::shared_ptr<dravel::fw::view::View>>;
 
@@ -90,7 +91,7 @@ public:
     void applyAspectFix(const std::string& guiDir);
     // False when "no_check_1stboot" is on; else true while the save data's
     // first-boot integer is 0.
-    bool isFirstBoot() const;
+    bool isFirstBoot() const override;
     // Replaces the sound handed from one sub-frame to the next.
     void setHandoverSound(std::shared_ptr<tvn::sound::SoundObject> sound);
     // The view factory handed to the view service: the game view class for
@@ -99,7 +100,7 @@ public:
     // view definition thread does) or is the only thread using the frame.
     std::shared_ptr<dravel::fw::view::View> createView(const char* name);
     // The view the factory made for `name`; blocks while the views are built.
-    std::shared_ptr<dravel::fw::view::View> findView(const std::string& name);
+    std::shared_ptr<dravel::fw::view::View> findView(const std::string& name) override;
 
     // The application asks the game to end; the update winds down.
     void requestExit()
@@ -107,18 +108,23 @@ public:
         endedByApplication_ = true;
         requestQuit();
     }
-    std::int32_t width() const { return screenWidth_; }
-    std::int32_t height() const { return screenHeight_; }
+    std::int32_t width() const override { return screenWidth_; }
+    std::int32_t height() const override { return screenHeight_; }
     std::uint32_t updateCount() const { return updateCount_; }
     std::int32_t initStep() const { return initStep_; }
     std::int32_t terminateStep() const { return terminateStep_; }
     bool isInitialized() const { return initialized_; }
     const ContentRect& contentRect() const { return contentRect_; }
+    std::int32_t contentHeight() const override { return contentRect_.height; }
     const ContentRect& pendingRect() const { return pendingRect_; }
     bool isResizePending() const { return resizePending_; }
     std::int32_t layoutMode() const { return layoutMode_; }
     // Null before start-up made it and after termination.
-    media::MediaManager* mediaManager() { return mediaManager_.get(); }
+    media::MediaManager* mediaManager() override { return mediaManager_.get(); }
+    dravel::fw::view::Service* viewService() const override { return viewService_.get(); }
+    sysmessage::SysMessageManager* sysMessageManager() const override { return sysMessageManager_.get(); }
+    bool storyRunning() const override { return storyRunning_; }
+    bool storyPlayActive() const override;
     // Tests shorten the start-up waits.
     void setWaitTimeout(std::chrono::milliseconds timeout) { waitTimeout_ = timeout; }
 
@@ -180,7 +186,8 @@ public:
 
     // --- input lock (the scene flow) ----------------------------------------
     // Locks or unlocks the player's input everywhere: nothing when unchanged.
-    void setInputLocked(bool locked);
+    void setInputLocked(bool locked) override;
+    bool inputLocked() const override { return inputLocked_; }
 
     // --- scene flow (MainFrame_scenes.cpp) ----------------------------------
     std::int32_t sceneState() const { return sceneState_; }
@@ -202,9 +209,9 @@ public:
 
     // --- frame requests (MainFrame_requests.cpp) ------------------------------
     // Appends `id` unless it is queued already; the entry.
-    std::uint8_t postRequest(std::uint8_t id);
+    std::uint8_t postRequest(std::uint8_t id) override;
     // Removes the first queued `id`; false when none was queued.
-    bool cancelRequest(std::uint8_t id);
+    bool cancelRequest(std::uint8_t id) override;
     const std::list<std::uint8_t>& requests() const { return requestList_; }
     // The shortcut keys while the current view takes them (story, select).
     bool checkShortcutKeysInView();
@@ -213,7 +220,7 @@ public:
     bool checkShortcutKeys();
     // A GUI input event's key mask: action 7 posts 2, 4 posts 3, 13 posts
     // 4, first match only. True when it posted.
-    bool postRequestFromKeys(std::uint32_t keyMask);
+    bool postRequestFromKeys(std::uint32_t keyMask) override;
 
 private:
     // What a start-up step asks of the step loop.

@@ -174,12 +174,6 @@ void applyDebugProgressKeys()
     }
 }
 
-bool debugOpenStatusFull()
-{
-    const auto* common = gamedata::cmn::GameDataRoot::instance();
-    return common != nullptr && common->frameValue10 != 0;
-}
-
 void printLoadedDebugConfig()
 {
     if (!orlet::OlLogger::isEnabled(orlet::OlLogLevel::Info)) {

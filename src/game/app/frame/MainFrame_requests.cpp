@@ -11,7 +11,7 @@
 #include "dravel/fw/view/Service.h"
 #include "dravel/fw/view/View.h"
 #include "game/app/frame/MainFrame.h"
-#include "game/app/frame/SceneFlowData.h"
+#include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/input/GameKeyMap.h"
 #include "game/app/menu/MenuApi.h"
@@ -47,7 +47,7 @@ std::uint32_t actionMask(int action)
 bool inSpecialPlayMode()
 {
     auto* root = gamedata::cmn::GameDataRoot::instance();
-    return root != nullptr && flowdata::playModeFlags(*root) != 0;
+    return root != nullptr && gamedata::flowdata::playModeFlags(*root) != 0;
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "game/app/debug/DebugAssert.h"
 #include "game/app/debug/DebugKeys.h"
 #include "game/app/frame/MainFrame.h"
-#include "game/app/frame/SceneFlowData.h"
+#include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/frame/SceneState.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
@@ -130,8 +130,8 @@ MainFrame::SceneStep MainFrame::runScene(float dt)
                     const saveload::SaveloadManager* saves = saveload::SaveloadManager::instance();
                     const auto [slot, kind] =
                         saves != nullptr ? saves->getLatestSaveData() : saveload::SlotAddress{-1, -1};
-                    flowdata::continueSlot(*root) = slot;
-                    flowdata::continueKind(*root) = kind;
+                    gamedata::flowdata::continueSlot(*root) = slot;
+                    gamedata::flowdata::continueKind(*root) = kind;
                 }
                 return goTo(SCENE_STORY);
             case SCENE_WAIT_SAVE:
@@ -155,7 +155,7 @@ MainFrame::SceneStep MainFrame::runScene(float dt)
                 // not send the game straight back here.
                 if (result > 0 && childResult() == 2) {
                     if (auto* product = gamedata::zym::GameDataRoot::instance()) {
-                        flowdata::memoryRequest(*product) = 0;
+                        gamedata::flowdata::memoryRequest(*product) = 0;
                     }
                     return goTo(SCENE_TITLE);
                 }
@@ -192,7 +192,7 @@ MainFrame::SceneStep MainFrame::bootScene()
     }
     if (!debug::debugReadKs() && launchJump_) {
         if (auto* root = gamedata::cmn::GameDataRoot::instance()) {
-            flowdata::debugJump(*root) = {launchRoute_, launchDay_, launchIndex_, launchLine_};
+            gamedata::flowdata::debugJump(*root) = {launchRoute_, launchDay_, launchIndex_, launchLine_};
         }
         return goTo(SCENE_STORY, SceneStep::sameUpdate);
     }
@@ -249,7 +249,7 @@ MainFrame::SceneStep MainFrame::titleScene(float dt)
     }
     if (const std::int32_t ending = debug::debugEnding(); ending >= 0) {
         if (auto* root = gamedata::cmn::GameDataRoot::instance()) {
-            flowdata::endingNumber(*root) = ending;
+            gamedata::flowdata::endingNumber(*root) = ending;
         }
         storyRunning_ = false;
         return goTo(SCENE_ENDING);
@@ -266,10 +266,10 @@ MainFrame::SceneStep MainFrame::titleScene(float dt)
         return SceneStep::quit;
     }
     if (auto* product = gamedata::zym::GameDataRoot::instance()) {
-        if (flowdata::memoryRequest(*product) != 0) {
+        if (gamedata::flowdata::memoryRequest(*product) != 0) {
             return goTo(SCENE_MEMORY);
         }
-        if (flowdata::galleryRequest(*product) != 0) {
+        if (gamedata::flowdata::galleryRequest(*product) != 0) {
             return goTo(SCENE_GALLERY);
         }
     }
@@ -307,29 +307,29 @@ MainFrame::SceneStep MainFrame::endingScene(float dt)
     if (common == nullptr || product == nullptr) {
         return goTo(SCENE_TITLE);
     }
-    const bool pending = flowdata::endingPending(*common) != 0;
-    const std::int32_t ending = flowdata::endingNumber(*common);
+    const bool pending = gamedata::flowdata::endingPending(*common) != 0;
+    const std::int32_t ending = gamedata::flowdata::endingNumber(*common);
     // An epilogue ending goes on in the story; the ending values stay for it.
     if (pending && ending == kYunnEpilogueEnding) {
-        flowdata::currentRoute(*product) = kYunnRoute;
+        gamedata::flowdata::currentRoute(*product) = kYunnRoute;
         return goTo(SCENE_STORY);
     }
     if (pending && ending == kBrummelEpilogueEnding) {
-        flowdata::currentRoute(*product) = kBrummelRoute;
+        gamedata::flowdata::currentRoute(*product) = kBrummelRoute;
         return goTo(SCENE_STORY);
     }
-    const bool normalPlay = flowdata::playModeFlags(*common) == 0;
+    const bool normalPlay = gamedata::flowdata::playModeFlags(*common) == 0;
     if (normalPlay) {
-        if (flowdata::newRouteNotice1(*product) != 0) {
-            flowdata::newRouteNotice1(*product) = 0;
+        if (gamedata::flowdata::newRouteNotice1(*product) != 0) {
+            gamedata::flowdata::newRouteNotice1(*product) = 0;
             showNotice(kNewRouteNotice);
-        } else if (flowdata::newRouteNotice2(*product) != 0) {
-            flowdata::newRouteNotice2(*product) = 0;
+        } else if (gamedata::flowdata::newRouteNotice2(*product) != 0) {
+            gamedata::flowdata::newRouteNotice2(*product) = 0;
             showNotice(kNewRouteNotice);
         }
     }
-    flowdata::endingNumber(*common) = -1;
-    flowdata::endingPending(*common) = 0;
+    gamedata::flowdata::endingNumber(*common) = -1;
+    gamedata::flowdata::endingPending(*common) = 0;
     if (normalPlay) {
         if (auto* saves = saveload::SaveloadManager::instance()) {
             saves->saveSystemDataAsync(true);
@@ -360,29 +360,30 @@ MainFrame::SceneStep MainFrame::storyScene(float dt)
         storyRunning_ = false;
         return goTo(SCENE_TITLE);
     }
-    if (flowdata::endingPending(*common) != 0) {
+    if (gamedata::flowdata::endingPending(*common) != 0) {
         storyRunning_ = false;
         return goTo(SCENE_ENDING);
     }
-    if (flowdata::hasContinue(*common) || flowdata::pendingJump(*common) >= 0 || flowdata::flowJump(*common)[0] >= 0) {
+    if (gamedata::flowdata::hasContinue(*common) || gamedata::flowdata::pendingJump(*common) >= 0 ||
+        gamedata::flowdata::flowJump(*common)[0] >= 0) {
         return goTo(SCENE_STORY);
     }
-    if (flowdata::newRouteNotice1(*product) != 0) {
-        flowdata::newRouteNotice1(*product) = 0;
+    if (gamedata::flowdata::newRouteNotice1(*product) != 0) {
+        gamedata::flowdata::newRouteNotice1(*product) = 0;
         showNotice(kNewRouteNotice);
-    } else if (flowdata::newRouteNotice2(*product) != 0) {
-        flowdata::newRouteNotice2(*product) = 0;
+    } else if (gamedata::flowdata::newRouteNotice2(*product) != 0) {
+        gamedata::flowdata::newRouteNotice2(*product) = 0;
         showNotice(kNewRouteNotice);
-    } else if (flowdata::autosaveNotice(*product) != 0) {
-        flowdata::autosaveNotice(*product) = 0;
+    } else if (gamedata::flowdata::autosaveNotice(*product) != 0) {
+        gamedata::flowdata::autosaveNotice(*product) = 0;
         showNotice(kAutosaveNotice);
     }
-    if ((flowdata::systemFlags(*product) & flowdata::kAchievement3Bit) != 0) {
+    if ((gamedata::flowdata::systemFlags(*product) & gamedata::flowdata::kAchievement3Bit) != 0) {
         hiscore::unlockAchievement(kRouteAchievement);
     }
     blankUntilReady_ = false;
     storyRunning_ = false;
-    if (flowdata::playModeFlags(*common) == 0) {
+    if (gamedata::flowdata::playModeFlags(*common) == 0) {
         if (auto* saves = saveload::SaveloadManager::instance()) {
             saves->saveSystemDataAsync(true);
         }

@@ -15,7 +15,7 @@
 #include "game/app/debug/GameLog.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/menu/MenuClock.h"
-#include "game/app/frame/SceneFlowData.h"
+#include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/input/GameKeyMap.h"
@@ -241,10 +241,10 @@ void MainFrame::printDebugText() const
     auto* product = gamedata::zym::GameDataRoot::instance();
     if (initialized_ && storyRunning_ && common != nullptr && product != nullptr) {
         static constexpr std::array<const char*, 3> kRoutes = {"KESTLE", "YUNN", "PELORA"};
-        const std::int32_t route = flowdata::currentRoute(*product);
+        const std::int32_t route = gamedata::flowdata::currentRoute(*product);
         debugStringPrintfMode1("ROUTE:%s",
                                route >= 0 && route < 3 ? kRoutes[static_cast<std::size_t>(route)] : "COMMON");
-        const auto& names = flowdata::affinityFlagNames();
+        const auto& names = gamedata::flowdata::affinityFlagNames();
         debugStringPrintfMode1("KESTLE:%d,YUNN:%d,PELORA:%d,TOVRA:%d", common->context.getLocalFlag(names[0]),
                                common->context.getLocalFlag(names[1]), common->context.getLocalFlag(names[2]),
                                common->context.getLocalFlag(names[3]));

@@ -6,7 +6,7 @@
 #include <jansson.h>
 
 #include "game/app/debug/GameLog.h"
-#include "game/app/frame/story/StoryScenario.h"
+#include "game/app/gamedata/StoryScenario.h"
 #include "game/app/gamedata/GameDataJson.h"
 #include "game/app/gamedata/ScenarioName.h"
 
@@ -237,7 +237,7 @@ std::vector<std::string> ScenarioFlowFlagLogger::collectSpecialScenarioNames() c
             index = std::atoi(fields[2].c_str());
         }
         std::string name;
-        if (frame::story::StoryScenario::getSpecialScenarioName(route, day, index, name)) {
+        if (StoryScenario::getSpecialScenarioName(route, day, index, name)) {
             names.push_back(std::move(name));
         }
     }

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "game/app/debug/DebugAssert.h"
-#include "game/app/frame/MainFrame.h"
-#include "game/app/frame/story/StoryUiLock.h"
+#include "game/app/story/StoryUiLock.h"
 #include "game/app/menu/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuApi_local.h"
 #include "game/app/menu/MenuObject.h"
+#include "game/app/services/GameFrameServices.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiNodeFaces.h"
@@ -108,35 +108,35 @@ bool selectInputEnabled()
 
 void lockFrameInput(bool locked)
 {
-    if (frame::MainFrame* game = frame::MainFrame::instance) {
+    if (services::GameFrameServices* game = services::GameFrameServices::installed()) {
         game->setInputLocked(locked);
     }
 }
 
 dravel::fw::view::Service* viewService()
 {
-    frame::MainFrame* game = frame::MainFrame::instance;
-    return game != nullptr ? game->viewService_.get() : nullptr;
+    services::GameFrameServices* game = services::GameFrameServices::installed();
+    return game != nullptr ? game->viewService() : nullptr;
 }
 
 std::shared_ptr<dravel::fw::view::View> findGameView(const std::string& name)
 {
-    frame::MainFrame* game = frame::MainFrame::instance;
+    services::GameFrameServices* game = services::GameFrameServices::installed();
     return game != nullptr ? game->findView(name) : nullptr;
 }
 
 void setStatusBits(std::int32_t bits)
 {
-    std::int32_t* word = frame::story::uiLockWord();
-    if (word != nullptr && *word != frame::story::kUiLockAll) {
+    std::int32_t* word = story::uiLockWord();
+    if (word != nullptr && *word != story::kUiLockAll) {
         *word |= bits;
     }
 }
 
 void clearStatusBits(std::int32_t bits)
 {
-    std::int32_t* word = frame::story::uiLockWord();
-    if (word != nullptr && *word != frame::story::kUiLockAll) {
+    std::int32_t* word = story::uiLockWord();
+    if (word != nullptr && *word != story::kUiLockAll) {
         *word &= ~bits;
     }
 }

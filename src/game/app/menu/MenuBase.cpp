@@ -9,7 +9,7 @@
 
 #include "dravel/fw/input/Input.h"
 #include "game/app/debug/GameLog.h"
-#include "game/app/frame/MainFrame.h"
+#include "game/app/services/GameFrameServices.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/input/GameKeyMap.h"
 #include "game/app/menu/LayoutNodes.h"
@@ -325,7 +325,7 @@ void MenuBase::swapLocalizedTextures(bool on, const char* const* names, std::int
 
 void MenuBase::lockGameInput(bool locked)
 {
-    if (frame::MainFrame* game = frame::MainFrame::instance) {
+    if (services::GameFrameServices* game = services::GameFrameServices::installed()) {
         game->setInputLocked(locked);
     }
 }

@@ -3,11 +3,11 @@
 #include <array>
 #include <cstdio>
 
-#include "game/app/frame/MainFrame.h"
 #include "game/app/menu/GalleryProgress.h"
 #include "game/app/menu/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuSoundPlayer.h"
+#include "game/app/services/GameFrameServices.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiButtonComponent.h"
@@ -61,7 +61,7 @@ void MenuBrummelStamp::setListening(bool on)
 void MenuBrummelStamp::onSetup()
 {
     const MenuSoundPlayer::ScopedSeMute mute;
-    const frame::MainFrame* game = frame::MainFrame::instance;
+    const services::GameFrameServices* game = services::GameFrameServices::installed();
     const bool wide = game != nullptr && game->width() > game->height();
     const std::int32_t across = wide ? kLongSide : kShortSide;
     const std::int32_t down = wide ? kShortSide : kLongSide;

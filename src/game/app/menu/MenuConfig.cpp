@@ -9,7 +9,6 @@
 #include "dravel/fw/time/ScopeTimer.h"
 #include "dravel/fw/view/View.h"
 #include "game/app/debug/GameLog.h"
-#include "game/app/frame/MainFrame.h"
 #include "game/app/input/GameKeyMap.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/krkrz/module/KagSound.h"
@@ -18,6 +17,7 @@
 #include "game/app/menu/MenuConfigTextPreview.h"
 #include "game/app/menu/MenuConfig_local.h"
 #include "game/app/menu/MenuSoundPlayer.h"
+#include "game/app/services/GameFrameServices.h"
 #include "game/app/view/ViewBase.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
@@ -163,7 +163,8 @@ void MenuConfig::onSetup()
         }
     }
     const char* viewName = layoutName() != "f_config" ? "config" : (configViewFlag() ? "f_config2" : "f_config");
-    view_ = frame::MainFrame::instance != nullptr ? frame::MainFrame::instance->findView(viewName) : nullptr;
+    services::GameFrameServices* game = services::GameFrameServices::installed();
+    view_ = game != nullptr ? game->findView(viewName) : nullptr;
     if (view_ != nullptr && basicNode_ != nullptr) {
         if (GuiNode* first = MenuApi::findNode(basicNode_, "btn_txtspd1")) {
             view_->focusElement(first, false);
@@ -236,7 +237,7 @@ void MenuConfig::update(float dt)
         (*previews_)[1].update(dt, settings_.readTextSpeed);
     }
     sliderCooldown_ = std::max(sliderCooldown_ - dt, 0.0f);
-    if (frame::MainFrame* game = frame::MainFrame::instance) {
+    if (services::GameFrameServices* game = services::GameFrameServices::installed()) {
         if (game->cancelRequest(kRequestBackOff)) {
             setEnabled(layout(), "com_back", false);
         }

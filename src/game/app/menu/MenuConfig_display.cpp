@@ -4,7 +4,6 @@
 // the largest monitor shows) and the language with its confirmation.
 #include "dravel/fw/frame/MainFrame.h"
 #include "dravel/fw/util/Language.h"
-#include "game/app/frame/MainFrame.h"
 #include "game/app/gamedata/cmn/GameDataConfig.h"
 #include "game/app/input/GameKeyMap.h"
 #include "game/app/menu/MenuApi.h"

@@ -5,10 +5,10 @@
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
-#include "game/app/frame/MainFrame.h"
 #include "game/app/media/MediaManager.h"
 #include "game/app/menu/LayoutNodes.h"
 #include "game/app/menu/MenuConfig_local.h"
+#include "game/app/services/GameFrameServices.h"
 #include "tvn/gui/IGuiButtonComponent.h"
 #include "tvn/gui/IGuiButtonSetComponent.h"
 #include "tvn/gui/IGuiSliderComponent.h"
@@ -53,7 +53,7 @@ const gamedata::cmn::GameDataSystem* systemData()
 
 void applyVolumes()
 {
-    if (frame::MainFrame* game = frame::MainFrame::instance) {
+    if (services::GameFrameServices* game = services::GameFrameServices::installed()) {
         if (media::MediaManager* media = game->mediaManager()) {
             media->applyVolumes();
         }

@@ -15,8 +15,7 @@
 #include "dravel/fw/view/View.h"
 #include "dravel/fw/view/ViewLog.h"
 #include "dravel/fw/view/Widget.h"
-#include "game/app/frame/MainFrame.h"
-#include "game/app/frame/story/StoryRootValues.h"
+#include "game/app/story/StoryRootValues.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/input/GameKeyMap.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
@@ -27,6 +26,7 @@
 #include "game/app/menu/MenuObject.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/menu/UiSounds.h"
+#include "game/app/services/GameFrameServices.h"
 #include "game/app/view/ViewBase.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
@@ -65,8 +65,8 @@ constexpr std::int32_t kAnswerYes = 0;
 
 bool inStory()
 {
-    const frame::MainFrame* game = frame::MainFrame::instance;
-    return game != nullptr && game->storyRunning_;
+    const services::GameFrameServices* game = services::GameFrameServices::installed();
+    return game != nullptr && game->storyRunning();
 }
 
 bool actionTriggered(const Input& input, int action)
@@ -294,7 +294,7 @@ void MenuFlowchart::answerDialog()
     if (answer == flowinput::kAnswerYes && scene != nullptr) {
         sceneChosen = true;
         if (gamedata::cmn::GameDataRoot::instance() != nullptr) {
-            namespace rootvalues = frame::story::rootvalues;
+            namespace rootvalues = story::rootvalues;
             rootvalues::flowJump() = {scene->route, scene->day + 1, scene->index};
             if (flowinput::inStory()) {
                 krkrz::StoryFrameState::instance().flowchartJump = true;
@@ -417,7 +417,7 @@ void MenuFlowchart::setChartFocus(std::int32_t on)
 void MenuFlowchart::bindViewHooks()
 {
     view_.reset();
-    if (frame::MainFrame* game = frame::MainFrame::instance) {
+    if (services::GameFrameServices* game = services::GameFrameServices::installed()) {
         view_ = game->findView(layoutName() == "f_flowchart" ? "f_flowchart" : "flowchart");
     }
     auto* view = dynamic_cast<view::ViewBase*>(view_.get());

@@ -14,8 +14,7 @@
 #include "dravel/fw/time/ScopeTimer.h"
 #include "dravel/fw/view/View.h"
 #include "game/app/debug/DebugAssert.h"
-#include "game/app/frame/MainFrame.h"
-#include "game/app/frame/story/StoryRootValues.h"
+#include "game/app/story/StoryRootValues.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/base/KagStageValues.h"
@@ -187,7 +186,7 @@ void MenuFlowchart::setupInitialScene()
         }
     }
     if (gamedata::cmn::GameDataRoot::instance() != nullptr) {
-        namespace rootvalues = frame::story::rootvalues;
+        namespace rootvalues = story::rootvalues;
         const flowkeys::SceneNumbers last{rootvalues::flowLastDay() - 1, rootvalues::flowLastRoute(),
                                           rootvalues::flowLastIndex()};
         rootvalues::flowLastRoute() = -1;

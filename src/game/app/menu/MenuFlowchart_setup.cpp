@@ -10,14 +10,14 @@
 #include "dravel/fw/time/ScopeTimer.h"
 #include "dravel/fw/util/Assert.h"
 #include "game/app/debug/DebugKeys.h"
-#include "game/app/frame/DebugConfig.h"
-#include "game/app/frame/MainFrame.h"
 #include "game/app/gamedata/GameDataUtil.h"
+#include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/menu/FlowchartKeys.h"
 #include "game/app/menu/LayoutNodes.h"
 #include "game/app/menu/MenuFlowchart_local.h"
 #include "game/app/menu/ScenarioUtil.h"
+#include "game/app/services/GameFrameServices.h"
 #include "game/app/timeline/TimelineManager.h"
 #include "hiscore/HiScore.h"
 #include "tvn/gui/GuiNode.h"
@@ -89,8 +89,8 @@ std::vector<bool> openKeyBits(const timeline::TimelineManager& timeline)
 
 float viewportHeight()
 {
-    const frame::MainFrame* game = frame::MainFrame::instance;
-    return game != nullptr ? static_cast<float>(game->contentRect().height) : 0.0f;
+    const services::GameFrameServices* game = services::GameFrameServices::installed();
+    return game != nullptr ? static_cast<float>(game->contentHeight()) : 0.0f;
 }
 
 } // namespace
@@ -129,8 +129,8 @@ void MenuFlowchart::onSetup()
             hiscore::unlockAchievement(kAllOpenAchievement);
         }
     }
-    const frame::MainFrame* game = frame::MainFrame::instance;
-    chartScale_ = game != nullptr && game->storyRunning_ ? scales_.chartMax : scales_.chartMin;
+    const services::GameFrameServices* game = services::GameFrameServices::installed();
+    chartScale_ = game != nullptr && game->storyRunning() ? scales_.chartMax : scales_.chartMin;
     // A chart without its scale rows would divide every line by zero.
     if (chartScale_ <= 0.0f) {
         chartScale_ = 1.0f;
@@ -174,7 +174,7 @@ void MenuFlowchart::updateSceneState(SceneEntry& entry, const std::vector<bool>&
     const std::int32_t bit = flowkeys::readBitOf(flowkeys::parseSceneKey(entry.key.c_str()));
     const bool reached = bit >= 0 && openBits[static_cast<std::size_t>(bit)];
     entry.shownLocked = false;
-    if (frame::debugOpenStatusFull()) {
+    if (gamedata::flowdata::debugOpenStatusFull()) {
         entry.open = true;
     } else {
         entry.open = reached || debugOpen;

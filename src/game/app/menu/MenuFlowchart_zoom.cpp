@@ -13,8 +13,8 @@
 #include "dravel/fw/time/ScopeTimer.h"
 #include "dravel/fw/util/Assert.h"
 #include "game/app/debug/GameLog.h"
-#include "game/app/frame/MainFrame.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
+#include "game/app/services/GameFrameServices.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiScrollviewComponent.h"
 
@@ -39,8 +39,8 @@ constexpr float kRouteLabelInset = 40.0f;
 // r = 720 ÷ the game viewport's height (1 without the game frame).
 float screenRatio()
 {
-    const frame::MainFrame* game = frame::MainFrame::instance;
-    const float height = game != nullptr ? static_cast<float>(game->contentRect().height) : 0.0f;
+    const services::GameFrameServices* game = services::GameFrameServices::installed();
+    const float height = game != nullptr ? static_cast<float>(game->contentHeight()) : 0.0f;
     return height > 0.0f ? kDesignHeight / height : 1.0f;
 }
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "dravel/fw/view/View.h"
-#include "game/app/frame/MainFrame.h"
+#include "game/app/services/GameFrameServices.h"
 #include "game/app/view/ViewBase.h"
 #include "tvn/gui/GuiNode.h"
 
@@ -12,7 +12,7 @@ namespace mirel::app::menu {
 bool MenuFocusView::attach(const char* name, FocusChanged onFocusChanged)
 {
     view_.reset();
-    if (frame::MainFrame* game = frame::MainFrame::instance) {
+    if (services::GameFrameServices* game = services::GameFrameServices::installed()) {
         view_ = game->findView(name);
     }
     auto* view = dynamic_cast<view::ViewBase*>(view_.get());

@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "game/app/debug/DebugAssert.h"
-#include "game/app/frame/SceneFlowData.h"
+#include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/menu/GalleryProgress.h"
 #include "game/app/menu/LayoutNodes.h"
@@ -145,7 +145,7 @@ void MenuGallery::attachView()
     }
     mutefocussound_ = true;
     auto* product = gamedata::zym::GameDataRoot::instance();
-    const bool backFromEnding = product != nullptr && frame::flowdata::returnFocus(*product) >= 0;
+    const bool backFromEnding = product != nullptr && gamedata::flowdata::returnFocus(*product) >= 0;
     GuiNode* root = menuRoot();
     view_.focus(root != nullptr ? galleryNode(*root, backFromEnding ? "btn_ending" : "btn_picture") : nullptr);
 }

@@ -4,14 +4,14 @@
 #include <string>
 
 #include "dravel/fw/view/View.h"
-#include "game/app/frame/MainFrame.h"
-#include "game/app/frame/SceneFlowData.h"
+#include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/menu/GalleryProgress.h"
 #include "game/app/menu/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/menu/UiSounds.h"
+#include "game/app/services/GameFrameServices.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiButtonComponent.h"
@@ -66,7 +66,7 @@ void showOrHide(GuiNode* node, bool shown)
 void setReturnFocus(std::int32_t code)
 {
     if (auto* product = gamedata::zym::GameDataRoot::instance()) {
-        frame::flowdata::returnFocus(*product) = code;
+        gamedata::flowdata::returnFocus(*product) = code;
     }
 }
 
@@ -305,8 +305,8 @@ GuiNode* MenuGalleryEndingList::restoreFocus()
     if (product == nullptr) {
         return nullptr;
     }
-    const std::int32_t code = frame::flowdata::returnFocus(*product);
-    frame::flowdata::returnFocus(*product) = -1;
+    const std::int32_t code = gamedata::flowdata::returnFocus(*product);
+    gamedata::flowdata::returnFocus(*product) = -1;
     GuiNode* root = findChild("menu_root");
     GuiNode* target = nullptr;
     if (root == nullptr || code < 0) {
@@ -327,7 +327,7 @@ GuiNode* MenuGalleryEndingList::restoreFocus()
         }
     }
     // The page may be closed meanwhile: the view is found afresh.
-    if (frame::MainFrame* game = frame::MainFrame::instance) {
+    if (services::GameFrameServices* game = services::GameFrameServices::installed()) {
         const std::shared_ptr<dravel::fw::view::View> view = game->findView("endinglist");
         if (view != nullptr && target != nullptr) {
             view->focusElement(target, false);

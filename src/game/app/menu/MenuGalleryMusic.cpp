@@ -9,12 +9,12 @@
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/media/MediaManager.h"
 #include "game/app/media/VolumeSettings.h"
-#include "game/app/frame/MainFrame.h"
 #include "game/app/menu/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuListWorkers.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/menu/UiSounds.h"
+#include "game/app/services/GameFrameServices.h"
 #include "game/app/view/ViewBase.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
@@ -128,7 +128,8 @@ void MenuGalleryMusic::onSetup()
         });
         if (found) {
             mutefocussound_ = true;
-            if (auto* view = dynamic_cast<view::ViewBase*>(frame::MainFrame::instance->findView("music").get())) {
+            if (auto* view =
+                    dynamic_cast<view::ViewBase*>(services::GameFrameServices::installed()->findView("music").get())) {
                 view->setElementInputHandler([this](tvn::gui::IGuiElement* element, const view::ViewBase::InputValue&) {
                     return onListMove(dynamic_cast<GuiNode*>(element));
                 });
@@ -289,7 +290,8 @@ void MenuGalleryMusic::onTerm()
     MenuSoundPlayer& sound = MenuSoundPlayer::instance();
     sound.stopMusic();
     sound.stopGallerySe();
-    if (frame::MainFrame* game = frame::MainFrame::instance; game != nullptr && game->mediaManager() != nullptr) {
+    if (services::GameFrameServices* game = services::GameFrameServices::installed();
+        game != nullptr && game->mediaManager() != nullptr) {
         game->mediaManager()->applyVolumes();
     }
     setBehaviors(false);

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "game/app/frame/MainFrame.h"
 #include "game/app/menu/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuGalleryMusic.h"
 #include "game/app/menu/MenuSoundPlayer.h"
+#include "game/app/services/GameFrameServices.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiNodeFaces.h"
 #include "tvn/gui/IGuiButtonComponent.h"
@@ -47,7 +47,7 @@ enum SeStep : std::int32_t {
 
 bool takeRequest(std::uint8_t id)
 {
-    frame::MainFrame* game = frame::MainFrame::instance;
+    services::GameFrameServices* game = services::GameFrameServices::installed();
     return game != nullptr && game->cancelRequest(id);
 }
 

@@ -9,13 +9,13 @@
 #include "dravel/fw/view/Service.h"
 #include "game/app/debug/DebugAssert.h"
 #include "game/app/debug/GameLog.h"
-#include "game/app/frame/MainFrame.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/menu/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuGalleryPicture_local.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/menu/UiSounds.h"
+#include "game/app/services/GameFrameServices.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiImageNode.h"
@@ -343,9 +343,9 @@ void MenuGalleryPicture::closeVariantList(bool moveFocus)
 
 void MenuGalleryPicture::changeView(const char* name)
 {
-    frame::MainFrame* game = frame::MainFrame::instance;
-    if (game != nullptr && game->viewService_ != nullptr) {
-        game->viewService_->changeView(std::string(name));
+    services::GameFrameServices* game = services::GameFrameServices::installed();
+    if (game != nullptr && game->viewService() != nullptr) {
+        game->viewService()->changeView(std::string(name));
     }
 }
 

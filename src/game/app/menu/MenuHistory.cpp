@@ -3,8 +3,7 @@
 
 #include "dravel/fw/input/Input.h"
 #include "game/app/fw/backlog/BacklogManager.h"
-#include "game/app/frame/MainFrame.h"
-#include "game/app/frame/SceneFlowData.h"
+#include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/krkrz/module/KAGFlowTracker.h"
@@ -120,7 +119,7 @@ void MenuHistory::open()
     sounds.playSe(kHistoryDecideSe);
     sounds.beginSeMute();
     if (gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance()) {
-        frame::flowdata::textWindowUncovered(*root) = 0;
+        gamedata::flowdata::textWindowUncovered(*root) = 0;
     }
     MenuApi::setSelectEnabled(false);
     if (tvn::gui::GuiTransitionManager* transitions = transitionsOf(layout())) {
@@ -164,7 +163,7 @@ void MenuHistory::close(bool immediate)
 {
     const bool jumping = jumpStep_ != kJumpIdle;
     if (gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance()) {
-        frame::flowdata::textWindowUncovered(*root) = 1;
+        gamedata::flowdata::textWindowUncovered(*root) = 1;
     }
     MenuApi::setSelectEnabled(!jumping);
     if (tvn::gui::GuiTransitionManager* transitions = transitionsOf(layout())) {

@@ -6,10 +6,10 @@
 #include "dravel/fw/view/View.h"
 #include "game/app/debug/DebugAssert.h"
 #include "game/app/fw/backlog/BacklogManager.h"
-#include "game/app/frame/MainFrame.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuHistory.h"
 #include "game/app/menu/MenuSoundPlayer.h"
+#include "game/app/services/GameFrameServices.h"
 #include "game/app/view/ViewBase.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
@@ -150,7 +150,7 @@ std::int32_t MenuHistory::rowOfNode(GuiNode* node) const
 
 void MenuHistory::attachView()
 {
-    if (frame::MainFrame* game = frame::MainFrame::instance) {
+    if (services::GameFrameServices* game = services::GameFrameServices::installed()) {
         view_ = game->findView(kHistoryView);
     }
     if (auto* view = dynamic_cast<view::ViewBase*>(view_.get())) {

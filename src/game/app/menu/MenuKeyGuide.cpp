@@ -3,11 +3,11 @@
 #include <iterator>
 
 #include "dravel/fw/view/View.h"
-#include "game/app/frame/MainFrame.h"
 #include "game/app/input/GameKeyMap.h"
 #include "game/app/menu/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuSoundPlayer.h"
+#include "game/app/services/GameFrameServices.h"
 #include "game/app/view/ViewBase.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
@@ -87,7 +87,7 @@ void MenuKeyGuide::onSetup()
             }
         }
     }
-    if (frame::MainFrame* game = frame::MainFrame::instance) {
+    if (services::GameFrameServices* game = services::GameFrameServices::installed()) {
         view_ = game->findView("f_keyguide");
     }
     auto* view = dynamic_cast<view::ViewBase*>(view_.get());

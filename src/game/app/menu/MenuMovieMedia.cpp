@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "game/app/frame/MainFrame.h"
 #include "game/app/media/MediaManager.h"
 #include "game/app/menu/MenuGalleryMovie.h"
+#include "game/app/services/GameFrameServices.h"
 
 namespace mirel::app::menu {
 namespace {
@@ -51,7 +51,7 @@ public:
 private:
     static media::MediaManager* manager()
     {
-        frame::MainFrame* game = frame::MainFrame::instance;
+        services::GameFrameServices* game = services::GameFrameServices::installed();
         return game != nullptr ? game->mediaManager() : nullptr;
     }
 };

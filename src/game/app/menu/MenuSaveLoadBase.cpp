@@ -10,10 +10,10 @@
 #include "dravel/fw/view/View.h"
 #include "game/app/debug/DebugAssert.h"
 #include "game/app/debug/GameLog.h"
-#include "game/app/frame/MainFrame.h"
 #include "game/app/menu/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuSoundPlayer.h"
+#include "game/app/services/GameFrameServices.h"
 #include "game/app/view/ViewBase.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
@@ -462,7 +462,7 @@ void MenuSaveLoadBase::endPick()
 
 void MenuSaveLoadBase::attachView(const ListSetup& setup, GuiNode* target)
 {
-    if (frame::MainFrame* game = frame::MainFrame::instance) {
+    if (services::GameFrameServices* game = services::GameFrameServices::installed()) {
         view_ = game->findView(setup.viewName);
     }
     auto* view = dynamic_cast<view::ViewBase*>(view_.get());

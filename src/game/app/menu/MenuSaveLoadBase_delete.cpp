@@ -1,7 +1,6 @@
 // Deleting a slot: the question, the removal (which the manager follows
 // with a new slot list), the list rebuilt while the shown pictures stay,
 // and the notice. Input stays locked from the yes until the notice shows.
-#include "game/app/frame/MainFrame.h"
 #include "game/app/input/GameKeyMap.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuSaveLoadBase.h"

@@ -1,10 +1,10 @@
 // What every slot item shows: its picture slot bound to its node, the
 // placeholder until the picture arrives, and the texts of its save.
-#include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuSaveLoadBase.h"
 #include "game/app/menu/MenuSoundPlayer.h"
+#include "game/app/services/GameFrameServices.h"
 #include "game/app/text/TextUtil.h"
 #include "tvn/gui/GuiNode.h"
 
@@ -56,8 +56,8 @@ void MenuSaveLoadBase::showSaveTexts(tvn::gui::GuiNode* node, const saveload::Ga
 
 void MenuSaveLoadBase::playPickSound()
 {
-    MenuSoundPlayer::instance().playSe(frame::story::StoryPlayController::instance() == nullptr ? kSeTitleDecide
-                                                                                                : kSeDecide);
+    const services::GameFrameServices* game = services::GameFrameServices::installed();
+    MenuSoundPlayer::instance().playSe(game == nullptr || !game->storyPlayActive() ? kSeTitleDecide : kSeDecide);
 }
 
 } // namespace mirel::app::menu

@@ -5,8 +5,8 @@
 
 #include "game/app/debug/DebugAssert.h"
 #include "game/app/debug/GameLog.h"
-#include "game/app/frame/MainFrame.h"
-#include "game/app/frame/SceneFlowData.h"
+#include "game/app/services/GameFrameServices.h"
+#include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/menu/LayoutNodes.h"
@@ -73,10 +73,10 @@ MenuStory::~MenuStory()
 void MenuStory::onSetup()
 {
     const MenuSoundPlayer::ScopedSeMute mute;
-    const frame::MainFrame* game = frame::MainFrame::instance;
+    const services::GameFrameServices* game = services::GameFrameServices::installed();
     gamedata::cmn::GameDataRoot* root = commonRoot();
     if (game != nullptr && root != nullptr && game->width() <= game->height()) {
-        frame::flowdata::storyTextShown(*root) = 1;
+        gamedata::flowdata::storyTextShown(*root) = 1;
     }
     layout()->addButtonBehavior(this, orlet::OlQID());
     setNodesVisible("menu_title", true);
@@ -218,8 +218,8 @@ void MenuStory::setFontViewTexture(std::uint32_t texture, std::int32_t width, st
         return;
     }
     gamedata::cmn::GameDataRoot* root = commonRoot();
-    const bool shown = root != nullptr && frame::flowdata::storyTextShown(*root) != 0 &&
-                       frame::flowdata::textWindowUncovered(*root) != 0;
+    const bool shown = root != nullptr && gamedata::flowdata::storyTextShown(*root) != 0 &&
+                       gamedata::flowdata::textWindowUncovered(*root) != 0;
     layout()->forEachImage(kFontViewTag, [&](tvn::gui::IGuiImageNode* node) {
         if (shown) {
             node->setTextureArea(texture, width, height, textureWidth, textureHeight);

@@ -6,7 +6,6 @@
 #include "dravel/fw/view/View.h"
 #include "game/app/debug/DebugAssert.h"
 #include "game/app/debug/DebugKeys.h"
-#include "game/app/frame/MainFrame.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/gamedata/zym/ZymDataUtil.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
@@ -14,6 +13,7 @@
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/saveload/SaveloadManager.h"
+#include "game/app/services/GameFrameServices.h"
 #include "game/app/view/ViewBase.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
@@ -185,7 +185,7 @@ void MenuStoryMain::onSetup()
         }
         nodes::forEachInSubtree(*root, orlet::OlQID("select"), [](GuiNode& node) { node.hide(true); });
         nodes::forEachInSubtree(*root, orlet::OlQID("focus"), [](GuiNode& node) { node.hide(true); });
-        const frame::MainFrame* game = frame::MainFrame::instance;
+        const services::GameFrameServices* game = services::GameFrameServices::installed();
         if (game != nullptr && game->isFirstBoot()) {
             setButtonUsable(below(root, "btn_flowchart"), false);
         }
@@ -196,7 +196,7 @@ void MenuStoryMain::onSetup()
     if (GuiNode* background = findChild("menu_bg")) {
         background->hide(true);
     }
-    if (frame::MainFrame* game = frame::MainFrame::instance) {
+    if (services::GameFrameServices* game = services::GameFrameServices::installed()) {
         view_ = game->findView("storymenu");
     }
     if (view_ != nullptr) {

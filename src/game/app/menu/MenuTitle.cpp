@@ -7,7 +7,7 @@
 #include "game/app/debug/DebugAssert.h"
 #include "game/app/debug/DebugKeys.h"
 #include "game/app/debug/GameLog.h"
-#include "game/app/frame/MainFrame.h"
+#include "game/app/services/GameFrameServices.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
@@ -128,7 +128,7 @@ void MenuTitle::onSetup()
     const auto row = gamedata::GameDataUtil::findUiconst(kMovieWaitRow);
     movieWaitTime_ = row != nullptr ? row->float_value() : 0.0f;
     fillAvailableMovies();
-    if (frame::MainFrame* game = frame::MainFrame::instance) {
+    if (services::GameFrameServices* game = services::GameFrameServices::installed()) {
         view_ = game->findView("title");
     }
     installViewHandlers();

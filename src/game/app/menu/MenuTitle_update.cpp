@@ -4,7 +4,6 @@
 
 #include "dravel/fw/input/Input.h"
 #include "game/app/debug/GameLog.h"
-#include "game/app/frame/MainFrame.h"
 #include "game/app/input/GameKeyMap.h"
 #include "game/app/media/MediaManager.h"
 #include "game/app/menu/LayoutNodes.h"
@@ -12,6 +11,7 @@
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/menu/MenuTitle.h"
 #include "game/app/menu/MenuTitle_local.h"
+#include "game/app/services/GameFrameServices.h"
 #include "tvn/gui/GuiNode.h"
 
 namespace mirel::app::menu {
@@ -71,7 +71,7 @@ bool newPadPress(const Input& input)
 
 media::MediaManager* movies()
 {
-    frame::MainFrame* game = frame::MainFrame::instance;
+    services::GameFrameServices* game = services::GameFrameServices::installed();
     return game != nullptr ? game->mediaManager() : nullptr;
 }
 

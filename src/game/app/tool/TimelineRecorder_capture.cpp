@@ -8,12 +8,12 @@
 #include "dravel/fw/util/FileControl.h"
 #include "dravel/fw/util/StringUtil.h"
 #include "game/app/debug/GameLog.h"
-#include "game/app/frame/MainFrame.h"
 #include "game/app/gamedata/ScenarioName.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/krkrz/module/KAGSaveLoad.h"
 #include "game/app/krkrz/module/Kag.h"
+#include "game/app/services/GameFrameServices.h"
 #include "game/app/sysmessage/SysMessageManager.h"
 #include "game/app/tool/TimelineRecorder.h"
 #include "game/app/vfx/VfxManager.h"
@@ -37,8 +37,9 @@ void TimelineRecorder::prepareStoryState()
     }
     krkrz::StoryFrameState& story = krkrz::StoryFrameState::instance();
     story.messageWindowShown = 0;
-    if (frame::MainFrame* game = frame::MainFrame::instance; game != nullptr && game->sysMessageManager_) {
-        game->sysMessageManager_->setAccepting(false);
+    if (services::GameFrameServices* game = services::GameFrameServices::installed();
+        game != nullptr && game->sysMessageManager()) {
+        game->sysMessageManager()->setAccepting(false);
     }
     // As when a saved flow position resumes: no save prompts.
     story.flowJumpMarkers = {true, true, true};

@@ -6,10 +6,10 @@
 
 #include "dravel/fw/input/Input.h"
 #include "dravel/fw/view/Service.h"
-#include "game/app/frame/MainFrame.h"
 #include "game/app/input/GameKeyMap.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuSoundPlayer.h"
+#include "game/app/services/GameFrameServices.h"
 #include "tvn/gui/IGuiManager.h"
 
 namespace mirel::app::view {
@@ -35,8 +35,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kStorymen
 
 void postFrameRequest(std::uint8_t request)
 {
-    if (frame::MainFrame::instance != nullptr) {
-        frame::MainFrame::instance->postRequest(request);
+    if (services::GameFrameServices* frame = services::GameFrameServices::installed()) {
+        frame->postRequest(request);
     }
 }
 
@@ -45,13 +45,13 @@ void postFrameRequest(std::uint8_t request)
 bool panelShortcut()
 {
     const dravel::fw::input::Input* input = dravel::fw::input::Input::getInstance();
-    const frame::MainFrame* frame = frame::MainFrame::instance;
+    const services::GameFrameServices* frame = services::GameFrameServices::installed();
     const input::GameKeyMap* keys = input::GameKeyMap::instance();
     if (input == nullptr || frame == nullptr || input->actionTable().size() <= static_cast<std::size_t>(kPanelAction)) {
         return false;
     }
     const std::uint8_t padSetting = keys != nullptr ? keys->padLayoutStyle() : input::GameKeyMap::kPadBoth;
-    return !frame->inputLocked_ && input->isActionTrigger(kPanelAction) != 0 &&
+    return !frame->inputLocked() && input->isActionTrigger(kPanelAction) != 0 &&
            padSetting == input::GameKeyMap::kPadBoth && !menu::MenuApi::isModalOpen();
 }
 
@@ -82,7 +82,7 @@ bool StoryView::onUserInput(dravel::fw::view::Service& service, const InputValue
         postFrameRequest(kAdvanceRequest);
         return true;
     }
-    frame::MainFrame* frame = frame::MainFrame::instance;
+    services::GameFrameServices* frame = services::GameFrameServices::installed();
     if (frame != nullptr && frame->postRequestFromKeys(value.mask2)) {
         return true;
     }

@@ -2,8 +2,8 @@
 
 #include "dravel/fw/view/Service.h"
 #include "dravel/fw/view/View.h"
-#include "game/app/frame/MainFrame.h"
 #include "game/app/input/GameKeyMap.h"
+#include "game/app/services/GameFrameServices.h"
 #include "game/app/view/ViewBase.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiNodeFaces.h"
@@ -59,8 +59,9 @@ bool editSlider(SliderEditing& editing, dravel::fw::view::Service& service, tvn:
     const std::uint32_t decide = gui != nullptr ? gui->getDecideButtonBit() : kInputRDown;
     const std::uint32_t cancel = gui != nullptr ? gui->getCancelButtonBit() : kInputRRight;
     const SliderEditing::Outcome outcome = editing.onInput(value, padSetting, decide, cancel, requests);
-    if (outcome.request != 0 && frame::MainFrame::instance != nullptr) {
-        frame::MainFrame::instance->postRequest(outcome.request);
+    services::GameFrameServices* frame = services::GameFrameServices::installed();
+    if (outcome.request != 0 && frame != nullptr) {
+        frame->postRequest(outcome.request);
     }
     tvn::gui::IGuiSliderComponent* face = slider.asSliderFace();
     tvn::gui::IGuiGaugeComponent* gauge = face != nullptr ? face->getGauge() : nullptr;

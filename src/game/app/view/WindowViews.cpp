@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "game/app/frame/MainFrame.h"
 #include "game/app/input/GameKeyMap.h"
+#include "game/app/services/GameFrameServices.h"
 
 namespace mirel::app::view {
 namespace {
@@ -64,7 +64,7 @@ bool SelectView::onTvnguiInput(dravel::fw::view::Service& service, tvn::gui::IGu
 
 bool SelectView::onUserInput(dravel::fw::view::Service& /*service*/, const InputValue& value)
 {
-    frame::MainFrame* frame = frame::MainFrame::instance;
+    services::GameFrameServices* frame = services::GameFrameServices::installed();
     return frame != nullptr && frame->postRequestFromKeys(value.mask2);
 }
 

@@ -26,7 +26,7 @@
 #include "dravel/fw/media/SoundManager.h"
 #include "dravel/fw/media/SoundObject.h"
 #include "game/app/frame/MainFrame.h"
-#include "game/app/frame/SceneFlowData.h"
+#include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/frame/ending/EndingTable.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
@@ -134,7 +134,7 @@ protected:
 
     void startEnding(std::int32_t ending, std::uint64_t seen = 0)
     {
-        flowdata::endingNumber(common_) = ending;
+        gamedata::flowdata::endingNumber(common_) = ending;
         product_.system.seeend = seen;
         ending_ = std::make_unique<SubFrameEnding>();
         std::int32_t initialized = 0;
@@ -339,12 +339,12 @@ TEST_F(Ending, NoticeRulesForEndingsZeroAndTwo)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ending << " after " << c.seenBefore);
-        flowdata::newRouteNotice1(product_) = 0;
-        flowdata::newRouteNotice2(product_) = 0;
+        gamedata::flowdata::newRouteNotice1(product_) = 0;
+        gamedata::flowdata::newRouteNotice2(product_) = 0;
         startEnding(c.ending, c.seenBefore);
         ASSERT_GT(runEnding({0.5f, 6.0f}), 0);
-        EXPECT_EQ(flowdata::newRouteNotice1(product_), c.notice1);
-        EXPECT_EQ(flowdata::newRouteNotice2(product_), c.notice2);
+        EXPECT_EQ(gamedata::flowdata::newRouteNotice1(product_), c.notice1);
+        EXPECT_EQ(gamedata::flowdata::newRouteNotice2(product_), c.notice2);
         EXPECT_EQ(product_.system.seeend, c.seenBefore | (std::uint64_t{1} << c.ending));
         terminate();
     }
@@ -639,7 +639,7 @@ TEST_F(EndingSkips, SourcesByStateReplayAndSeen)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "source " << static_cast<int>(c.source) << " state " << c.state << " flags "
                                         << int{c.playModeFlags} << " seen " << c.seen);
-        flowdata::playModeFlags(common_) = c.playModeFlags;
+        gamedata::flowdata::playModeFlags(common_) = c.playModeFlags;
         startEnding(0, c.seen ? 1u : 0u);
         for (int update = 0; update < kEndingMaxUpdates && ending_->updateState() != c.state; ++update) {
             step();

@@ -20,7 +20,7 @@
 #include "dravel/fw/media/SoundResource.h"
 #include "game/app/frame/gallery/ExtraSceneServices.h"
 #include "game/app/frame/MainFrame.h"
-#include "game/app/frame/SceneFlowData.h"
+#include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/frame/SceneState.h"
 #include "game/app/frame/gallery/SubFrameGallery.h"
 #include "game/app/frame/memory/SubFrameMemory.h"
@@ -281,7 +281,7 @@ TEST_F(Gallery, BackWithinGuardOnce)
     EXPECT_FALSE(top.isOpen());
     EXPECT_EQ(runToEnd(), 1);
     EXPECT_EQ(gallery_->updateState(), 0);
-    EXPECT_EQ(flowdata::playModeFlags(common_), 0) << "backing out replays nothing";
+    EXPECT_EQ(gamedata::flowdata::playModeFlags(common_), 0) << "backing out replays nothing";
 }
 
 TEST_F(Gallery, PageCloseReturnsToTheTopAndTheNextShowingStartsAfresh)
@@ -374,7 +374,7 @@ TEST_F(Gallery, ReplaysEndWithCodeTwo)
 
         EXPECT_EQ(runToEnd(), 2);
         EXPECT_FLOAT_EQ(fade.duration, c.fadeLocked ? kOpeningFade : 0.0f) << "the cut to black";
-        EXPECT_EQ(flowdata::playModeFlags(common_), 1);
+        EXPECT_EQ(gamedata::flowdata::playModeFlags(common_), 1);
         EXPECT_EQ(krkrz::GameStatics::instance().entryMode, c.mode);
         EXPECT_EQ(krkrz::GameStatics::instance().subIndex, c.subIndex);
         EXPECT_EQ(frame_.blankUntilReady_, c.mode != 0) << "the ending list keeps the screen blank";
@@ -517,7 +517,7 @@ protected:
 
 TEST_F(Memory, BackGoesToTitle)
 {
-    flowdata::memoryRequest(product_) = 1;
+    gamedata::flowdata::memoryRequest(product_) = 1;
     krkrz::GameStatics::instance().entryMode = 2;
     EXPECT_EQ(runMemoryScene([](SubFrameMemory& scene) {
                   scene.memoryMenu().onButtonSignal(orlet::OlQID("to_back"));
@@ -525,12 +525,12 @@ TEST_F(Memory, BackGoesToTitle)
               }),
               SCENE_TITLE);
     EXPECT_EQ(frame_.childResult(), SubFrameMemory::kBackExitCode);
-    EXPECT_EQ(flowdata::memoryRequest(product_), 0);
+    EXPECT_EQ(gamedata::flowdata::memoryRequest(product_), 0);
     EXPECT_EQ(krkrz::GameStatics::instance().entryMode, 2) << "back sets up no replay";
     EXPECT_FALSE(frame_.blankUntilReady_);
 
     // A replay still goes on into the story.
-    flowdata::memoryRequest(product_) = 1;
+    gamedata::flowdata::memoryRequest(product_) = 1;
     EXPECT_EQ(
         runMemoryScene([](SubFrameMemory& scene) { scene.memoryMenu().onButtonSignal(orlet::OlQID("jmp_prologue")); }),
         SCENE_STORY);
@@ -557,7 +557,7 @@ TEST_F(Memory, ChoicesSetUpTheReplayInOrder)
         TearDown();
         SetUp();
         krkrz::GameStatics::instance().subIndex = 9;
-        flowdata::memoryRequest(product_) = 1;
+        gamedata::flowdata::memoryRequest(product_) = 1;
         const LoopbackSounds sounds;
         ASSERT_TRUE(sounds.started());
         SubFrameMemory scene;
@@ -596,7 +596,7 @@ TEST_F(Memory, ChoicesSetUpTheReplayInOrder)
         EXPECT_EQ(code, SubFrameMemory::kReplayExitCode);
         EXPECT_EQ(krkrz::GameStatics::instance().entryMode, c.mode);
         EXPECT_EQ(krkrz::GameStatics::instance().subIndex, c.subIndex);
-        EXPECT_EQ(flowdata::memoryRequest(product_), 0);
+        EXPECT_EQ(gamedata::flowdata::memoryRequest(product_), 0);
         EXPECT_TRUE(frame_.blankUntilReady_);
         EXPECT_EQ(menu::MenuSoundPlayer::instance().menuBgm() == nullptr, c.bgmStopped);
         EXPECT_EQ(menu::MenuSoundPlayer::instance().menuBgmKind() == menu::MenuSoundPlayer::kMenuBgmNone, c.bgmStopped);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <list>
 #include <optional>
 #include <string>
 #include <thread>
@@ -24,13 +25,14 @@
 #include "dravel/fw/util/FileUtil.h"
 #include "dravel/fw/view/Service.h"
 #include "dravel/fw/view/System.h"
-#include "game/app/frame/SceneFlowData.h"
 #include "game/app/frame/SceneState.h"
+#include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/loader/Loader.h"
 #include "game/app/menu/MenuApi.h"
 #include "FrameSaveDatabase.h"
 #include "game/app/saveload/SaveloadManager.h"
+#include "game/app/services/GameFrameServices.h"
 #include "game/app/view/GameViews.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiSystem.h"
@@ -291,6 +293,30 @@ TEST_F(GameMainFrame, FirstBootFollowsTheStoredFlagUnlessTheCheckIsOff)
     }
 }
 
+// The rooms below the frame reach it through the face it installs while it
+// lives: its request queue and its state, and nothing once it is gone.
+TEST_F(GameMainFrame, InstalledAsTheFrameFaceWhileItLives)
+{
+    using services::GameFrameServices;
+    ASSERT_EQ(GameFrameServices::installed(), nullptr);
+    {
+        MainFrame frame(1280, 720);
+        GameFrameServices* face = GameFrameServices::installed();
+        ASSERT_EQ(face, static_cast<GameFrameServices*>(&frame));
+        face->postRequest(7);
+        EXPECT_EQ(frame.requests(), std::list<std::uint8_t>{7});
+        EXPECT_TRUE(face->cancelRequest(7));
+        EXPECT_FALSE(face->cancelRequest(7)) << "the request was taken out";
+        face->setInputLocked(true);
+        EXPECT_TRUE(frame.inputLocked_);
+        EXPECT_TRUE(face->inputLocked());
+        frame.storyRunning_ = true;
+        EXPECT_TRUE(face->storyRunning());
+        EXPECT_FALSE(face->storyPlayActive()) << "no story is played";
+    }
+    EXPECT_EQ(GameFrameServices::installed(), nullptr);
+}
+
 TEST_F(GameMainFrame, ResetSavedataStepOrder)
 {
     SaveData save;
@@ -341,8 +367,8 @@ TEST_F(GameMainFrame, ContinueTakesTheNewestSave)
     EXPECT_EQ(frame.sceneTrail(), (std::vector<std::int32_t>{SCENE_BOOT, SCENE_CONTINUE}));
     EXPECT_EQ(frame.sceneState(), SCENE_STORY);
     gamedata::cmn::GameDataRoot& root = *gamedata::cmn::GameDataRoot::instance();
-    EXPECT_EQ(flowdata::continueSlot(root), 7);
-    EXPECT_EQ(flowdata::continueKind(root), 2);
+    EXPECT_EQ(gamedata::flowdata::continueSlot(root), 7);
+    EXPECT_EQ(gamedata::flowdata::continueKind(root), 2);
     // A quit is a normal end: termination reports no error for it.
     frame.requestExit();
     EXPECT_NE(frame.onUpdate(1.0f / 60.0f), 0);

@@ -16,7 +16,7 @@
 #include "CapturingSink.h"
 #include "dravel/fw/media/SoundManager.h"
 #include "game/app/frame/story/StoryPlayController.h"
-#include "game/app/frame/story/StoryScenario.h"
+#include "game/app/gamedata/StoryScenario.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/Kag.h"
@@ -33,7 +33,7 @@ namespace Kag = mirel::app::krkrz::Kag;
 namespace KagSound = mirel::app::krkrz::KagSound;
 using mirel::app::debug::DebugStoryBot;
 using mirel::app::frame::story::StoryPlayController;
-using mirel::app::frame::story::StoryScenario;
+using mirel::app::gamedata::StoryScenario;
 using mirel::app::gamedata::cmn::GameDataRoot;
 using mirel::app::krkrz::KagScenario;
 using mirel::app::krkrz::StoryFrameState;

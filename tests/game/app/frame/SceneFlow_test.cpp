@@ -20,7 +20,7 @@
 #include "game/app/debug/DebugWindowList.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/menu/MenuClock.h"
-#include "game/app/frame/SceneFlowData.h"
+#include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/frame/SceneState.h"
 #include "game/app/frame/debugtop/SubFrameDebugTop.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
@@ -113,7 +113,7 @@ public:
         common_.reset();
         product_.reset();
         // A pending jump outlives a data reset; each test starts without one.
-        flowdata::pendingJump(common_) = -1;
+        gamedata::flowdata::pendingJump(common_) = -1;
         gamedata::cmn::GameDataRoot::setInstance(&common_);
         gamedata::zym::GameDataRoot::setInstance(&product_);
         frame_->sysMessageManager_ = std::make_shared<sysmessage::SysMessageManager>(nullptr);
@@ -199,10 +199,10 @@ TEST_F(SceneFlow, ExitCodesChooseTheNextScene)
         {"title gallery", SCENE_TITLE, 3, nullptr, SCENE_GALLERY, 0},
         {"title shrine", SCENE_TITLE, 4, nullptr, SCENE_SHRINE, 1},
         {"title minigame b", SCENE_TITLE, 6, nullptr, SCENE_MINIGAME_B, 1},
-        {"title memory request wins", SCENE_TITLE, 1, [](SceneFlow& t) { flowdata::memoryRequest(t.product_) = 1; },
-         SCENE_MEMORY, 0},
-        {"title gallery request", SCENE_TITLE, 2, [](SceneFlow& t) { flowdata::galleryRequest(t.product_) = 1; },
-         SCENE_GALLERY, 0},
+        {"title memory request wins", SCENE_TITLE, 1,
+         [](SceneFlow& t) { gamedata::flowdata::memoryRequest(t.product_) = 1; }, SCENE_MEMORY, 0},
+        {"title gallery request", SCENE_TITLE, 2,
+         [](SceneFlow& t) { gamedata::flowdata::galleryRequest(t.product_) = 1; }, SCENE_GALLERY, 0},
         {"title unexpected code keeps the title", SCENE_TITLE, 9, nullptr, SCENE_TITLE, 0},
         {"gallery to story", SCENE_GALLERY, 2, nullptr, SCENE_STORY, 0},
         {"gallery to title", SCENE_GALLERY, 1, nullptr, SCENE_TITLE, 0},
@@ -210,23 +210,23 @@ TEST_F(SceneFlow, ExitCodesChooseTheNextScene)
         {"debug story", SCENE_DEBUG_STORY, 1, nullptr, SCENE_STORY, 0},
         {"movie test", SCENE_MOVIE_TEST, 1, nullptr, SCENE_DEBUG_TOP, 0},
         {"shrine back to 720", SCENE_SHRINE, 1, [](SceneFlow& t) { t.finish(SCENE_TITLE, 4); }, SCENE_TITLE, 0},
-        {"story restarts for a continue", SCENE_STORY, 1, [](SceneFlow& t) { flowdata::continueSlot(t.common_) = 3; },
-         SCENE_STORY, 0},
+        {"story restarts for a continue", SCENE_STORY, 1,
+         [](SceneFlow& t) { gamedata::flowdata::continueSlot(t.common_) = 3; }, SCENE_STORY, 0},
         {"story restarts for a quick load (slot -1, kind 1)", SCENE_STORY, 1,
          [](SceneFlow& t) {
-             flowdata::continueSlot(t.common_) = -1;
-             flowdata::continueKind(t.common_) = 1;
+             gamedata::flowdata::continueSlot(t.common_) = -1;
+             gamedata::flowdata::continueKind(t.common_) = 1;
          },
          SCENE_STORY, 0},
-        {"story restarts for a jump", SCENE_STORY, 1, [](SceneFlow& t) { flowdata::pendingJump(t.common_) = 0; },
-         SCENE_STORY, 0},
-        {"story to the ending", SCENE_STORY, 1, [](SceneFlow& t) { flowdata::endingPending(t.common_) = 1; },
+        {"story restarts for a jump", SCENE_STORY, 1,
+         [](SceneFlow& t) { gamedata::flowdata::pendingJump(t.common_) = 0; }, SCENE_STORY, 0},
+        {"story to the ending", SCENE_STORY, 1, [](SceneFlow& t) { gamedata::flowdata::endingPending(t.common_) = 1; },
          SCENE_ENDING, 0},
-        {"story in a special play mode", SCENE_STORY, 1, [](SceneFlow& t) { flowdata::playModeFlags(t.common_) = 1; },
-         SCENE_TITLE, 0},
+        {"story in a special play mode", SCENE_STORY, 1,
+         [](SceneFlow& t) { gamedata::flowdata::playModeFlags(t.common_) = 1; }, SCENE_TITLE, 0},
         {"story saves first", SCENE_STORY, 1, nullptr, SCENE_WAIT_SAVE, 0},
-        {"ending in a special play mode", SCENE_ENDING, 1, [](SceneFlow& t) { flowdata::playModeFlags(t.common_) = 2; },
-         SCENE_TITLE, 0},
+        {"ending in a special play mode", SCENE_ENDING, 1,
+         [](SceneFlow& t) { gamedata::flowdata::playModeFlags(t.common_) = 2; }, SCENE_TITLE, 0},
     };
     for (const auto& c : cases) {
         // Each case starts from a fresh frame and fresh game data.
@@ -241,30 +241,30 @@ TEST_F(SceneFlow, ExitCodesChooseTheNextScene)
 
 TEST_F(SceneFlow, EndingsReturnToTheStoryOrSaveOnTheWayToTheTitle)
 {
-    flowdata::endingPending(common_) = 1;
-    flowdata::endingNumber(common_) = 2;
+    gamedata::flowdata::endingPending(common_) = 1;
+    gamedata::flowdata::endingNumber(common_) = 2;
     EXPECT_EQ(finish(SCENE_ENDING, 1), SCENE_STORY);
-    EXPECT_EQ(flowdata::currentRoute(product_), 1);
-    EXPECT_EQ(flowdata::endingNumber(common_), 2) << "the story reads the ending values";
+    EXPECT_EQ(gamedata::flowdata::currentRoute(product_), 1);
+    EXPECT_EQ(gamedata::flowdata::endingNumber(common_), 2) << "the story reads the ending values";
 
-    flowdata::endingNumber(common_) = 5;
+    gamedata::flowdata::endingNumber(common_) = 5;
     EXPECT_EQ(finish(SCENE_ENDING, -3), SCENE_STORY) << "an ending whose update failed ends too";
-    EXPECT_EQ(flowdata::currentRoute(product_), 5);
+    EXPECT_EQ(gamedata::flowdata::currentRoute(product_), 5);
 
     // Any other ending: one new-route notice, the values cleared, a system
     // save, then the title once the save manager is idle.
-    flowdata::endingNumber(common_) = 1;
-    flowdata::newRouteNotice1(product_) = 1;
-    flowdata::newRouteNotice2(product_) = 1;
+    gamedata::flowdata::endingNumber(common_) = 1;
+    gamedata::flowdata::newRouteNotice1(product_) = 1;
+    gamedata::flowdata::newRouteNotice2(product_) = 1;
     dravel::test::FrameSaveDatabase saves;
     saves.open();
     std::optional<dravel::test::HeldDiskWrites> held(std::in_place);
     EXPECT_EQ(finish(SCENE_ENDING, 1), SCENE_WAIT_SAVE);
     EXPECT_EQ(notices(), (std::vector<std::string>{"string_msg_newroute"}));
-    EXPECT_EQ(flowdata::newRouteNotice1(product_), 0);
-    EXPECT_EQ(flowdata::newRouteNotice2(product_), 1);
-    EXPECT_EQ(flowdata::endingPending(common_), 0);
-    EXPECT_EQ(flowdata::endingNumber(common_), -1);
+    EXPECT_EQ(gamedata::flowdata::newRouteNotice1(product_), 0);
+    EXPECT_EQ(gamedata::flowdata::newRouteNotice2(product_), 1);
+    EXPECT_EQ(gamedata::flowdata::endingPending(common_), 0);
+    EXPECT_EQ(gamedata::flowdata::endingNumber(common_), -1);
     frame_->onUpdate(kStep);
     EXPECT_EQ(frame_->sceneState(), SCENE_WAIT_SAVE);
     held.reset();
@@ -276,12 +276,12 @@ TEST_F(SceneFlow, EndingsReturnToTheStoryOrSaveOnTheWayToTheTitle)
 
 TEST_F(SceneFlow, StoryEndShowsOneNoticeAndQuitsWhenAsked)
 {
-    flowdata::autosaveNotice(product_) = 1;
-    flowdata::newRouteNotice2(product_) = 1;
+    gamedata::flowdata::autosaveNotice(product_) = 1;
+    gamedata::flowdata::newRouteNotice2(product_) = 1;
     frame_->blankUntilReady_ = true;
     EXPECT_EQ(finish(SCENE_STORY, 1), SCENE_WAIT_SAVE);
     EXPECT_EQ(notices(), (std::vector<std::string>{"string_msg_newroute"}));
-    EXPECT_EQ(flowdata::autosaveNotice(product_), 1);
+    EXPECT_EQ(gamedata::flowdata::autosaveNotice(product_), 1);
     EXPECT_FALSE(frame_->blankUntilReady_);
     EXPECT_FALSE(frame_->storyRunning_);
 
@@ -368,12 +368,12 @@ TEST_F(SceneFlow, DebugToolsSendTheTitleToTheStory)
     dravel::test::stopStoryBot();
 
     // Continue without any save: none to continue, the story starts afresh.
-    flowdata::continueSlot(common_) = 4;
+    gamedata::flowdata::continueSlot(common_) = 4;
     frame_->setSceneState(SCENE_CONTINUE);
     frame_->onUpdate(kStep);
     EXPECT_EQ(frame_->sceneState(), SCENE_STORY);
-    EXPECT_EQ(flowdata::continueSlot(common_), -1);
-    EXPECT_EQ(flowdata::continueKind(common_), -1);
+    EXPECT_EQ(gamedata::flowdata::continueSlot(common_), -1);
+    EXPECT_EQ(gamedata::flowdata::continueKind(common_), -1);
 }
 
 TEST_F(SceneFlow, NegativeResultEndsUpdate)
@@ -648,7 +648,7 @@ TEST_F(FrameRequests, ShortcutsPostTheirRequest)
 
 TEST_F(FrameRequests, PlayModeMakesTwelve)
 {
-    flowdata::playModeFlags(common_) = 1;
+    gamedata::flowdata::playModeFlags(common_) = 1;
     press({34});
     EXPECT_TRUE(frame_->checkShortcutKeys());
     press({37});

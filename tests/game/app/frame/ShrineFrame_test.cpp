@@ -23,7 +23,7 @@
 #include "dravel/fw/input/Input.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/frame/story/StoryPlayController.h"
-#include "game/app/frame/story/StoryRootValues.h"
+#include "game/app/story/StoryRootValues.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/input/GameKeyMap.h"
@@ -48,7 +48,7 @@ namespace mirel::app::frame::minigame {
 namespace {
 
 namespace Kag = krkrz::Kag;
-namespace rootvalues = story::rootvalues;
+namespace rootvalues = app::story::rootvalues;
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr const char* kLayouts[] = {"story", "play", "dialog", "select", "f_commenubg", "storymenu", "history"};

@@ -24,8 +24,8 @@
 #include "dravel/fw/input/Input.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/frame/story/StoryPlayController.h"
-#include "game/app/frame/story/StoryRootValues.h"
-#include "game/app/frame/story/StoryUiLock.h"
+#include "game/app/story/StoryRootValues.h"
+#include "game/app/story/StoryUiLock.h"
 #include "game/app/frame/story/SubFrameStory.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
@@ -77,8 +77,8 @@ public:
         vfx::VfxManager::destroy();
         dravel::fw::input::Input::destroyInstance();
         menu::MenuApi::initialize();
-        deleteUiLockWord();
-        rootvalues::inputBlock() = 0;
+        app::story::deleteUiLockWord();
+        app::story::rootvalues::inputBlock() = 0;
         Kag::setSkipRequest(0);
         krkrz::StoryFrameState::instance().reset();
         GameDataRoot::setInstance(nullptr);
@@ -130,17 +130,20 @@ TEST_F(StoryInput, PointerPrecedenceTable)
         {"then the backlog", nullptr, requestBits(3) | requestBits(4), 4},
         {"then the panel", nullptr, requestBits(4), 8},
         {"the overlay's hover opens the panel", [](StoryInput& t) { t.story_->menuStory().hover[1] = true; }, 0, 8},
-        {"lock bit 1 blocks the menus", [](StoryInput&) { *uiLockWord() = 1; }, requestBits(2) | requestBits(3), 4},
-        {"lock bit 2 blocks the backlog", [](StoryInput&) { *uiLockWord() = 2; }, requestBits(3) | requestBits(4), 8},
-        {"lock bit 4 blocks the panel", [](StoryInput&) { *uiLockWord() = 4; }, requestBits(4), 0},
+        {"lock bit 1 blocks the menus", [](StoryInput&) { *app::story::uiLockWord() = 1; },
+         requestBits(2) | requestBits(3), 4},
+        {"lock bit 2 blocks the backlog", [](StoryInput&) { *app::story::uiLockWord() = 2; },
+         requestBits(3) | requestBits(4), 8},
+        {"lock bit 4 blocks the panel", [](StoryInput&) { *app::story::uiLockWord() = 4; }, requestBits(4), 0},
         {"a modal menu blocks everything", [](StoryInput&) { menu::MenuApi::openYesNoDialog("string_exit_warn"); },
          kAllRequests, 0},
-        {"the input block leaves the panel under a lock word", [](StoryInput&) { rootvalues::inputBlock() = 1; },
+        {"the input block leaves the panel under a lock word",
+         [](StoryInput&) { app::story::rootvalues::inputBlock() = 1; },
          requestBits(2) | requestBits(3) | requestBits(4), 8},
         {"without a lock word the input block takes the panel too",
          [](StoryInput&) {
-             rootvalues::inputBlock() = 1;
-             deleteUiLockWord();
+             app::story::rootvalues::inputBlock() = 1;
+             app::story::deleteUiLockWord();
          },
          requestBits(4), 0},
         {"the main menu open answers 2", [](StoryInput& t) { t.story_->menuStoryMain().setOpen(true); }, 0, 2},
@@ -160,9 +163,9 @@ TEST_F(StoryInput, PointerPrecedenceTable)
         SCOPED_TRACE(c.name);
         story_ = std::make_unique<SubFrameStory>();
         menu::MenuApi::initialize();
-        rootvalues::inputBlock() = 0;
-        createUiLockWord();
-        *uiLockWord() = 0;
+        app::story::rootvalues::inputBlock() = 0;
+        app::story::createUiLockWord();
+        *app::story::uiLockWord() = 0;
         setScenario();
         if (c.arrange) {
             c.arrange(*this);
@@ -372,7 +375,7 @@ TEST_F(StoryInput, WheelCooldownHalfSecond)
 
 TEST_F(StoryInput, WheelPostsAdvanceAndBacklogUnlessSelectShown)
 {
-    createUiLockWord();
+    app::story::createUiLockWord();
     struct Case {
         float delta;
         std::int32_t lock;
@@ -384,7 +387,7 @@ TEST_F(StoryInput, WheelPostsAdvanceAndBacklogUnlessSelectShown)
                           Case{-1.0f, 16, 0}}) {
         SCOPED_TRACE(testing::Message() << c.delta << " lock " << c.lock);
         story_ = std::make_unique<SubFrameStory>();
-        *uiLockWord() = c.lock;
+        *app::story::uiLockWord() = c.lock;
         story_->onWheel(c.delta);
         story_->readKeyActions();
         EXPECT_EQ(requestPosted(3), c.posted == 3);
@@ -435,7 +438,7 @@ TEST_F(StoryInput, DragHoldRewindAndItsLimits)
     EXPECT_EQ(story_->dispatchActions(0x10), 0);
     EXPECT_EQ(play().mode(), StoryPlayController::REWIND);
     EXPECT_TRUE(Kag::reverseMode());
-    EXPECT_EQ(rootvalues::skipping(), 1);
+    EXPECT_EQ(app::story::rootvalues::skipping(), 1);
 
     // A fast drag seen during the rewind hold ends it.
     story_->gesture().clearFlags();
@@ -450,8 +453,8 @@ TEST_F(StoryInput, DragHoldRewindAndItsLimits)
     const std::vector<std::function<void()>> refusals = {
         [this] { drag(300, 500, 700, 500); },
         [this] {
-            createUiLockWord();
-            *uiLockWord() = 16;
+            app::story::createUiLockWord();
+            *app::story::uiLockWord() = 16;
             drag(960, 500, 1300, 500);
         },
         [this] { drag(960, 500, 1200, 500); },
@@ -487,11 +490,11 @@ TEST_F(StoryInput, PageForwardSkipsUnreadTextAtSpeed)
         root_.config.autotextskip = c.autoTextSkip;
         Kag::clearJumpRequest();
         Kag::setSkipRequest(0);
-        rootvalues::skipping() = 0;
+        app::story::rootvalues::skipping() = 0;
         EXPECT_EQ(story_->dispatchActions(0x2), c.result);
         EXPECT_EQ(Kag::jumpRequest() != nullptr, c.nextPageRequested);
         EXPECT_EQ(Kag::skipRequest() != 0, c.pageSkip);
-        EXPECT_EQ(rootvalues::skipping(), 1);
+        EXPECT_EQ(app::story::rootvalues::skipping(), 1);
     }
     // Back one page asks for the previous page.
     Kag::clearJumpRequest();
@@ -570,8 +573,8 @@ TEST_F(StoryInput, SpeedShortcutKeysAndAlternatives)
         input->endFrame();
     }
     // Not while a select shows.
-    createUiLockWord();
-    *uiLockWord() = 16;
+    app::story::createUiLockWord();
+    *app::story::uiLockWord() = 16;
     input->keyboard().queueKey(23, true);
     input->update(kInputFrame);
     EXPECT_EQ(story_->readKeyActions(), 0u);
@@ -742,9 +745,9 @@ TEST_F(StoryInput, HideWindowActionStopsAutoFirst)
     story_->dispatchActions(0x40);
     EXPECT_EQ(story_->dispatchActions(0x1000), 0) << "the first press only stops auto play";
     EXPECT_EQ(play().mode(), StoryPlayController::NORMAL);
-    EXPECT_EQ(rootvalues::messageWindowVisible(), 1);
+    EXPECT_EQ(app::story::rootvalues::messageWindowVisible(), 1);
     EXPECT_EQ(story_->dispatchActions(0x1000), 2);
-    EXPECT_EQ(rootvalues::messageWindowVisible(), 0);
+    EXPECT_EQ(app::story::rootvalues::messageWindowVisible(), 0);
 }
 
 TEST_F(StoryInput, ScenarioPositionLine)

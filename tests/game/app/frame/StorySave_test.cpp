@@ -23,9 +23,9 @@
 #include "dravel/fw/db/Database.h"
 #include "dravel/fw/util/EnginePaths.h"
 #include "game/app/frame/MainFrame.h"
-#include "game/app/frame/SceneFlowData.h"
+#include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/frame/story/StoryPlayController.h"
-#include "game/app/frame/story/StoryRootValues.h"
+#include "game/app/story/StoryRootValues.h"
 #include "game/app/frame/story/SubFrameStory.h"
 #include "game/app/gamedata/cmn/GameDataAutosave.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
@@ -98,8 +98,8 @@ protected:
         MenuApi::initialize();
         menu::MenuDialogUtil::setInstance(std::make_unique<menu::MenuDialogUtil>());
         Kag::moduleState().requests = {};
-        rootvalues::flagsWord() = 0;
-        rootvalues::quickLoad() = 0;
+        app::story::rootvalues::flagsWord() = 0;
+        app::story::rootvalues::quickLoad() = 0;
         krkrz::StoryFrameState::instance().reset();
         krkrz::GameStatics::instance().reset();
         gamedata::zym::GameDataRoot::setInstance(nullptr);
@@ -214,7 +214,7 @@ TEST_F(StorySave, QuickSaveSamePageRefused)
         SCOPED_TRACE(c.what);
         statics.quickSaveFile = here.file;
         statics.quickSavePage = c.lastPage;
-        rootvalues::flagsWord() = c.flags;
+        app::story::rootvalues::flagsWord() = c.flags;
         requests.quickSaveRequested = c.pending ? 1 : 0;
         requests.inPlayMarkers = {0, 0};
         EXPECT_EQ(story_->quickSave(), c.saves);
@@ -224,7 +224,7 @@ TEST_F(StorySave, QuickSaveSamePageRefused)
 
     // The module records the position with the save, so pressing again on
     // the same page does nothing.
-    rootvalues::flagsWord() = 0;
+    app::story::rootvalues::flagsWord() = 0;
     requests.quickSaveRequested = 0;
     statics.quickSavePage = -1;
     ASSERT_TRUE(story_->quickSave());
@@ -354,7 +354,7 @@ TEST_F(StorySave, LoadConfirmWritesTheRequestAndRefusesANegativeSlot)
         if (answer == 1) {
             story_->onUpdate(kFrame);
             EXPECT_EQ(story_->menuStep(), 8);
-            EXPECT_EQ(rootvalues::loadSlot(), -1);
+            EXPECT_EQ(app::story::rootvalues::loadSlot(), -1);
         }
     }
     EXPECT_TRUE(frame_.inputLocked_);
@@ -364,8 +364,8 @@ TEST_F(StorySave, LoadConfirmWritesTheRequestAndRefusesANegativeSlot)
     EXPECT_EQ(story_->loadStep(), 2) << "the load waits for the fade";
     finishFade();
     ASSERT_TRUE(updateUntil([&] { return story_->storyState() == kLeaveAfterFade; }, 5));
-    EXPECT_EQ(rootvalues::loadSlot(), 7);
-    EXPECT_EQ(rootvalues::loadKind(), 2);
+    EXPECT_EQ(app::story::rootvalues::loadSlot(), 7);
+    EXPECT_EQ(app::story::rootvalues::loadKind(), 2);
     EXPECT_TRUE(frame_.blankForLoad_);
 }
 
@@ -394,7 +394,7 @@ TEST_F(StorySave, BackToTitleAutosaveOrQuestion)
         frame_.setInputLocked(false);
         Kag::moduleState().requests = {};
         sink_.clear();
-        flowdata::autosaveNotice(product_) = 0;
+        gamedata::flowdata::autosaveNotice(product_) = 0;
         setAutosave(true, c.autosave ? Autosave::AUTO_SAVE_TIMING_TITLE : Autosave::AUTO_SAVE_TIMING_EXIT);
         story_->setStoryState(c.state);
         story_->setMenuStep(c.menuStep);
@@ -410,7 +410,7 @@ TEST_F(StorySave, BackToTitleAutosaveOrQuestion)
         } else {
             EXPECT_TRUE(sink_.contains("autosave triggerd [AUTO_SAVE_TIMING_TITLE]"));
             EXPECT_TRUE(dravel::test::heldWindows().empty()) << "no question with the autosave";
-            EXPECT_EQ(flowdata::autosaveNotice(product_), 1);
+            EXPECT_EQ(gamedata::flowdata::autosaveNotice(product_), 1);
             EXPECT_NE(Kag::moduleState().requests.autoSaveRequested, 0);
         }
         EXPECT_EQ(story_->storyState(), c.nextState);
@@ -446,7 +446,7 @@ TEST_F(StorySave, FlowchartJumpAutosaveThenHalfSecondFade)
         Kag::moduleState().requests = {};
         sink_.clear();
         setAutosave(true, c.timing);
-        rootvalues::flagsWord() = c.flags;
+        app::story::rootvalues::flagsWord() = c.flags;
         story_->setStoryState(kStoryMenu);
         story_->setMenuStep(10);
         story_->menuFlowchart().sceneChosen = true;
@@ -515,9 +515,9 @@ TEST_F(StorySave, QuickLoadAsksThenWritesTheQuickSlotRequest)
     ASSERT_TRUE(settle());
     SaveloadManager::instance()->initGameDataList();
     ASSERT_TRUE(settle(true));
-    rootvalues::flagsWord() = 0x10;
+    app::story::rootvalues::flagsWord() = 0x10;
     EXPECT_FALSE(story_->quickLoad());
-    rootvalues::flagsWord() = 0;
+    app::story::rootvalues::flagsWord() = 0;
     ASSERT_TRUE(story_->quickLoad());
 
     // Fast play pauses while the question shows.
@@ -538,14 +538,14 @@ TEST_F(StorySave, QuickLoadAsksThenWritesTheQuickSlotRequest)
         EXPECT_EQ(story_->dialogId(), 0);
         if (answer == 1) {
             EXPECT_EQ(story_->storyState(), kPlay);
-            EXPECT_EQ(rootvalues::quickLoad(), 0);
+            EXPECT_EQ(app::story::rootvalues::quickLoad(), 0);
         }
     }
     EXPECT_EQ(story_->storyState(), 17);
     EXPECT_TRUE(frame_.inputLocked_);
     EXPECT_EQ(story_->onUpdate(kFrame), 1) << "the request is written and the story leaves";
-    EXPECT_EQ(rootvalues::loadSlot(), -1);
-    EXPECT_EQ(rootvalues::loadKind(), 1);
+    EXPECT_EQ(app::story::rootvalues::loadSlot(), -1);
+    EXPECT_EQ(app::story::rootvalues::loadKind(), 1);
 }
 
 TEST_F(StorySave, SaveManagerKeepsSavesInTheDatabase)

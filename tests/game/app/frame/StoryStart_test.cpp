@@ -28,8 +28,8 @@
 #include "dravel/fw/util/EnginePaths.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/frame/story/StoryPlayController.h"
-#include "game/app/frame/story/StoryRootValues.h"
-#include "game/app/frame/story/StoryUiLock.h"
+#include "game/app/story/StoryRootValues.h"
+#include "game/app/story/StoryUiLock.h"
 #include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
@@ -55,7 +55,7 @@ namespace mirel::app::frame::story {
 namespace {
 
 using Names = std::vector<std::string>;
-namespace rootvalues = story::rootvalues;
+namespace rootvalues = app::story::rootvalues;
 using krkrz::Kag::runningScenario;
 
 // A start or teardown that waits on the loader longer than this never ends.
@@ -148,7 +148,7 @@ protected:
         krkrz::Kag::terminate();
         krkrz::Kag::resetPlayState();
         StoryPlayController::destroyInstance();
-        deleteUiLockWord();
+        app::story::deleteUiLockWord();
         saves_.close();
         menu::MenuApi::initialize();
         EXPECT_TRUE(runLoader([] { return loader::Loader::getInstance()->stopWorker(); }));
@@ -262,7 +262,7 @@ TEST_F(StoryStart, FirstBootSkipsThreeFunctionMenus)
         std::int32_t lockWord;
     };
     const Case cases[] = {
-        {true, {"f_savegame", "f_loadgame", "f_config", "f_keyguide"}, kUiLockStoryMenu},
+        {true, {"f_savegame", "f_loadgame", "f_config", "f_keyguide"}, app::story::kUiLockStoryMenu},
         {false, {"f_savegame", "f_loadgame", "f_flowchart", "f_talvek", "f_weapon", "f_config", "f_keyguide"}, 0},
     };
     for (const Case& c : cases) {
@@ -288,8 +288,8 @@ TEST_F(StoryStart, FirstBootSkipsThreeFunctionMenus)
         EXPECT_EQ(listed, expected);
         EXPECT_EQ(story.menuControl().layout(), gui_->manager->findMenu(orlet::OlQID("play")))
             << "the panel's layout arrives through the GUI events";
-        ASSERT_NE(uiLockWord(), nullptr);
-        EXPECT_EQ(*uiLockWord(), c.lockWord);
+        ASSERT_NE(app::story::uiLockWord(), nullptr);
+        EXPECT_EQ(*app::story::uiLockWord(), c.lockWord);
         EXPECT_EQ(story.firstBootLock(), c.firstBoot);
 
         ASSERT_TRUE(terminate());
@@ -503,7 +503,7 @@ TEST_F(StoryStart, StartReleasesInputAndTeardownDeletesWhatItMade)
     mainFrame_.setInputLocked(true);
     ASSERT_TRUE(terminate());
     EXPECT_EQ(story.termStep(), 0);
-    EXPECT_EQ(uiLockWord(), nullptr);
+    EXPECT_EQ(app::story::uiLockWord(), nullptr);
     EXPECT_EQ(StoryPlayController::instance(), nullptr);
     EXPECT_EQ(rootvalues::flagsWord(), 0u);
     EXPECT_FALSE(mainFrame_.inputLocked_);

@@ -27,7 +27,7 @@
 #include "game/app/frame/story/ControlPanelGeometry.h"
 #include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/frame/story/StoryResidentSounds.h"
-#include "game/app/frame/story/StoryRootValues.h"
+#include "game/app/story/StoryRootValues.h"
 #include "game/app/frame/story/SubFrameStory.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/input/GameKeyMap.h"
@@ -85,7 +85,7 @@ protected:
         input::GameKeyMap::destroy();
         vfx::VfxManager::destroy();
         menu::MenuApi::initialize();
-        rootvalues::blockingInt() = 0;
+        app::story::rootvalues::blockingInt() = 0;
         krkrz::StoryFrameState::instance().reset();
         GameDataRoot::setInstance(nullptr);
     }
@@ -131,7 +131,7 @@ TEST_F(StoryUpdate, FadeInWaitsSixtyFramesAfterLoad)
         story_ = std::make_unique<SubFrameStory>();
         story_->setLoadRequested(c.loaded);
         frame_.blankUntilReady_ = true;
-        rootvalues::flagsWord() = rootvalues::kStoryStartingFlag;
+        app::story::rootvalues::flagsWord() = app::story::rootvalues::kStoryStartingFlag;
         for (int update = 1; update < c.fadeStartsAt; ++update) {
             ASSERT_EQ(story_->onUpdate(kFrame), 0);
             ASSERT_FALSE(story_->fadingIn()) << "update " << update;
@@ -152,7 +152,7 @@ TEST_F(StoryUpdate, FadeInWaitsSixtyFramesAfterLoad)
         EXPECT_EQ(story_->storyState(), kPlay);
         EXPECT_FALSE(story_->fadingIn());
         EXPECT_EQ(input::GameKeyMap::instance()->inGameLock, 1);
-        EXPECT_EQ(rootvalues::flagsWord() & rootvalues::kStoryStartingFlag, 0u);
+        EXPECT_EQ(app::story::rootvalues::flagsWord() & app::story::rootvalues::kStoryStartingFlag, 0u);
     }
 
     // Under a locked fade the wait ends as usual but no fade starts.
@@ -471,8 +471,8 @@ TEST_F(StoryUpdate, EndingHandsOverBgm60)
         setScenario();
         krkrz::KagSound::bgmMap()["bgm60.fcd"].sound = std::make_shared<MediaBackedSound>(song);
         krkrz::KagSound::bgmMap()["bgm46.fcd"].sound = std::make_shared<MediaBackedSound>(firstSong);
-        rootvalues::endingRequest() = 1;
-        rootvalues::endingKind() = c.kind;
+        app::story::rootvalues::endingRequest() = 1;
+        app::story::rootvalues::endingKind() = c.kind;
         frame_.fadeLocked_ = false;
         story_ = std::make_unique<SubFrameStory>();
         story_->setStoryState(kPlay);
@@ -491,7 +491,7 @@ TEST_F(StoryUpdate, EndingHandsOverBgm60)
         EXPECT_EQ(story_->endingStep(), 0);
         krkrz::KagSound::clearAll();
     }
-    rootvalues::endingRequest() = 0;
+    app::story::rootvalues::endingRequest() = 0;
     frame_.fadeLocked_ = false;
 }
 
@@ -532,13 +532,13 @@ TEST_F(StoryUpdate, RecorderAndBotEndTheStory)
         story_->setStoryState(kPlay);
         story_->onUpdate(kFrame);
         EXPECT_EQ(story_->storyState(), 15);
-        EXPECT_EQ(rootvalues::messageWindowVisible(), 0);
+        EXPECT_EQ(app::story::rootvalues::messageWindowVisible(), 0);
     }
     {
         const dravel::test::RecordingTimeline watching(1);
         story_->onUpdate(kFrame);
         EXPECT_EQ(story_->storyState(), kPlay);
-        EXPECT_EQ(rootvalues::messageWindowVisible(), 1);
+        EXPECT_EQ(app::story::rootvalues::messageWindowVisible(), 1);
     }
     // The observer follows the recorder's changes.
     EXPECT_EQ(observer.changes, (std::vector<std::pair<std::int32_t, std::int32_t>>{{kPlay, 15}, {15, kPlay}}));
@@ -570,7 +570,7 @@ TEST_F(StoryUpdate, BottomHoverHidesTheWindowAndATapShowsIt)
     story_->menuStory().hover[0] = true;
     story_->onUpdate(kFrame);
     EXPECT_EQ(story_->storyState(), 15);
-    EXPECT_EQ(rootvalues::messageWindowVisible(), 0);
+    EXPECT_EQ(app::story::rootvalues::messageWindowVisible(), 0);
     EXPECT_TRUE(selectLayout.isPaused()) << "the select's layout is locked";
 
     // Hidden, the scenario keeps running while the pointer stays there.
@@ -580,7 +580,7 @@ TEST_F(StoryUpdate, BottomHoverHidesTheWindowAndATapShowsIt)
     story_->gesture().tap = true;
     story_->onUpdate(kFrame);
     EXPECT_EQ(story_->storyState(), kPlay);
-    EXPECT_EQ(rootvalues::messageWindowVisible(), 1);
+    EXPECT_EQ(app::story::rootvalues::messageWindowVisible(), 1);
     EXPECT_FALSE(selectLayout.isPaused());
     EXPECT_FALSE(story_->menuStory().hover[0]) << "showing clears the hover bytes";
 }
@@ -607,8 +607,8 @@ TEST_F(StoryUpdate, PanelDayJumpClosesThePanelOnceTheJumpIsDone)
     EXPECT_TRUE(story_->flowJumpPending());
     EXPECT_EQ(story_->slideMode(), 3);
     EXPECT_FALSE(story_->menuControl().entered());
-    EXPECT_EQ(rootvalues::loadedGame(), 1);
-    EXPECT_EQ(rootvalues::countAsPlayed(), 1);
+    EXPECT_EQ(app::story::rootvalues::loadedGame(), 1);
+    EXPECT_EQ(app::story::rootvalues::countAsPlayed(), 1);
     EXPECT_EQ(story_->storyState(), 7);
 
     // No jump is pending (the empty timeline names no day): the panel leaves.

@@ -31,7 +31,7 @@
 #include "dravel/fw/util/EnginePaths.h"
 #include "dravel/fw/util/EngineSwitches.h"
 #include "game/app/frame/MainFrame.h"
-#include "game/app/frame/SceneFlowData.h"
+#include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/frame/title/SubFrameTitle.h"
 #include "game/app/frame/title/SubFrameTitle_local.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
@@ -406,8 +406,8 @@ TEST_F(TitleFrame, LoadConfirmation)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        flowdata::continueSlot(common_) = -1;
-        flowdata::continueKind(common_) = -1;
+        gamedata::flowdata::continueSlot(common_) = -1;
+        gamedata::flowdata::continueKind(common_) = -1;
         title_ = std::make_unique<SubFrameTitle>();
         toMainMenu();
         title_->menuTitle().resultBits = MenuTitle::kLoadGame;
@@ -423,8 +423,8 @@ TEST_F(TitleFrame, LoadConfirmation)
         MenuApi::answer(dialog, c.answer);
         if (c.requested) {
             EXPECT_EQ(runToExit(), 1);
-            EXPECT_EQ(flowdata::continueSlot(common_), c.slot);
-            EXPECT_EQ(flowdata::continueKind(common_), c.kind);
+            EXPECT_EQ(gamedata::flowdata::continueSlot(common_), c.slot);
+            EXPECT_EQ(gamedata::flowdata::continueKind(common_), c.kind);
             EXPECT_TRUE(titleframe::handoverFlags().loadedFromTitle);
         } else {
             // A refusal comes after the 1 s fade of a yes.
@@ -434,7 +434,7 @@ TEST_F(TitleFrame, LoadConfirmation)
             }
             EXPECT_EQ(title_->step(), Step::LOAD_MENU);
             EXPECT_FALSE(title_->menuLoad().pickMade);
-            EXPECT_EQ(flowdata::continueKind(common_), -1);
+            EXPECT_EQ(gamedata::flowdata::continueKind(common_), -1);
             const vfx::VfxManager::Fade& fade = vfx::VfxManager::instance()->fade();
             EXPECT_TRUE(fade.inverted) << "the list is not left black";
             EXPECT_TRUE(vfx::VfxManager::instance()->isFadeFinished());
@@ -665,7 +665,7 @@ TEST_F(TitleFrame, EndingListChoicesStartTheirReplays)
         EXPECT_EQ(titleframe::returnToGallery(), 1);
         EXPECT_EQ(titleframe::returnToFlowchart(), 0);
         EXPECT_EQ(product_.frameValue18, c.ending);
-        EXPECT_EQ(flowdata::returnFocus(product_), c.returnFocus);
+        EXPECT_EQ(gamedata::flowdata::returnFocus(product_), c.returnFocus);
         EXPECT_EQ(product_.frameValue20, c.reward);
     }
 }

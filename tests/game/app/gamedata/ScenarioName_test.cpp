@@ -8,17 +8,17 @@
 
 #include "ResidentDataFolder.h"
 #include "dravel/fw/util/Language.h"
-#include "game/app/frame/story/StoryScenario.h"
+#include "game/app/gamedata/StoryScenario.h"
 #include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/gamedata/ScenarioName.h"
 #include "game/app/timeline/TimelineManager.h"
 
 namespace scenario_name_test {
 
-using mirel::app::frame::story::StoryScenario;
 using mirel::app::gamedata::parseDayTitle;
 using mirel::app::gamedata::parseScenarioName;
 using mirel::app::gamedata::splitStringNonEmpty;
+using mirel::app::gamedata::StoryScenario;
 
 struct Parsed {
     bool result;

@@ -20,7 +20,7 @@
 #include "RecordingMenuSounds.h"
 #include "dravel/fw/config/DravelConfig.h"
 #include "game/app/frame/MainFrame.h"
-#include "game/app/frame/SceneFlowData.h"
+#include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/menu/LayoutNodes.h"
@@ -39,7 +39,7 @@ namespace {
 
 namespace menu = mirel::app::menu;
 namespace gamedata = mirel::app::gamedata;
-namespace flowdata = mirel::app::frame::flowdata;
+namespace flowdata = mirel::app::gamedata::flowdata;
 namespace requests = dravel::test::galleryrequests;
 namespace DravelConfig = dravel::fw::util::DravelConfig;
 using tvn::gui::GuiNode;

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "FlowchartNavFixture.h"
-#include "game/app/frame/story/StoryRootValues.h"
+#include "game/app/story/StoryRootValues.h"
 #include "game/app/menu/MenuObject.h"
 
 namespace dravel::test::menus::flowchart {
 namespace {
 
-namespace rootvalues = mirel::app::frame::story::rootvalues;
+namespace rootvalues = mirel::app::story::rootvalues;
 using Scene = menu::MenuFlowchart::SceneEntry;
 
 class FlowchartNav : public FlowchartNavFixture {};

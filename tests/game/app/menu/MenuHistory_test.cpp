@@ -25,7 +25,7 @@
 #include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/krkrz/module/KagJumpRequests.h"
 #include "game/app/krkrz/module/KagSound.h"
-#include "game/app/frame/SceneFlowData.h"
+#include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/vfx/VfxManager.h"
 #include "tvn/gui/GuiManager.h"
@@ -275,9 +275,9 @@ protected:
 
 TEST_F(HistoryRows, RowsFollowThePages)
 {
-    mirel::app::frame::flowdata::textWindowUncovered(common_) = 1;
+    mirel::app::gamedata::flowdata::textWindowUncovered(common_) = 1;
     openHistory();
-    EXPECT_EQ(mirel::app::frame::flowdata::textWindowUncovered(common_), 0) << "the history covers the text";
+    EXPECT_EQ(mirel::app::gamedata::flowdata::textWindowUncovered(common_), 0) << "the history covers the text";
     ASSERT_EQ(list()->getItemCount(), MenuHistory::kHistoryListMax);
     EXPECT_EQ(history_.rowCount(), MenuHistory::kHistoryListMax);
     EXPECT_TRUE(layout_->isInputEnabled()) << "the set-up after open leaves the input on";
@@ -329,7 +329,7 @@ TEST_F(HistoryRows, RowsFollowThePages)
     EXPECT_TRUE(history_.closeRequest);
 
     history_.close(true);
-    EXPECT_EQ(mirel::app::frame::flowdata::textWindowUncovered(common_), 1);
+    EXPECT_EQ(mirel::app::gamedata::flowdata::textWindowUncovered(common_), 1);
 
     // Closed, its layout torn down, and opened again: the new rows show the
     // same pages.

@@ -14,7 +14,7 @@
 #include "CapturingSink.h"
 #include "FileBytes.h"
 #include "Fixtures.h"
-#include "game/app/frame/SceneFlowData.h"
+#include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/menu/LayoutNodes.h"
 #include "tvn/gui/IGuiTextNode.h"
@@ -23,7 +23,7 @@ namespace dravel::test::menus::storyviews {
 namespace {
 
 using mirel::app::menu::MenuStory;
-namespace flowdata = mirel::app::frame::flowdata;
+namespace flowdata = mirel::app::gamedata::flowdata;
 
 // The "story" fixture, or the same without its "control" group.
 std::string storyLayer(bool withIcons)

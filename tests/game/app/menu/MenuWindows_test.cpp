@@ -21,7 +21,7 @@
 #include "Fixtures.h"
 #include "dravel/fw/input/Input.h"
 #include "game/app/frame/MainFrame.h"
-#include "game/app/frame/story/StoryUiLock.h"
+#include "game/app/story/StoryUiLock.h"
 #include "game/app/loader/DownloadListener.h"
 #include "game/app/menu/BuiltinMessageTable.h"
 #include "game/app/menu/LayoutNodes.h"
@@ -326,8 +326,8 @@ TEST_F(MenuApi, CancelCode102AnswersNo)
 TEST_F(MenuApi, SelectMarksStatusWordAndShutdownSteps)
 {
     loadAll();
-    mirel::app::frame::story::createUiLockWord();
-    std::int32_t& word = *mirel::app::frame::story::uiLockWord();
+    mirel::app::story::createUiLockWord();
+    std::int32_t& word = *mirel::app::story::uiLockWord();
     word = 1;
     CapturingSink sink;
     menu::SelectDescription choice;
@@ -364,7 +364,7 @@ TEST_F(MenuApi, SelectMarksStatusWordAndShutdownSteps)
     const std::int32_t late = menu::MenuApi::openOkDialog(1);
     frame();
     EXPECT_EQ(stateOf(late), 0) << "the unloaded layouts are forgotten";
-    mirel::app::frame::story::deleteUiLockWord();
+    mirel::app::story::deleteUiLockWord();
 }
 
 // A re-attach sends an open object back to its set-up on the layout loaded

@@ -4,7 +4,7 @@
 
 #include "game/app/debug/DebugAssert.h"
 #include "game/app/debug/DebugMenuManager.h"
-#include "game/app/frame/SceneFlowData.h"
+#include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 
 namespace mirel::app::frame::debugstory {
@@ -70,7 +70,7 @@ std::int32_t SubFrameDebugStory::onUpdate(float)
         closeSelector();
         day_ = std::atoi(dayList_[static_cast<std::size_t>(chosen)].c_str());
         if (gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance()) {
-            flowdata::debugJump(*root) = {route_, day_, 0, 0};
+            gamedata::flowdata::debugJump(*root) = {route_, day_, 0, 0};
         }
         state_ = kDone;
         return 0;

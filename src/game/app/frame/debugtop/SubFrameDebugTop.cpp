@@ -3,7 +3,7 @@
 #include "game/app/debug/DebugAssert.h"
 #include "game/app/debug/DebugMenuManager.h"
 #include "game/app/frame/MainFrame.h"
-#include "game/app/frame/SceneFlowData.h"
+#include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/vfx/VfxManager.h"
 
@@ -30,7 +30,7 @@ std::int32_t SubFrameDebugTop::onInitialize()
         vfx->fadeFromBlack(0.0f);
     }
     if (gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance()) {
-        flowdata::debugJump(*root) = {-1, -1, -1, -1};
+        gamedata::flowdata::debugJump(*root) = {-1, -1, -1, -1};
     }
     if (debug::DebugMenuManager* menus = debug::DebugMenuManager::instance()) {
         dbgmenutop_ = menus->createTopMenu();

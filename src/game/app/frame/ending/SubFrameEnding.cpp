@@ -8,7 +8,7 @@
 #include "dravel/fw/media/SoundObject.h"
 #include "game/app/debug/GameLog.h"
 #include "game/app/frame/MainFrame.h"
-#include "game/app/frame/SceneFlowData.h"
+#include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuSoundPlayer.h"
@@ -45,7 +45,7 @@ SubFrameEnding::~SubFrameEnding() = default;
 std::int32_t SubFrameEnding::endingNumber()
 {
     gamedata::cmn::GameDataRoot* common = gamedata::cmn::GameDataRoot::instance();
-    return common != nullptr ? flowdata::endingNumber(*common) : -1;
+    return common != nullptr ? gamedata::flowdata::endingNumber(*common) : -1;
 }
 
 std::int32_t SubFrameEnding::onInitialize()

@@ -9,7 +9,7 @@
 #include "dravel/fw/input/Input.h"
 #include "dravel/fw/media/SoundObject.h"
 #include "game/app/frame/MainFrame.h"
-#include "game/app/frame/SceneFlowData.h"
+#include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/input/GameKeyMap.h"
@@ -40,7 +40,7 @@ bool endingActionTriggered(std::int32_t index)
 bool inReplay()
 {
     gamedata::cmn::GameDataRoot* common = gamedata::cmn::GameDataRoot::instance();
-    return common != nullptr && flowdata::playModeFlags(*common) != 0;
+    return common != nullptr && gamedata::flowdata::playModeFlags(*common) != 0;
 }
 
 std::uint64_t* seenEndings()
@@ -229,11 +229,11 @@ void SubFrameEnding::raiseNewRouteNotices(std::int32_t ending)
     const bool yunnGoodSeen = isSeen(seen, kYunnGoodEnding);
     const bool yunnTrueSeen = isSeen(seen, kYunnTrueEnding);
     if (ending == kKestleEnding && !isSeen(seen, kKestleEnding)) {
-        flowdata::newRouteNotice1(*product) = 1;
+        gamedata::flowdata::newRouteNotice1(*product) = 1;
     } else if (ending == kYunnGoodEnding && !yunnGoodSeen && !yunnTrueSeen) {
-        flowdata::newRouteNotice2(*product) = 1;
+        gamedata::flowdata::newRouteNotice2(*product) = 1;
     } else if (ending == kYunnTrueEnding && !yunnTrueSeen && !yunnGoodSeen) {
-        flowdata::newRouteNotice2(*product) = 1;
+        gamedata::flowdata::newRouteNotice2(*product) = 1;
     }
 }
 

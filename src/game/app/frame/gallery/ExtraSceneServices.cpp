@@ -6,7 +6,7 @@
 #include "dravel/fw/media/SoundObject.h"
 #include "dravel/fw/view/Service.h"
 #include "game/app/frame/MainFrame.h"
-#include "game/app/frame/SceneFlowData.h"
+#include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/krkrz/base/KagGameStatics.h"
@@ -139,14 +139,14 @@ void requestReplay(std::int32_t mode, std::int32_t subIndex)
 void markSpecialPlay()
 {
     if (auto* common = gamedata::cmn::GameDataRoot::instance()) {
-        flowdata::playModeFlags(*common) = 1;
+        gamedata::flowdata::playModeFlags(*common) = 1;
     }
 }
 
 void clearMemoryRequest()
 {
     if (auto* product = gamedata::zym::GameDataRoot::instance()) {
-        flowdata::memoryRequest(*product) = 0;
+        gamedata::flowdata::memoryRequest(*product) = 0;
     }
 }
 

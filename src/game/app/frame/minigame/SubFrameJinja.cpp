@@ -6,7 +6,7 @@
 
 #include "game/app/debug/GameLog.h"
 #include "game/app/frame/story/StoryPlayController.h"
-#include "game/app/frame/story/StoryRootValues.h"
+#include "game/app/story/StoryRootValues.h"
 #include "game/app/frame/story/TextWindowDisplay.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/module/Kag.h"
@@ -35,7 +35,7 @@ std::string layoutName(const tvn::gui::GuiMenu* menu)
 
 SubFrameJinja::SubFrameJinja()
 {
-    story::rootvalues::setMessageWindowVisible(1);
+    app::story::rootvalues::setMessageWindowVisible(1);
     gesture_.enabled = true;
 }
 

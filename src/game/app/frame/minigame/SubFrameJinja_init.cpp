@@ -9,7 +9,7 @@
 #include "game/app/frame/story/StoryKagHost.h"
 #include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/frame/story/StoryResidentSounds.h"
-#include "game/app/frame/story/StoryRootValues.h"
+#include "game/app/story/StoryRootValues.h"
 #include "game/app/frame/story/SubFrameStory_local.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/input/GameKeyMap.h"
@@ -96,7 +96,7 @@ std::int32_t SubFrameJinja::onInitialize()
     if (dravel::fw::db::Database* database = dravel::fw::db::Database::getInstance()) {
         database->checkRemovedPatchVersionCheckerRestriction();
     }
-    story::rootvalues::flagsWord() |= story::rootvalues::kStoryStartingFlag;
+    app::story::rootvalues::flagsWord() |= app::story::rootvalues::kStoryStartingFlag;
     hideHint();
     story::storyframe::changeView("story");
     return 1;

@@ -10,7 +10,7 @@
 #include "game/app/frame/minigame/SubFrameJinja.h"
 #include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/frame/story/StoryResidentSounds.h"
-#include "game/app/frame/story/StoryRootValues.h"
+#include "game/app/story/StoryRootValues.h"
 #include "game/app/frame/story/SubFrameStory_local.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/module/Kag.h"
@@ -133,7 +133,7 @@ std::int32_t SubFrameJinja::onTerminate()
     }
     MainFrame& frame = mainFrame();
     frame.setInputLocked(false);
-    story::rootvalues::flagsWord() = 0;
+    app::story::rootvalues::flagsWord() = 0;
     if (frame.guiManager_ != nullptr) {
         frame.guiManager_->setInputEnabled(true);
     }

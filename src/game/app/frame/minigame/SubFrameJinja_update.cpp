@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "game/app/frame/SceneFlowData.h"
+#include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/frame/minigame/SubFrameJinja.h"
 #include "game/app/frame/story/StoryPlayController.h"
-#include "game/app/frame/story/StoryRootValues.h"
+#include "game/app/story/StoryRootValues.h"
 #include "game/app/frame/story/StoryViewDraw.h"
 #include "game/app/frame/story/SubFrameStory_local.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
@@ -108,8 +108,8 @@ void SubFrameJinja::updateServices(float dt)
     if (gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance()) {
         // The story layout's font view shows the text window unless a menu
         // covers it.
-        flowdata::storyTextShown(*root) = 1;
-        flowdata::textWindowUncovered(*root) = menuCommonBg_.isOpen() || menuStoryMain_.isOpen() ? 0 : 1;
+        gamedata::flowdata::storyTextShown(*root) = 1;
+        gamedata::flowdata::textWindowUncovered(*root) = menuCommonBg_.isOpen() || menuStoryMain_.isOpen() ? 0 : 1;
     }
     menuCommonBg_.updateBlur();
     menuStory_.updateStatusIcon(dt);
@@ -144,9 +144,9 @@ void SubFrameJinja::updateFontResolution()
 std::int32_t SubFrameJinja::play(float dt, bool advanceRequested)
 {
     if (gesture_.tap || advanceRequested) {
-        if (story::rootvalues::messageWindowVisible() == 0) {
+        if (app::story::rootvalues::messageWindowVisible() == 0) {
             // The first tap only brings the hidden window back.
-            story::rootvalues::setMessageWindowVisible(1);
+            app::story::rootvalues::setMessageWindowVisible(1);
         } else if (const std::shared_ptr<krkrz::KagScenario> scenario = krkrz::Kag::runningScenario()) {
             scenario->setSkipNext(true);
         }

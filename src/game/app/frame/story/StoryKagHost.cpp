@@ -1,10 +1,10 @@
 #include "game/app/frame/story/StoryKagHost.h"
 
 #include "game/app/frame/MainFrame.h"
-#include "game/app/frame/SceneFlowData.h"
+#include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/frame/story/DateTitleController.h"
 #include "game/app/frame/story/StoryPlayController.h"
-#include "game/app/frame/story/StoryUiLock.h"
+#include "game/app/story/StoryUiLock.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
@@ -122,19 +122,20 @@ public:
     void requestEnding(std::int32_t ending) override
     {
         if (gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance()) {
-            flowdata::endingPending(*root) = 1;
-            flowdata::endingNumber(*root) = ending;
+            gamedata::flowdata::endingPending(*root) = 1;
+            gamedata::flowdata::endingNumber(*root) = ending;
         }
     }
 
     void setSelectLocks(bool selectWaiting, bool yesNoWaiting) override
     {
-        std::int32_t* lock = uiLockWord();
-        if (lock == nullptr || *lock == kUiLockAll) {
+        std::int32_t* lock = app::story::uiLockWord();
+        if (lock == nullptr || *lock == app::story::kUiLockAll) {
             return;
         }
-        const std::int32_t bits = (selectWaiting ? kUiLockSelect : 0) | (yesNoWaiting ? kUiLockYesNoSelect : 0);
-        *lock = (*lock & ~(kUiLockSelect | kUiLockYesNoSelect)) | bits;
+        const std::int32_t bits =
+            (selectWaiting ? app::story::kUiLockSelect : 0) | (yesNoWaiting ? app::story::kUiLockYesNoSelect : 0);
+        *lock = (*lock & ~(app::story::kUiLockSelect | app::story::kUiLockYesNoSelect)) | bits;
     }
 
 private:

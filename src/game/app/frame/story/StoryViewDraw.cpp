@@ -1,6 +1,6 @@
 #include "game/app/frame/story/StoryViewDraw.h"
 
-#include "game/app/frame/story/StoryRootValues.h"
+#include "game/app/story/StoryRootValues.h"
 #include "game/app/krkrz/Renderer/GlBackend.h"
 #include "game/app/krkrz/module/KagDraw.h"
 #include "game/app/menu/MenuStory.h"
@@ -10,7 +10,7 @@ namespace mirel::app::frame::story {
 
 void drawKagIntoStoryViews(menu::MenuStory& overlay)
 {
-    krkrz::Kag::setWindowDrawSuppressed(rootvalues::messageWindowVisible() == 0);
+    krkrz::Kag::setWindowDrawSuppressed(app::story::rootvalues::messageWindowVisible() == 0);
     krkrz::GlBackend& gl = krkrz::GlBackend::current();
     gl.markStateUnknown(); // from the GUI
     krkrz::Kag::DrawGameLayer();

@@ -6,7 +6,7 @@
 #include "dravel/fw/debug/EventTrace.h"
 #include "orlet/OlSaturatingCast.h"
 #include "game/app/frame/story/StoryPlayController.h"
-#include "game/app/frame/story/StoryRootValues.h"
+#include "game/app/story/StoryRootValues.h"
 #include "game/app/frame/story/TextWindowDisplay.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
@@ -36,7 +36,7 @@ const std::array<const char*, 7> SubFrameStory::kResidentLayouts = {"story",    
 
 SubFrameStory::SubFrameStory()
 {
-    rootvalues::setMessageWindowVisible(1);
+    app::story::rootvalues::setMessageWindowVisible(1);
     // A new visit starts over: an observer must not go on from the state a
     // previous visit ended in.
     if (auto* observer = dravel::fw::debug::eventObserver()) observer->onStoryState(storyState_, storyState_);

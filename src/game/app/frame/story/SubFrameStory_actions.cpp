@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "game/app/frame/story/StoryRootValues.h"
-#include "game/app/frame/story/StoryUiLock.h"
+#include "game/app/story/StoryRootValues.h"
+#include "game/app/story/StoryUiLock.h"
 #include "game/app/frame/story/SubFrameStory.h"
 #include "game/app/frame/story/SubFrameStory_local.h"
 #include "game/app/krkrz/module/Kag.h"
@@ -123,9 +123,9 @@ std::uint32_t SubFrameStory::readPointerActions(std::uint32_t requests) const
         candidates |= kActionTitle;
     }
 
-    const bool fadeOrBlock = !fadeFinished() || rootvalues::inputBlock() != 0;
+    const bool fadeOrBlock = !fadeFinished() || app::story::rootvalues::inputBlock() != 0;
     const bool modal = menu::MenuApi::isModalOpen();
-    const std::int32_t* lock = uiLockWord();
+    const std::int32_t* lock = app::story::uiLockWord();
     const std::int32_t lockBits = lock != nullptr ? *lock : 0;
     if (modal || (lockBits & kLockMenus) != 0 || fadeOrBlock) {
         candidates &= ~kMenuActions;

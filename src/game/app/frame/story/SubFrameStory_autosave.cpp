@@ -3,8 +3,8 @@
 // the way out to the title or at a scene replay's end.
 #include "dravel/fw/db/Database.h"
 #include "game/app/debug/GameLog.h"
-#include "game/app/frame/SceneFlowData.h"
-#include "game/app/frame/story/StoryRootValues.h"
+#include "game/app/gamedata/SceneFlowData.h"
+#include "game/app/story/StoryRootValues.h"
 #include "game/app/frame/story/SubFrameStory.h"
 #include "game/app/frame/story/SubFrameStory_local.h"
 #include "game/app/gamedata/cmn/GameDataAutosave.h"
@@ -53,7 +53,7 @@ bool SubFrameStory::autosaveForTitle()
     MIREL_LOG_INFO("autosave triggerd [AUTO_SAVE_TIMING_TITLE]");
     raiseAutosave(0);
     if (auto* product = gamedata::zym::GameDataRoot::instance()) {
-        flowdata::autosaveNotice(*product) = 1;
+        gamedata::flowdata::autosaveNotice(*product) = 1;
     }
     mainFrame().setInputLocked(true);
     fadeToBlack(kLeaveFadeSeconds);
@@ -62,7 +62,7 @@ bool SubFrameStory::autosaveForTitle()
 
 void SubFrameStory::autosaveForFlowchart()
 {
-    if (rootvalues::flagsWord() != 0 || !autosaveOn(Autosave::AUTO_SAVE_TIMING_JUMP)) {
+    if (app::story::rootvalues::flagsWord() != 0 || !autosaveOn(Autosave::AUTO_SAVE_TIMING_JUMP)) {
         return;
     }
     MIREL_LOG_INFO("autosave triggerd [flowchart]");
@@ -71,7 +71,7 @@ void SubFrameStory::autosaveForFlowchart()
 
 bool SubFrameStory::autosaveForExit()
 {
-    if (!quitRequested() || storyState_ < kStatePlay || rootvalues::sceneReplayMode() ||
+    if (!quitRequested() || storyState_ < kStatePlay || app::story::rootvalues::sceneReplayMode() ||
         !autosaveOn(Autosave::AUTO_SAVE_TIMING_EXIT)) {
         return false;
     }

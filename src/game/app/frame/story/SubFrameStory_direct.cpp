@@ -5,7 +5,7 @@
 #include <array>
 
 #include "dravel/fw/frame/MainFrame.h"
-#include "game/app/frame/story/StoryRootValues.h"
+#include "game/app/story/StoryRootValues.h"
 #include "game/app/frame/story/SubFrameStory.h"
 #include "game/app/frame/story/SubFrameStory_local.h"
 #include "game/app/krkrz/module/Kag.h"
@@ -187,7 +187,7 @@ std::int32_t SubFrameStory::updateDirectLoad(float dt)
             return 0;
         }
         openMenuKind_ = -1;
-        rootvalues::directLoad() = 0;
+        app::story::rootvalues::directLoad() = 0;
         returnToStoryView();
         drawEnabled_ = true;
         return kStatePlay;
@@ -214,7 +214,7 @@ std::int32_t SubFrameStory::updateDirectConfig(float dt)
             return 0;
         }
         openMenuKind_ = -1;
-        rootvalues::directConfig() = 0;
+        app::story::rootvalues::directConfig() = 0;
         returnToStoryView();
         drawEnabled_ = true;
         return kStatePlay;

@@ -9,8 +9,8 @@
 #include "game/app/debug/DebugKeys.h"
 #include "game/app/debug/GameLog.h"
 #include "game/app/frame/story/StoryPlayController.h"
-#include "game/app/frame/story/StoryRootValues.h"
-#include "game/app/frame/story/StoryUiLock.h"
+#include "game/app/story/StoryRootValues.h"
+#include "game/app/story/StoryUiLock.h"
 #include "game/app/frame/story/SubFrameStory.h"
 #include "game/app/frame/story/SubFrameStory_local.h"
 #include "game/app/gamedata/GameDataUtil.h"
@@ -174,13 +174,13 @@ void SubFrameStory::initResources()
     dynamicFontResolution_ = debug::dynamicChangeFontRenderResolution();
 
     StoryPlayController::createInstance();
-    createUiLockWord();
+    app::story::createUiLockWord();
     StoryPlayController* controller = StoryPlayController::instance();
     if (controller->enabled()) {
         controller->stopPlayMode();
         controller->setEnabled(false);
     }
-    *uiLockWord() = kUiLockAll;
+    *app::story::uiLockWord() = app::story::kUiLockAll;
     frame.setInputLocked(true);
 
     dragCenterRange_ = 320;
@@ -200,8 +200,8 @@ void SubFrameStory::initResources()
     floatTunable("ing_timeline_open_time", timelineOpenTime_);
     floatTunable("ing_timeline_close_time", timelineCloseTime_);
 
-    if (!rootvalues::sceneReplayMode()) {
-        for (std::int32_t* position : rootvalues::jumpPositions()) {
+    if (!app::story::rootvalues::sceneReplayMode()) {
+        for (std::int32_t* position : app::story::rootvalues::jumpPositions()) {
             *position = -1;
         }
     }
@@ -237,7 +237,7 @@ bool SubFrameStory::initMenus()
     if (const auto loader = loader::Loader::getInstance()) {
         loader->setDownloadListener(this);
     }
-    rootvalues::menusReady() = 1;
+    app::story::rootvalues::menusReady() = 1;
     menuHistory_.stopVoice();
     menuHistory_.setOpen(false);
     StoryPlayController::instance()->setMenuStory(&menuStory_);
@@ -249,12 +249,12 @@ bool SubFrameStory::initMenus()
 
 void SubFrameStory::initLoadRequest()
 {
-    if (rootvalues::playMode() == 0) {
+    if (app::story::rootvalues::playMode() == 0) {
         gamedata::cmn::GameDataRoot::instance()->context.reset();
-        rootvalues::resetPlayModeBlock();
+        app::story::rootvalues::resetPlayModeBlock();
     }
-    std::int32_t& slot = rootvalues::loadSlot();
-    std::int32_t& kind = rootvalues::loadKind();
+    std::int32_t& slot = app::story::rootvalues::loadSlot();
+    std::int32_t& kind = app::story::rootvalues::loadKind();
     if (slot < 0 && kind < 0) {
         loadRequested_ = false;
         initStep_ = 5;
@@ -337,17 +337,17 @@ bool SubFrameStory::menusReady()
 void SubFrameStory::releaseInput()
 {
     StoryPlayController::instance()->setEnabled(true);
-    std::int32_t& lock = *uiLockWord();
+    std::int32_t& lock = *app::story::uiLockWord();
     lock = 0;
     MainFrame& frame = mainFrame();
     frame.setInputLocked(false);
-    rootvalues::flagsWord() |= rootvalues::kStoryStartingFlag;
-    if (rootvalues::sceneReplayMode()) {
-        lock |= kUiLockStoryMenu;
-        rootvalues::flagsWord() |= rootvalues::kReplayFlag;
+    app::story::rootvalues::flagsWord() |= app::story::rootvalues::kStoryStartingFlag;
+    if (app::story::rootvalues::sceneReplayMode()) {
+        lock |= app::story::kUiLockStoryMenu;
+        app::story::rootvalues::flagsWord() |= app::story::rootvalues::kReplayFlag;
     }
     if (debug::DebugStoryBot::running() != nullptr) {
-        lock = kUiLockAll;
+        lock = app::story::kUiLockAll;
         frame.setInputLocked(true);
     }
 }
@@ -370,9 +370,9 @@ void SubFrameStory::finishInit()
     scenarioNameVisible_ = showScenarioName_;
     storyClock_ = 0.0f;
     systemSaveStart_ = 0.0f;
-    rootvalues::skipping() = 0;
+    app::story::rootvalues::skipping() = 0;
     if (mainFrame().isFirstBoot()) {
-        *uiLockWord() |= kUiLockStoryMenu;
+        *app::story::uiLockWord() |= app::story::kUiLockStoryMenu;
         firstBootLock_ = true;
     } else {
         popWaiting();

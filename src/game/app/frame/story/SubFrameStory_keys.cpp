@@ -12,8 +12,8 @@
 
 #include "dravel/fw/input/Input.h"
 #include "game/app/frame/story/StoryPlayController.h"
-#include "game/app/frame/story/StoryRootValues.h"
-#include "game/app/frame/story/StoryUiLock.h"
+#include "game/app/story/StoryRootValues.h"
+#include "game/app/story/StoryUiLock.h"
 #include "game/app/frame/story/SubFrameStory.h"
 #include "game/app/frame/story/SubFrameStory_local.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
@@ -102,7 +102,7 @@ private:
 
 std::int32_t lockBits()
 {
-    const std::int32_t* lock = uiLockWord();
+    const std::int32_t* lock = app::story::uiLockWord();
     return lock != nullptr ? *lock : 0;
 }
 
@@ -138,7 +138,7 @@ void holdShowingDateTitle(StoryPlayController* play)
 {
     if (play != nullptr && play->dateTitle().isShowing()) {
         play->holdDateTitle();
-        rootvalues::inputBlock() = 0;
+        app::story::rootvalues::inputBlock() = 0;
     }
 }
 
@@ -303,7 +303,7 @@ std::int32_t SubFrameStory::dispatchActions(std::uint32_t bits)
     }
     if ((bits & kPageBack) != 0) {
         krkrz::Kag::requestPrevPage();
-        rootvalues::skipping() = 1;
+        app::story::rootvalues::skipping() = 1;
         holdShowingDateTitle(play);
     } else if ((bits & kPageForward) != 0) {
         return pageForward();
@@ -321,7 +321,7 @@ std::int32_t SubFrameStory::dispatchActions(std::uint32_t bits)
             stopKeyVoicesAndEffects();
             krkrz::Kag::setReverseMode(true);
         }
-        rootvalues::skipping() = 1;
+        app::story::rootvalues::skipping() = 1;
         skipShowingDateTitle(play);
     } else if ((bits & kFastStart) != 0) {
         startFastHold();
@@ -374,7 +374,7 @@ void SubFrameStory::endRewindHold()
 std::int32_t SubFrameStory::pageForward()
 {
     StoryPlayController* play = StoryPlayController::instance();
-    rootvalues::skipping() = 1;
+    app::story::rootvalues::skipping() = 1;
     if (krkrz::Kag::isCurrentLineRead()) {
         krkrz::Kag::requestNextPage();
         holdShowingDateTitle(play);

@@ -5,7 +5,7 @@
 #include "dravel/fw/debug/EventTrace.h"
 #include "game/app/debug/GameLog.h"
 #include "game/app/frame/story/StoryPlayController.h"
-#include "game/app/frame/story/StoryRootValues.h"
+#include "game/app/story/StoryRootValues.h"
 #include "game/app/frame/story/SubFrameStory.h"
 #include "game/app/frame/story/SubFrameStory_local.h"
 #include "game/app/menu/MenuApi.h"
@@ -47,7 +47,7 @@ void setDateTitleHold(bool on)
 
 bool SubFrameStory::quickLoad()
 {
-    if (rootvalues::flagsWord() != 0 || !saveload::saveloadListReady() ||
+    if (app::story::rootvalues::flagsWord() != 0 || !saveload::saveloadListReady() ||
         !saveload::SaveloadManager::instance()->hasExSlotData(kQuickSaveType)) {
         return false;
     }
@@ -73,7 +73,7 @@ std::int32_t SubFrameStory::updateQuickLoadConfirm()
                 if (StoryPlayController* play = StoryPlayController::instance()) {
                     play->skipDateTitle();
                 }
-                rootvalues::quickLoad() = 1;
+                app::story::rootvalues::quickLoad() = 1;
                 mainFrame().setInputLocked(true);
             },
             nullptr);
@@ -99,12 +99,12 @@ void SubFrameStory::serveQuickLoad()
 {
     // What the quick-load request asks: once no save is being written, the
     // quick save's extra slot becomes the load request of the next visit.
-    if (rootvalues::quickLoad() == 0 || saveload::saveloadBusy()) {
+    if (app::story::rootvalues::quickLoad() == 0 || saveload::saveloadBusy()) {
         return;
     }
-    rootvalues::loadSlot() = -1;
-    rootvalues::loadKind() = kQuickSaveType;
-    rootvalues::quickLoad() = 0;
+    app::story::rootvalues::loadSlot() = -1;
+    app::story::rootvalues::loadKind() = kQuickSaveType;
+    app::story::rootvalues::quickLoad() = 0;
     if (auto* observer = dravel::fw::debug::eventObserver()) observer->onQuickLoad();
 }
 
@@ -166,8 +166,8 @@ std::int32_t SubFrameStory::updateLoadFromSlot()
             return 2;
         }
         mainFrame().blankForLoad_ = true;
-        rootvalues::loadSlot() = menuLoad_.chosenSlot;
-        rootvalues::loadKind() = menuLoad_.chosenType;
+        app::story::rootvalues::loadSlot() = menuLoad_.chosenSlot;
+        app::story::rootvalues::loadKind() = menuLoad_.chosenType;
         return 1;
     }
 }

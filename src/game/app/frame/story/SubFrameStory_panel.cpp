@@ -10,7 +10,7 @@
 #include "game/app/debug/GameLog.h"
 #include "game/app/frame/story/ControlPanelGeometry.h"
 #include "game/app/frame/story/StoryPlayController.h"
-#include "game/app/frame/story/StoryRootValues.h"
+#include "game/app/story/StoryRootValues.h"
 #include "game/app/frame/story/SubFrameStory.h"
 #include "game/app/frame/story/SubFrameStory_local.h"
 #include "game/app/input/GameKeyMap.h"
@@ -76,7 +76,7 @@ bool SubFrameStory::getControlPosition(std::array<float, 2>& position) const
 
 void SubFrameStory::openControlPanel(std::int32_t mode, bool quiet)
 {
-    if (rootvalues::blockingInt() != 0) {
+    if (app::story::rootvalues::blockingInt() != 0) {
         return;
     }
     MainFrame& frame = mainFrame();
@@ -250,8 +250,8 @@ std::int32_t SubFrameStory::updateDayJump(float dt)
             krkrz::Kag::requestJumpToLine(0, {});
         }
         openControlPanel(kSlideClose, true);
-        rootvalues::loadedGame() = 1;
-        rootvalues::countAsPlayed() = 1;
+        app::story::rootvalues::loadedGame() = 1;
+        app::story::rootvalues::countAsPlayed() = 1;
         flowJumpPending_ = true;
         return 0;
     }

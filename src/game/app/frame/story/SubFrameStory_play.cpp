@@ -6,7 +6,7 @@
 #include "dravel/fw/media/SoundObject.h"
 #include "game/app/debug/DebugStoryBot.h"
 #include "game/app/frame/story/StoryPlayController.h"
-#include "game/app/frame/story/StoryRootValues.h"
+#include "game/app/story/StoryRootValues.h"
 #include "game/app/frame/story/SubFrameStory.h"
 #include "game/app/frame/story/SubFrameStory_local.h"
 #include "game/app/krkrz/compile/KAGParser.h"
@@ -60,14 +60,14 @@ float SubFrameStory::scenarioTimeStep(float dt) const
 
 std::int32_t SubFrameStory::updatePlay(float dt)
 {
-    if (rootvalues::endingRequest() != 0) {
+    if (app::story::rootvalues::endingRequest() != 0) {
         return updateEndingHandover();
     }
     StoryPlayController* play = StoryPlayController::instance();
     if (play == nullptr || play->mode() != StoryPlayController::REWIND) {
-        rootvalues::skipping() = 0;
+        app::story::rootvalues::skipping() = 0;
     }
-    if (rootvalues::jumpInProgress() != 0) {
+    if (app::story::rootvalues::jumpInProgress() != 0) {
         return updateJumpInProgress(dt);
     }
     if (auto* bot = debug::DebugStoryBot::running(); bot != nullptr && !bot->continueInStory()) {
@@ -142,7 +142,7 @@ std::int32_t SubFrameStory::updateJumpInProgress(float dt)
     }
     if (!jumpPending()) {
         fadeFromBlack(kJumpFadeSeconds);
-        rootvalues::jumpInProgress() = 0;
+        app::story::rootvalues::jumpInProgress() = 0;
     }
     if (krkrz::Kag::update(dt) != 0) {
         return kLeave;
@@ -157,7 +157,8 @@ std::int32_t SubFrameStory::updateEndingHandover()
     switch (endingStep_) {
     case 0:
         // The ending scene takes the song over and fades it out itself.
-        if (const auto song = krkrz::KagSound::findBgmByResourceName(endingSong(rootvalues::endingKind()))) {
+        if (const auto song =
+                krkrz::KagSound::findBgmByResourceName(endingSong(app::story::rootvalues::endingKind()))) {
             frame.setHandoverSound(song->soundObject());
         }
         // The ending scene fades in from what the story left on screen.
@@ -177,7 +178,7 @@ std::int32_t SubFrameStory::updateEndingHandover()
 
 void SubFrameStory::hideWindow()
 {
-    rootvalues::messageWindowVisible() = 0;
+    app::story::rootvalues::messageWindowVisible() = 0;
     menu::MenuApi::setSelectVisible(false);
     menu::MenuApi::setSelectEnabled(false);
     if (StoryPlayController* play = StoryPlayController::instance()) {
@@ -201,7 +202,7 @@ void SubFrameStory::hideWindow()
 
 void SubFrameStory::showWindow(bool keepPaused)
 {
-    rootvalues::messageWindowVisible() = 1;
+    app::story::rootvalues::messageWindowVisible() = 1;
     menu::MenuApi::setSelectVisible(true);
     menu::MenuApi::setSelectEnabled(true);
     if (StoryPlayController* play = StoryPlayController::instance()) {
@@ -217,7 +218,7 @@ void SubFrameStory::showWindow(bool keepPaused)
 
 void SubFrameStory::advanceOrShowWindow()
 {
-    if (rootvalues::messageWindowVisible() == 0) {
+    if (app::story::rootvalues::messageWindowVisible() == 0) {
         showWindow(false);
         return;
     }

@@ -2,7 +2,7 @@
 // story menu's save list (menu steps 5-7) with its overwrite confirmation.
 // The save itself is the slot-save request that `Kag::update` serves, so
 // the update keeps running (with the scenario clock paused) while it waits.
-#include "game/app/frame/story/StoryRootValues.h"
+#include "game/app/story/StoryRootValues.h"
 #include "game/app/frame/story/SubFrameStory.h"
 #include "game/app/frame/story/SubFrameStory_local.h"
 #include "game/app/krkrz/module/Kag.h"
@@ -46,7 +46,7 @@ bool SubFrameStory::quickSave()
     const krkrz::Kag::SavePosition position = krkrz::Kag::getSavePosition();
     const bool valid = !position.file.empty() && position.page >= 0;
     const bool samePosition = valid && position.file == statics.quickSaveFile && position.page == statics.quickSavePage;
-    if (requests.quickSaveRequested != 0 || rootvalues::flagsWord() != 0 || samePosition) {
+    if (requests.quickSaveRequested != 0 || app::story::rootvalues::flagsWord() != 0 || samePosition) {
         playUiSound(kUiSoundRefused);
         return false;
     }

@@ -13,10 +13,10 @@
 #include "game/app/debug/DebugAssert.h"
 #include "game/app/debug/DebugKeys.h"
 #include "game/app/debug/GameLog.h"
-#include "game/app/frame/SceneFlowData.h"
+#include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/frame/story/StoryKagHost.h"
-#include "game/app/frame/story/StoryRootValues.h"
-#include "game/app/frame/story/StoryScenario.h"
+#include "game/app/story/StoryRootValues.h"
+#include "game/app/gamedata/StoryScenario.h"
 #include "game/app/frame/story/SubFrameStory.h"
 #include "game/app/frame/story/SubFrameStory_local.h"
 #include "game/app/frame/story/TextWindowDisplay.h"
@@ -67,9 +67,9 @@ bool botRunning()
 
 void markLoadedGame()
 {
-    rootvalues::loadedGame() = 1;
+    app::story::rootvalues::loadedGame() = 1;
     if (!botRunning()) {
-        rootvalues::countAsPlayed() = 1;
+        app::story::rootvalues::countAsPlayed() = 1;
     }
 }
 
@@ -82,7 +82,7 @@ void applyDebugFlags()
     auto& context = gamedata::cmn::GameDataRoot::instance()->context;
     for (std::size_t i = 0; i < kKeys.size(); ++i) {
         if (DravelConfig::hasAppValue(kKeys[i])) {
-            context.setLocalFlag("", flowdata::affinityFlagNames()[i], values[i]);
+            context.setLocalFlag("", gamedata::flowdata::affinityFlagNames()[i], values[i]);
         }
     }
 }
@@ -104,16 +104,16 @@ bool SubFrameStory::chooseScenario()
     }
     // While the story bot runs it says where each run starts, unless an
     // ending is requested.
-    std::array<std::int32_t, 3> flow = rootvalues::flowJump();
-    rootvalues::flowJump() = {-1, -1, -1};
-    if (auto* bot = debug::DebugStoryBot::running(); bot != nullptr && rootvalues::endingRequest() == 0) {
+    std::array<std::int32_t, 3> flow = app::story::rootvalues::flowJump();
+    app::story::rootvalues::flowJump() = {-1, -1, -1};
+    if (auto* bot = debug::DebugStoryBot::running(); bot != nullptr && app::story::rootvalues::endingRequest() == 0) {
         bot->pickStartScenario(flow[0], flow[1], flow[2]);
     }
-    const std::array<std::int32_t, 4> jump = rootvalues::debugJump();
-    rootvalues::debugJump() = {-1, -1, -1, -1};
-    rootvalues::loadedGame() = 0;
-    rootvalues::flowLoaded() = 0;
-    rootvalues::skipping() = 1;
+    const std::array<std::int32_t, 4> jump = app::story::rootvalues::debugJump();
+    app::story::rootvalues::debugJump() = {-1, -1, -1, -1};
+    app::story::rootvalues::loadedGame() = 0;
+    app::story::rootvalues::flowLoaded() = 0;
+    app::story::rootvalues::skipping() = 1;
     // The scene the story starts in plays: a scene read before is offered
     // for skipping only once the story moves on to it.
     krkrz::StoryFrameState::instance().skipOfferBlock = true;
@@ -135,32 +135,32 @@ void SubFrameStory::startFlowJump(std::int32_t route, std::int32_t day, std::int
 {
     MIREL_LOG_DEBUG("flow jump (%d, %d, %d)", static_cast<int>(route), static_cast<int>(day), static_cast<int>(index));
     std::string name;
-    if (!StoryScenario::getSpecialScenarioName(route, day, index, name)) {
+    if (!gamedata::StoryScenario::getSpecialScenarioName(route, day, index, name)) {
         loadFailed_ = true;
         MIREL_LOG_ERROR("failed to load flow data");
         return;
     }
     const bool prologue = isPrologue(name);
     if (gamedata::GameData::loadContext(name)) {
-        if (!rootvalues::sceneReplayMode() && !prologue) {
+        if (!app::story::rootvalues::sceneReplayMode() && !prologue) {
             if (krkrz::KAGFlowLogger* logger = krkrz::Kag::flowLogger()) {
                 logger->setEntries(
                     gamedata::cmn::GameDataRoot::instance()->context.flowlogger.collectSpecialScenarioNames());
             }
         }
         MIREL_LOG_DEBUG("success to load flow data");
-    } else if (rootvalues::debugJumpAllowed() == 0 && !debug::debugOpenFlowchart() && !botRunning()) {
+    } else if (app::story::rootvalues::debugJumpAllowed() == 0 && !debug::debugOpenFlowchart() && !botRunning()) {
         loadFailed_ = true;
         MIREL_LOG_ERROR("failed to load flow data");
         return;
     } else {
-        rootvalues::playMode() = route;
+        app::story::rootvalues::playMode() = route;
         MIREL_LOG_DEBUG("skip load flow data for debug");
     }
-    rootvalues::flowLoaded() = 1;
+    app::story::rootvalues::flowLoaded() = 1;
     markLoadedGame();
-    const bool announceJump = rootvalues::jumpMessage() != 0;
-    rootvalues::jumpMessage() = 0;
+    const bool announceJump = app::story::rootvalues::jumpMessage() != 0;
+    app::story::rootvalues::jumpMessage() = 0;
     storyframe::addSystemMessage(announceJump ? "string_msg_jump" : "string_msg_loadscene1", kMessageSeconds);
     if (prologue) {
         loadScenario(kPrologueBoot, prologueLine(index, false));
@@ -171,8 +171,8 @@ void SubFrameStory::startFlowJump(std::int32_t route, std::int32_t day, std::int
 
 void SubFrameStory::startWithoutJump()
 {
-    if (rootvalues::endingRequest() != 0) {
-        const std::int32_t index = rootvalues::endingKind();
+    if (app::story::rootvalues::endingRequest() != 0) {
+        const std::int32_t index = app::story::rootvalues::endingKind();
         MIREL_ASSERT((index == 2) || (index == 5));
         const char* label =
             index == 2 ? "string_ending_res_yunn_epilogue_sub" : "string_ending_res_brummel_epilogue_sub";
@@ -185,8 +185,8 @@ void SubFrameStory::startWithoutJump()
             // Without its scenario name the epilogue cannot start.
             loadFailed_ = true;
         }
-        rootvalues::endingRequest() = 0;
-        rootvalues::endingKind() = 0;
+        app::story::rootvalues::endingRequest() = 0;
+        app::story::rootvalues::endingKind() = 0;
         return;
     }
     if (!loadRequested_) {
@@ -205,7 +205,7 @@ void SubFrameStory::startWithoutJump()
     if (krkrz::KAGSaveLoad::load()) {
         storyframe::addSystemMessage(quickLoadRequested_ ? "string_msg_qload" : "string_msg_loadscene1",
                                      kMessageSeconds);
-        rootvalues::loadedGame() = 1;
+        app::story::rootvalues::loadedGame() = 1;
     } else {
         loadFailed_ = true;
     }
@@ -213,15 +213,15 @@ void SubFrameStory::startWithoutJump()
 
 void SubFrameStory::startByPlayMode()
 {
-    const std::int32_t mode = rootvalues::playMode();
-    const std::int32_t sub = rootvalues::playSubIndex();
+    const std::int32_t mode = app::story::rootvalues::playMode();
+    const std::int32_t sub = app::story::rootvalues::playSubIndex();
     std::uint32_t type = 0;
     std::int32_t index = 0;
     switch (mode) {
     case 0:
     case 1:
     case 2:
-        type = rootvalues::routeStart() != 0 ? static_cast<std::uint32_t>(mode) : 3u;
+        type = app::story::rootvalues::routeStart() != 0 ? static_cast<std::uint32_t>(mode) : 3u;
         break;
     case 3:
         type = 3;
@@ -250,7 +250,7 @@ void SubFrameStory::startByPlayMode()
 void SubFrameStory::startDebugJump(const std::array<std::int32_t, 4>& jump)
 {
     std::string name;
-    if (!StoryScenario::getSpecialScenarioName(jump[0], jump[1], jump[2], name)) {
+    if (!gamedata::StoryScenario::getSpecialScenarioName(jump[0], jump[1], jump[2], name)) {
         loadFailed_ = true;
         MIREL_LOG_ERROR("failed to load debug jump data");
         return;
@@ -262,7 +262,7 @@ void SubFrameStory::startDebugJump(const std::array<std::int32_t, 4>& jump)
     }
     loadScenario(kPrologueBoot, prologueLine(jump[2], true));
     // Step 6 follows the boot script into the scene itself.
-    rootvalues::debugJump() = jump;
+    app::story::rootvalues::debugJump() = jump;
     markLoadedGame();
 }
 
@@ -280,11 +280,11 @@ bool SubFrameStory::followPrologue()
     if (current->poll()) {
         return false;
     }
-    const std::array<std::int32_t, 4> jump = rootvalues::debugJump();
-    rootvalues::debugJump() = {-1, -1, -1, -1};
+    const std::array<std::int32_t, 4> jump = app::story::rootvalues::debugJump();
+    app::story::rootvalues::debugJump() = {-1, -1, -1, -1};
     std::string name;
     if (jump[0] < 0 || (jump[1] < 0 && jump[2] < 0) ||
-        !StoryScenario::getSpecialScenarioName(jump[0], jump[1], jump[2], name) || !isPrologue(name)) {
+        !gamedata::StoryScenario::getSpecialScenarioName(jump[0], jump[1], jump[2], name) || !isPrologue(name)) {
         return true;
     }
     // The scene returns to the boot script after the line the boot script

@@ -4,7 +4,7 @@
 // steps are in SubFrameStory_config.cpp.
 #include <algorithm>
 
-#include "game/app/frame/story/StoryRootValues.h"
+#include "game/app/story/StoryRootValues.h"
 #include "game/app/frame/story/SubFrameStory.h"
 #include "game/app/frame/story/SubFrameStory_local.h"
 #include "game/app/krkrz/module/Kag.h"
@@ -187,7 +187,7 @@ std::int32_t SubFrameStory::updateMainMenu(float dt)
         kind = kKindKeyGuide;
         step = kMenuKeyGuide;
     } else if ((bits & kButtonTitle) != 0) {
-        menuStep_ = rootvalues::sceneReplayMode() ? kMenuReplayEnd : kMenuBackToTitle;
+        menuStep_ = app::story::rootvalues::sceneReplayMode() ? kMenuReplayEnd : kMenuBackToTitle;
         return 0;
     }
     if (kind < 0) {

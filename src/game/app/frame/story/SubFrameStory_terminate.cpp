@@ -2,8 +2,8 @@
 // menus, the scenario runtime and the loader must let go of each other.
 #include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/frame/story/StoryResidentSounds.h"
-#include "game/app/frame/story/StoryRootValues.h"
-#include "game/app/frame/story/StoryUiLock.h"
+#include "game/app/story/StoryRootValues.h"
+#include "game/app/story/StoryUiLock.h"
 #include "game/app/frame/story/SubFrameStory.h"
 #include "game/app/frame/story/SubFrameStory_local.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
@@ -25,8 +25,8 @@ std::int32_t SubFrameStory::onTerminate()
     switch (termStep_) {
     case 0:
         if (firstBootLock_) {
-            if (std::int32_t* lock = uiLockWord()) {
-                *lock &= ~kUiLockStoryMenu;
+            if (std::int32_t* lock = app::story::uiLockWord()) {
+                *lock &= ~app::story::kUiLockStoryMenu;
             }
         }
         unloadResidentSounds();
@@ -95,7 +95,7 @@ std::int32_t SubFrameStory::onTerminate()
             loader->requestUnloadAll();
         }
         gamedata::cmn::GameDataRoot::instance()->context.reset();
-        rootvalues::resetPlayModeBlock();
+        app::story::rootvalues::resetPlayModeBlock();
         termStep_ = 9;
         [[fallthrough]];
     case 9:
@@ -109,8 +109,8 @@ std::int32_t SubFrameStory::onTerminate()
     }
     MainFrame& frame = mainFrame();
     frame.setInputLocked(false);
-    rootvalues::flagsWord() = 0;
-    rootvalues::resetPlayValues();
+    app::story::rootvalues::flagsWord() = 0;
+    app::story::rootvalues::resetPlayValues();
     krkrz::Kag::setSkipRequest(0);
     if (!frame.fadeLocked_) {
         if (vfx::VfxManager* fades = vfx::VfxManager::instance()) {
@@ -118,7 +118,7 @@ std::int32_t SubFrameStory::onTerminate()
         }
     }
     StoryPlayController::destroyInstance();
-    deleteUiLockWord();
+    app::story::deleteUiLockWord();
     termStep_ = 0;
     return 1;
 }

@@ -10,10 +10,10 @@
 #include "dravel/fw/frame/MainFrame.h"
 #include "game/app/debug/DebugStoryBot.h"
 #include "game/app/debug/GameLog.h"
-#include "game/app/frame/SceneFlowData.h"
+#include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/frame/story/StoryResidentSounds.h"
-#include "game/app/frame/story/StoryRootValues.h"
+#include "game/app/story/StoryRootValues.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/frame/story/SubFrameStory.h"
 #include "game/app/frame/story/SubFrameStory_local.h"
@@ -182,8 +182,8 @@ void SubFrameStory::updateServices(float dt)
     if (gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance()) {
         // The text window is drawn through the overlay's font view on every
         // screen shape; a menu over the story hides it.
-        flowdata::storyTextShown(*root) = 1;
-        flowdata::textWindowUncovered(*root) = menuCommonBg_.isOpen() || menuStoryMain_.isOpen() ? 0 : 1;
+        gamedata::flowdata::storyTextShown(*root) = 1;
+        gamedata::flowdata::textWindowUncovered(*root) = menuCommonBg_.isOpen() || menuStoryMain_.isOpen() ? 0 : 1;
     }
     menuCommonBg_.updateBlur();
     menuStory_.updateStatusIcon(dt);
@@ -285,7 +285,7 @@ std::int32_t SubFrameStory::updateFadeIn(float dt)
         // The epilogue fades in on its own, but the frame must not stay
         // blanked under it.
         frame.blankUntilReady_ = false;
-        rootvalues::flagsWord() &= ~rootvalues::kStoryStartingFlag;
+        app::story::rootvalues::flagsWord() &= ~app::story::rootvalues::kStoryStartingFlag;
         return kStatePlay;
     }
     if (tool::TimelineRecorder::getInstance()->isRecording()) {
@@ -297,7 +297,7 @@ std::int32_t SubFrameStory::updateFadeIn(float dt)
         if (fadeFinished()) {
             setInGameLock();
             fadingIn_ = false;
-            rootvalues::flagsWord() &= ~rootvalues::kStoryStartingFlag;
+            app::story::rootvalues::flagsWord() &= ~app::story::rootvalues::kStoryStartingFlag;
             return kStatePlay;
         }
     } else {
@@ -353,15 +353,15 @@ std::int32_t SubFrameStory::updateBacklog(float dt)
     if (frame.backlogJump) {
         // The history's jump back: play waits for it, then fades in.
         frame.backlogJump = false;
-        rootvalues::jumpInProgress() = 1;
+        app::story::rootvalues::jumpInProgress() = 1;
     }
     return kStatePlay;
 }
 
 bool SubFrameStory::windowStaysShown() const
 {
-    return rootvalues::endingRequest() != 0 || rootvalues::blockingInt() != 0 ||
-           (rootvalues::sceneReplayMode() && (requestBits_ & requestBit(kRequestSpecialPlay)) != 0);
+    return app::story::rootvalues::endingRequest() != 0 || app::story::rootvalues::blockingInt() != 0 ||
+           (app::story::rootvalues::sceneReplayMode() && (requestBits_ & requestBit(kRequestSpecialPlay)) != 0);
 }
 
 std::int32_t SubFrameStory::updateWindowHidden(float dt)
@@ -426,7 +426,7 @@ std::int32_t SubFrameStory::updatePageSkip(float dt)
 std::int32_t SubFrameStory::updateQuickLoadRunning(float dt)
 {
     serveQuickLoad();
-    if (rootvalues::quickLoad() == 0) {
+    if (app::story::rootvalues::quickLoad() == 0) {
         return kLeave;
     }
     return krkrz::Kag::update(dt) != 0 ? kLeave : 0;

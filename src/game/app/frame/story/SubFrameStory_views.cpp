@@ -4,7 +4,7 @@
 // so neither runs on behind a menu.
 #include "dravel/fw/view/Service.h"
 #include "game/app/frame/story/StoryPlayController.h"
-#include "game/app/frame/story/StoryRootValues.h"
+#include "game/app/story/StoryRootValues.h"
 #include "game/app/frame/story/SubFrameStory.h"
 #include "game/app/frame/story/SubFrameStory_local.h"
 #include "game/app/menu/MenuApi.h"
@@ -46,7 +46,7 @@ std::int32_t SubFrameStory::openMenuByShortcut(std::uint32_t bits)
     MainFrame& frame = mainFrame();
     std::int32_t state = 0;
     if ((bits & kActionLoad) != 0) {
-        rootvalues::directLoad() = 1;
+        app::story::rootvalues::directLoad() = 1;
         if (!layoutLoaded("f_loadgame")) {
             loadMenu("f_loadgame");
         }
@@ -54,7 +54,7 @@ std::int32_t SubFrameStory::openMenuByShortcut(std::uint32_t bits)
         setSaveLoadKeyMode();
         state = kStateLoadFromPlay;
     } else if ((bits & kActionConfig) != 0) {
-        rootvalues::directConfig() = 1;
+        app::story::rootvalues::directConfig() = 1;
         if (!layoutLoaded("f_config")) {
             loadMenu("f_config");
         }

@@ -3,7 +3,7 @@
 #include "dravel/fw/frame/MainFrame.h"
 #include "game/app/frame/title/SubFrameTitle_local.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
-#include "game/app/frame/SceneFlowData.h"
+#include "game/app/gamedata/SceneFlowData.h"
 
 namespace mirel::app::frame::title {
 
@@ -37,8 +37,8 @@ void setReturnBytes(std::uint8_t gallery, std::uint8_t flowchart)
 void writeLoadRequest(std::int32_t slot, std::int32_t kind)
 {
     if (auto* root = gamedata::cmn::GameDataRoot::instance()) {
-        flowdata::continueSlot(*root) = slot;
-        flowdata::continueKind(*root) = kind;
+        gamedata::flowdata::continueSlot(*root) = slot;
+        gamedata::flowdata::continueKind(*root) = kind;
     }
 }
 

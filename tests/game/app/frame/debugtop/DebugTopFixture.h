@@ -7,7 +7,7 @@
 #include "game/app/debug/DebugMenuManager.h"
 #include "game/app/debug/DebugString.h"
 #include "game/app/debug/DebugWindowList.h"
-#include "game/app/frame/SceneFlowData.h"
+#include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/vfx/VfxManager.h"
 
@@ -32,7 +32,7 @@ protected:
         app::debug::DebugString::buildFontTable();
     }
 
-    std::array<std::int32_t, 4>& pending() { return app::frame::flowdata::debugJump(common_); }
+    std::array<std::int32_t, 4>& pending() { return app::gamedata::flowdata::debugJump(common_); }
 
     // A touch that ends on button `number` of the newest window's list.
     void click(std::int32_t number)

@@ -15,7 +15,7 @@
 #include "../KagHostFixture.h"
 #include "../TextLayerFixture.h"
 #include "dravel/fw/timeline/TlSpanContainer.h"
-#include "game/app/frame/SceneFlowData.h"
+#include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/module/KAGFlowTracker.h"
 #include "game/app/krkrz/compile/KAGParser.h"
@@ -378,7 +378,7 @@ TEST_F(StaffRoll, StaffRollIdZeroOnRouteTwoIsSix)
     };
     for (const Case& c : cases) {
         root_.system.readmap.clear();
-        mirel::app::frame::flowdata::endingPending(root_) = 0;
+        mirel::app::gamedata::flowdata::endingPending(root_) = 0;
         StandIn::reset();
         mirel::app::vfx::VfxManager::instance()->overlay() = {};
         Kag::flowTracker()->setScenario(c.scenario);
@@ -387,13 +387,13 @@ TEST_F(StaffRoll, StaffRollIdZeroOnRouteTwoIsSix)
         EXPECT_EQ(run.call(*scenario, 0), 0);
         EXPECT_EQ(scenario->staffRollState(), 1);
         EXPECT_TRUE(mirel::app::vfx::VfxManager::instance()->overlay().active);
-        EXPECT_EQ(mirel::app::frame::flowdata::endingPending(root_), 0) << "nothing is stored while the roll starts";
+        EXPECT_EQ(mirel::app::gamedata::flowdata::endingPending(root_), 0) << "nothing is stored while the roll starts";
 
         EXPECT_EQ(run.call(*scenario, 16), 0);
         EXPECT_EQ(scenario->staffRollState(), 2);
         EXPECT_TRUE(mirel::app::vfx::VfxManager::instance()->overlay().closing);
-        EXPECT_EQ(mirel::app::frame::flowdata::endingPending(root_), 1);
-        EXPECT_EQ(mirel::app::frame::flowdata::endingNumber(root_), c.ending) << c.scenario << " id " << c.id;
+        EXPECT_EQ(mirel::app::gamedata::flowdata::endingPending(root_), 1);
+        EXPECT_EQ(mirel::app::gamedata::flowdata::endingNumber(root_), c.ending) << c.scenario << " id " << c.id;
         EXPECT_TRUE(root_.system.readmap.contains(c.scenario)) << "the current file is read";
         for (const std::string& file : c.markedRead) {
             EXPECT_TRUE(root_.system.readmap.contains(file)) << file;

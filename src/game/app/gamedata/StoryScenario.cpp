@@ -1,4 +1,4 @@
-#include "game/app/frame/story/StoryScenario.h"
+#include "game/app/gamedata/StoryScenario.h"
 
 #include <cstdio>
 #include <optional>
@@ -7,7 +7,7 @@
 
 #include "game/app/gamedata/GameNames.h"
 
-namespace mirel::app::frame::story {
+namespace mirel::app::gamedata {
 namespace {
 
 namespace names = gamedata::GameNames;
@@ -106,4 +106,4 @@ bool StoryScenario::getSpecialScenarioName(std::int32_t route, std::int32_t day,
     return routeFileName(route, day, variant, out);
 }
 
-} // namespace mirel::app::frame::story
+} // namespace mirel::app::gamedata

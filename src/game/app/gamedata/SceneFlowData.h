@@ -12,7 +12,7 @@ namespace mirel::app::gamedata::zym {
 struct GameDataRoot;
 }
 
-namespace mirel::app::frame::flowdata {
+namespace mirel::app::gamedata::flowdata {
 
 namespace cmn = gamedata::cmn;
 namespace zym = gamedata::zym;
@@ -37,6 +37,9 @@ std::int32_t& pendingJump(cmn::GameDataRoot& root);
 std::array<std::int32_t, 3>& flowJump(cmn::GameDataRoot& root);
 // The launch and debug-jump target: route, day, index, line.
 std::array<std::int32_t, 4>& debugJump(cmn::GameDataRoot& root);
+// The common root's full-open status that "debug_open_status_full" sets at
+// start-up (false without the root).
+bool debugOpenStatusFull();
 // The story overlay's text window shows only while both are set: the story
 // text is shown at all, and no menu covers the text window.
 std::uint8_t& storyTextShown(cmn::GameDataRoot& root);
@@ -63,4 +66,4 @@ inline constexpr std::uint8_t kAchievement3Bit = 4;
 // order) and of tovra: the story's own flag names.
 const std::array<const char*, 4>& affinityFlagNames();
 
-} // namespace mirel::app::frame::flowdata
+} // namespace mirel::app::gamedata::flowdata

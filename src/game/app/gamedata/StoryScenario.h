@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace mirel::app::frame::story {
+namespace mirel::app::gamedata {
 
 class StoryScenario {
 public:
@@ -15,4 +15,4 @@ public:
     static bool getSpecialScenarioName(std::int32_t route, std::int32_t day, std::int32_t variant, std::string& out);
 };
 
-} // namespace mirel::app::frame::story
+} // namespace mirel::app::gamedata

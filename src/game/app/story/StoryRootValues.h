@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-namespace mirel::app::frame::story::rootvalues {
+namespace mirel::app::story::rootvalues {
 
 // Bits of the root's flags word.
 inline constexpr std::uint32_t kReplayFlag = 0x10;
@@ -56,10 +56,10 @@ std::uint8_t& jumpMessage();
 // The statics' play-mode block back to nothing chosen.
 void resetPlayModeBlock();
 
-} // namespace mirel::app::frame::story::rootvalues
+} // namespace mirel::app::story::rootvalues
 
 // Read and written by the per-frame update.
-namespace mirel::app::frame::story::rootvalues {
+namespace mirel::app::story::rootvalues {
 
 // A jump (page or line) is under way: play waits for it, then fades in.
 std::uint8_t& jumpInProgress();
@@ -77,4 +77,4 @@ std::uint8_t& quickLoad();
 // next.
 void resetPlayValues();
 
-} // namespace mirel::app::frame::story::rootvalues
+} // namespace mirel::app::story::rootvalues

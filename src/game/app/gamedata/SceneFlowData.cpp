@@ -1,9 +1,9 @@
-#include "game/app/frame/SceneFlowData.h"
+#include "game/app/gamedata/SceneFlowData.h"
 
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 
-namespace mirel::app::frame::flowdata {
+namespace mirel::app::gamedata::flowdata {
 
 // The pairs and the pending jump sit on values the root's reset sets to -1
 // (none), so a fresh play-through neither continues nor restarts the story.
@@ -85,6 +85,12 @@ std::uint8_t& systemFlags(zym::GameDataRoot& root)
     return root.frameValue8;
 }
 
+bool debugOpenStatusFull()
+{
+    const auto* common = cmn::GameDataRoot::instance();
+    return common != nullptr && common->frameValue10 != 0;
+}
+
 const std::array<const char*, 4>& affinityFlagNames()
 {
     static const std::array<const char*, 4> kNames = {"fケストル好感度", "fユン好感度", "fペローラ好感度",
@@ -92,4 +98,4 @@ const std::array<const char*, 4>& affinityFlagNames()
     return kNames;
 }
 
-} // namespace mirel::app::frame::flowdata
+} // namespace mirel::app::gamedata::flowdata

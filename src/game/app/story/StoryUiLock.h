@@ -6,7 +6,7 @@
 // word (as the story frame state's lock mask).
 #include <cstdint>
 
-namespace mirel::app::frame::story {
+namespace mirel::app::story {
 
 inline constexpr std::int32_t kUiLockAll = -1;
 inline constexpr std::int32_t kUiLockStoryMenu = 4;
@@ -19,4 +19,4 @@ std::int32_t* uiLockWord();
 void createUiLockWord();
 void deleteUiLockWord();
 
-} // namespace mirel::app::frame::story
+} // namespace mirel::app::story

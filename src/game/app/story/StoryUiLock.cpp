@@ -1,8 +1,8 @@
-#include "game/app/frame/story/StoryUiLock.h"
+#include "game/app/story/StoryUiLock.h"
 
 #include "game/app/krkrz/base/KagStoryFrame.h"
 
-namespace mirel::app::frame::story {
+namespace mirel::app::story {
 namespace {
 
 bool& lockWordPresent()
@@ -32,4 +32,4 @@ void deleteUiLockWord()
     krkrz::StoryFrameState::instance().lockMask = 0;
 }
 
-} // namespace mirel::app::frame::story
+} // namespace mirel::app::story

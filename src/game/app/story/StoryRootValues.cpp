@@ -1,11 +1,11 @@
-#include "game/app/frame/story/StoryRootValues.h"
+#include "game/app/story/StoryRootValues.h"
 
-#include "game/app/frame/SceneFlowData.h"
+#include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/base/KagGameStatics.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
 
-namespace mirel::app::frame::story::rootvalues {
+namespace mirel::app::story::rootvalues {
 namespace {
 
 using gamedata::cmn::GameDataRoot;
@@ -20,27 +20,27 @@ GameDataRoot& root()
 
 std::int32_t& loadSlot()
 {
-    return flowdata::continueSlot(root());
+    return gamedata::flowdata::continueSlot(root());
 }
 std::int32_t& loadKind()
 {
-    return flowdata::continueKind(root());
+    return gamedata::flowdata::continueKind(root());
 }
 std::array<std::int32_t, 3>& flowJump()
 {
-    return flowdata::flowJump(root());
+    return gamedata::flowdata::flowJump(root());
 }
 std::array<std::int32_t, 4>& debugJump()
 {
-    return flowdata::debugJump(root());
+    return gamedata::flowdata::debugJump(root());
 }
 std::int32_t& endingRequest()
 {
-    return flowdata::endingPending(root());
+    return gamedata::flowdata::endingPending(root());
 }
 std::int32_t& endingKind()
 {
-    return flowdata::endingNumber(root());
+    return gamedata::flowdata::endingNumber(root());
 }
 bool sceneReplayMode()
 {
@@ -119,10 +119,10 @@ void resetPlayModeBlock()
     routeStart() = 0;
 }
 
-} // namespace mirel::app::frame::story::rootvalues
+} // namespace mirel::app::story::rootvalues
 
 // Read and written by the per-frame update.
-namespace mirel::app::frame::story::rootvalues {
+namespace mirel::app::story::rootvalues {
 
 std::uint8_t& jumpInProgress()
 {
@@ -160,4 +160,4 @@ void resetPlayValues()
     state.quickLoad = 0;
 }
 
-} // namespace mirel::app::frame::story::rootvalues
+} // namespace mirel::app::story::rootvalues

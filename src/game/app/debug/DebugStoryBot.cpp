@@ -10,10 +10,10 @@
 #include "dravel/fw/config/DravelConfig.h"
 #include "dravel/fw/frame/MainFrame.h"
 #include "game/app/debug/DebugStoryBotNames.h"
-#include "game/app/debug/GameLog.h"
 #include "game/app/gamedata/GameNames.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/compile/KAGFcf.h"
+#include "game/app/util/GameLog.h"
 
 #define STORY_BOT_LOG(...) \
     ::mirel::app::debug::gameLog(::orlet::OlLogLevel::Error, "DebugStoryBot", __LINE__, __VA_ARGS__)

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "dravel/fw/debug/DebugFont.h"
-#include "game/app/debug/GameLog.h"
 #include "game/app/krkrz/Renderer/GlBackend.h"
 #include "game/app/krkrz/Renderer/RendererGL.h"
+#include "game/app/util/GameLog.h"
 #include "orlet/OlDwApi.h"
 #include "orlet/OlDwMatrix44.h"
 #include "orlet/OlDwQueue.h"

@@ -9,7 +9,7 @@
 #include "dravel/fw/input/Input.h"
 #include "game/app/debug/DebugMenuManager.h"
 #include "game/app/debug/DebugString.h"
-#include "game/app/debug/GameLog.h"
+#include "game/app/util/GameLog.h"
 #include "game/app/loader/LoaderEnvironment.h"
 #include "game/app/media/MediaManager.h"
 #include "game/app/menu/MenuApi.h"

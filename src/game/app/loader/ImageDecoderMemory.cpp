@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "game/app/debug/GameLog.h"
 #include "game/app/krkrz/Renderer/RendererGL.h"
+#include "game/app/util/GameLog.h"
 #include "orlet/OlMemory.h"
 
 namespace mirel::app::loader {

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "dravel/fw/input/Input.h"
-#include "game/app/debug/GameLog.h"
+#include "game/app/util/GameLog.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/input/GameKeyMap.h"

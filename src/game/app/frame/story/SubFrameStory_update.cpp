@@ -9,7 +9,7 @@
 #include "dravel/fw/debug/EventTrace.h"
 #include "dravel/fw/frame/MainFrame.h"
 #include "game/app/debug/DebugStoryBot.h"
-#include "game/app/debug/GameLog.h"
+#include "game/app/util/GameLog.h"
 #include "game/app/frame/SceneFlowData.h"
 #include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/frame/story/StoryResidentSounds.h"

@@ -2,9 +2,22 @@
 
 #include <bit>
 
+#include "game/app/debug/DebugString.h"
 #include "game/app/krkrz/Renderer/NullGlBackend.h"
+#include "game/app/krkrz/Renderer/RendererGL.h"
 
 namespace mirel::app::krkrz {
+namespace {
+
+void checkDebugStringDraw(const char* file, std::int32_t line)
+{
+    const std::uint32_t error = GlBackend::current().getError();
+    if (error != 0) {
+        RendererGL::logGLError("", error, file, line);
+    }
+}
+
+} // namespace
 
 GlBackend& GlBackend::nullBackend()
 {
@@ -16,6 +29,8 @@ void GlBackend::install(GlBackend* backend)
     installed_ = backend != nullptr ? backend : &NullGlBackend::instance();
     // Not markStateUnknown: nothing waiting may reach a context that is gone.
     installed_->state_.markUnknown();
+    // The game's debug text draws on the same context.
+    debug::DebugString::setGlErrorCheck(&checkDebugStringDraw);
 }
 
 void GlBackend::resendTextureBinding()

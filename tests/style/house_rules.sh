@@ -46,6 +46,7 @@ below_check util
 below_check math
 below_check input
 below_check text util math
+below_check loader util math input text
 below_check debug util math input text gamedata loader
 
 # Command types are KagCommandType values; a bare number beside a command

@@ -2,8 +2,9 @@
 # The house's one-way rules that a grep can hold: the KAG runtime, the
 # menus, views, tools and game data never climb into the game frames, the
 # runtime's rooms include downward only, its compiler switches on named
-# command types, and the GUI library keeps a small face whose headers never
-# reach into its private folders.
+# command types, the GUI library keeps a small face whose headers never
+# reach into its private folders, and the game's lower rooms include only
+# the rooms below them.
 # Usage: house_rules.sh <source root>
 set -u
 root=$1
@@ -37,6 +38,32 @@ for room in $kag_floors; do
         fi
     done
 done
+
+# The game's lower rooms, each with the game rooms it may include: the rest
+# of src/game/app stands above them.
+below_check() {
+    room=$1; shift
+    for other in $(git grep -h -o '#include "game/app/[a-z]*/' -- "src/game/app/$room" |
+                   sed 's|.*game/app/||; s|/$||' | sort -u); do
+        case " $room $* " in
+        *" $other "*) ;;
+        *) echo "the game room $room/ includes $other/ above it:"
+           git grep -n "#include \"game/app/$other/" -- "src/game/app/$room"; fail=1 ;;
+        esac
+    done
+}
+below_check util
+below_check math
+below_check input
+below_check text util math
+below_check loader util math input text
+# gamedata/ still reaches into the KAG runtime and the frames, but never
+# into the reader's day list above it.
+day_list=$(git grep -n '#include "game/app/timeline/' -- src/game/app/gamedata)
+if [ -n "$day_list" ]; then
+    echo "the game room gamedata/ includes timeline/ above it:"; echo "$day_list"; fail=1
+fi
+below_check debug util math input text gamedata loader
 
 # Command types are KagCommandType values; a bare number beside a command
 # type comment is the old form coming back.

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "game/app/debug/DebugAssert.h"
 #include "game/app/debug/DebugWindowList.h"
+#include "game/app/util/DebugAssert.h"
 
 namespace mirel::app::debug {
 namespace {

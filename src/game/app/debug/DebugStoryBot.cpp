@@ -10,10 +10,10 @@
 #include "dravel/fw/config/DravelConfig.h"
 #include "dravel/fw/frame/MainFrame.h"
 #include "game/app/debug/DebugStoryBotNames.h"
-#include "game/app/debug/GameLog.h"
 #include "game/app/gamedata/GameNames.h"
+#include "game/app/gamedata/ScenarioName.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
-#include "game/app/krkrz/compile/KAGFcf.h"
+#include "game/app/util/GameLog.h"
 
 #define STORY_BOT_LOG(...) \
     ::mirel::app::debug::gameLog(::orlet::OlLogLevel::Error, "DebugStoryBot", __LINE__, __VA_ARGS__)
@@ -307,7 +307,7 @@ bool DebugStoryBot::pickStartScenario(std::int32_t& route, std::int32_t& day, st
             untaken = untaken || (record->taken & (std::uint32_t{1} << option)) == 0;
         }
         std::string title;
-        if (untaken && krkrz::KAGFcfParser::parseScenarioName(record->scenario, title, route, day, index)) {
+        if (untaken && gamedata::parseScenarioName(record->scenario, title, route, day, index)) {
             STORY_BOT_LOG("detect last scenario info (%d, %d, %d), key = %s", route, day, index, record->key.c_str());
             return true;
         }

@@ -12,7 +12,7 @@
 
 #include "game/app/debug/DebugStoryBot.h"
 #include "game/app/debug/DebugStoryBotNames.h"
-#include "game/app/debug/GameLog.h"
+#include "game/app/util/GameLog.h"
 
 #define STORY_BOT_CHOICE_LOG(...) \
     ::mirel::app::debug::gameLog(::orlet::OlLogLevel::Error, "DebugStoryBot", __LINE__, __VA_ARGS__)

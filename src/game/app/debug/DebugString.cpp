@@ -6,9 +6,7 @@
 #include <cstring>
 
 #include "dravel/fw/debug/DebugFont.h"
-#include "game/app/debug/GameLog.h"
-#include "game/app/krkrz/Renderer/GlBackend.h"
-#include "game/app/krkrz/Renderer/RendererGL.h"
+#include "game/app/util/GameLog.h"
 #include "orlet/OlDwApi.h"
 #include "orlet/OlDwMatrix44.h"
 #include "orlet/OlDwQueue.h"
@@ -26,6 +24,7 @@ struct GameText {
     orlet::dw::OlTexture* font = nullptr;
     std::int32_t width = 0;
     std::int32_t height = 0;
+    DebugString::GlErrorCheck glErrorCheck = nullptr;
 };
 
 GameText& text()
@@ -36,9 +35,8 @@ GameText& text()
 
 void checkGl(std::int32_t line)
 {
-    const std::uint32_t error = krkrz::GlBackend::current().getError();
-    if (error != 0) {
-        krkrz::RendererGL::logGLError("", error, __FILE__, line);
+    if (text().glErrorCheck != nullptr) {
+        text().glErrorCheck(__FILE__, line);
     }
 }
 
@@ -48,6 +46,11 @@ void DebugString::buildFontTable()
 {
     dravel::fw::debug::buildDebugFontTable(text().table);
     text().buffer.clear();
+}
+
+void DebugString::setGlErrorCheck(GlErrorCheck check)
+{
+    text().glErrorCheck = check;
 }
 
 void DebugString::setFontTexture(orlet::dw::OlTexture* font)

@@ -47,6 +47,12 @@ public:
     static std::int32_t drawLabelf(std::int16_t x, std::int16_t y, std::uint32_t textColour, std::uint32_t boxColour,
                                    std::int16_t margin, const char* format, ...) __attribute__((format(printf, 6, 7)));
 
+    // Reads the pending GL error after each step of a draw and logs it as
+    // coming from `file` and `line`. Installing a GL backend
+    // (krkrz::GlBackend::install) sets it; until then draws are unchecked.
+    using GlErrorCheck = void (*)(const char* file, std::int32_t line);
+    static void setGlErrorCheck(GlErrorCheck check);
+
     // Draws and empties the queue in screen pixels of the drawing area;
     // nothing at all, no GL call, while the queue is empty.
     static void onDraw();

@@ -8,7 +8,7 @@
 #include "dravel/fw/util/EnginePaths.h"
 #include "dravel/fw/util/FileControl.h"
 #include "dravel/fw/util/FileUtil.h"
-#include "game/app/debug/GameLog.h"
+#include "game/app/util/GameLog.h"
 
 namespace mirel::app::debug {
 namespace {

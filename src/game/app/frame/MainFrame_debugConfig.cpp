@@ -8,11 +8,11 @@
 #include <limits>
 
 #include "dravel/fw/config/DravelConfig.h"
-#include "game/app/debug/GameLog.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/loader/LoaderEnvironment.h"
+#include "game/app/util/GameLog.h"
 
 namespace mirel::app::frame {
 namespace {

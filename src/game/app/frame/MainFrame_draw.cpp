@@ -1,11 +1,11 @@
 // The game main frame's content fit, GUI aspect fix and draw passes.
 #include "dravel/fw/config/DravelConfig.h"
 #include "game/app/debug/DebugString.h"
-#include "game/app/debug/GameLog.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/krkrz/Renderer/GlBackend.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 #include "game/app/media/MediaManager.h"
+#include "game/app/util/GameLog.h"
 #include "game/app/vfx/VfxManager.h"
 #include "orlet/OlDwApi.h"
 #include "tvn/gui/GuiManager.h"

@@ -3,7 +3,7 @@
 // next scene. A transition marked same-update dispatches the new state
 // within this update; the others take effect on the next one.
 #include "game/app/debug/DebugStoryBot.h"
-#include "game/app/debug/DebugAssert.h"
+#include "game/app/util/DebugAssert.h"
 #include "game/app/debug/DebugKeys.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/gamedata/SceneFlowData.h"

@@ -17,7 +17,7 @@
 #include "game/app/tool/TimelineRecorder.h"
 #include "game/app/debug/DebugMenuManager.h"
 #include "game/app/debug/DebugString.h"
-#include "game/app/debug/GameLog.h"
+#include "game/app/util/GameLog.h"
 #include "game/app/debug/StoredDebugLog.h"
 #include "game/app/frame/DebugConfig.h"
 #include "game/app/frame/MainFrame.h"

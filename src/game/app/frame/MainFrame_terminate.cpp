@@ -7,7 +7,7 @@
 #include "game/app/debug/DebugStoryBot.h"
 #include "game/app/debug/DebugMenuManager.h"
 #include "game/app/debug/DebugString.h"
-#include "game/app/debug/GameLog.h"
+#include "game/app/util/GameLog.h"
 #include "game/app/debug/StoredDebugLog.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/gamedata/ResidentEpk.h"

@@ -7,10 +7,10 @@
 
 #include "dravel/fw/util/FileUtil.h"
 #include "dravel/fw/view/Service.h"
-#include "game/app/debug/GameLog.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/loader/Loader.h"
+#include "game/app/util/GameLog.h"
 #include "game/app/view/GameViews.h"
 
 namespace mirel::app::frame {

@@ -12,7 +12,7 @@
 #include "dravel/fw/media/SoundManager.h"
 #include "dravel/fw/util/EngineSwitches.h"
 #include "dravel/fw/util/LogOutput.h"
-#include "game/app/debug/GameLog.h"
+#include "game/app/util/GameLog.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/menu/MenuClock.h"
 #include "game/app/gamedata/SceneFlowData.h"

@@ -4,11 +4,11 @@
 
 #include <jansson.h>
 
-#include "game/app/debug/DebugAssert.h"
-#include "game/app/debug/GameLog.h"
 #include "game/app/gamedata/GameDataJson.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
+#include "game/app/util/DebugAssert.h"
+#include "game/app/util/GameLog.h"
 
 namespace mirel::app::gamedata::GameData {
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/app/debug/GameLog.h"
+#include "game/app/util/GameLog.h"
 
 namespace mirel::app::gamedata {
 

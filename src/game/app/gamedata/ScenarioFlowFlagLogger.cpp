@@ -5,10 +5,10 @@
 
 #include <jansson.h>
 
-#include "game/app/debug/GameLog.h"
 #include "game/app/gamedata/StoryScenario.h"
 #include "game/app/gamedata/GameDataJson.h"
 #include "game/app/gamedata/ScenarioName.h"
+#include "game/app/util/GameLog.h"
 
 namespace mirel::app::gamedata {
 

@@ -8,7 +8,7 @@
 
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/gamedata/GameNames.h"
-#include "game/app/timeline/TimelineManager.h"
+#include "game/app/gamedata/TimelineIndex.h"
 
 namespace mirel::app::gamedata {
 
@@ -163,7 +163,7 @@ bool parseScenarioName(std::string_view name, std::string& title, std::int32_t& 
             title = row->title();
         }
     } else if (source.byScenario) {
-        if (const auto row = timeline::TimelineManager::shared()->findByScenario(name)) {
+        if (const auto row = TimelineIndex::shared()->findByScenario(name)) {
             title = row->title();
         }
     }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dravel/fw/util/FileUtil.h"
-#include "game/app/debug/GameLog.h"
+#include "game/app/util/GameLog.h"
 
 namespace mirel::app::loader {
 namespace FileUtil = dravel::fw::util::FileUtil;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game/app/debug/GameLog.h"
+#include "game/app/util/GameLog.h"
 
 namespace mirel::app::loader {
 

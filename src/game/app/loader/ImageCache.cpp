@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "dravel/fw/util/LogOutput.h"
-#include "game/app/debug/GameLog.h"
+#include "game/app/util/GameLog.h"
 
 namespace mirel::app::loader {
 

@@ -29,6 +29,13 @@ using OlBytes = std::unique_ptr<std::uint8_t[], OlBlockDeleter>;
 OlBytes allocateBytes(std::size_t size);
 OlBytes allocateZeroedBytes(std::size_t size);
 
+// What lets go of memory when a decode buffer cannot be had: installing a GL
+// backend (krkrz::GlBackend::install) installs the renderer's call that drops
+// the decoded-image cache and finishes its GPU work. Null, or none installed:
+// nothing is let go before the retry. Any thread may call it.
+using MemoryRelief = void (*)();
+void installMemoryRelief(MemoryRelief relief);
+
 // Largest width or height of a pixel buffer. It keeps the byte size
 // (width x height x 4) inside the signed 32-bit count the buffers carry.
 inline constexpr std::int32_t kMaxImageSide = 16384;

@@ -1,12 +1,17 @@
 #include "game/app/loader/ImageDecoderMemory.h"
 
+#include <atomic>
 #include <cstring>
 
-#include "game/app/debug/GameLog.h"
-#include "game/app/krkrz/Renderer/RendererGL.h"
+#include "game/app/util/GameLog.h"
 #include "orlet/OlMemory.h"
 
 namespace mirel::app::loader {
+namespace {
+
+std::atomic<MemoryRelief> g_memoryRelief{nullptr};
+
+} // namespace
 
 void OlBlockDeleter::operator()(std::uint8_t* block) const noexcept
 {
@@ -16,6 +21,11 @@ void OlBlockDeleter::operator()(std::uint8_t* block) const noexcept
 OlBytes allocateBytes(std::size_t size)
 {
     return OlBytes(static_cast<std::uint8_t*>(orlet::OlMemoryProvider::allocate(size, 0)));
+}
+
+void installMemoryRelief(MemoryRelief relief)
+{
+    g_memoryRelief.store(relief);
 }
 
 OlBytes allocateZeroedBytes(std::size_t size)
@@ -46,6 +56,13 @@ std::optional<std::int32_t> decodedByteSize(std::int64_t width, std::int64_t hei
     return size;
 }
 
+void relieveMemory()
+{
+    if (const MemoryRelief relief = g_memoryRelief.load()) {
+        relief();
+    }
+}
+
 OlBytes allocateWithRecovery(std::int32_t size, const char* caller, const char* giveUpText)
 {
     OlBytes block = allocateBytes(static_cast<std::size_t>(size));
@@ -54,7 +71,7 @@ OlBytes allocateWithRecovery(std::int32_t size, const char* caller, const char* 
     }
     MIREL_LOG_DEBUG("%s OlMemoryProvider::allocate(%d) is failed.", caller, size);
     // Cached decoded images are the largest blocks the renderer can let go.
-    krkrz::RendererGL::clearImageCacheAndFinish();
+    relieveMemory();
     block = allocateBytes(static_cast<std::size_t>(size));
     if (!block) {
         MIREL_LOG_ERROR("%s", giveUpText);

@@ -15,9 +15,12 @@ std::optional<std::int32_t> rgbaByteSize(std::int64_t width, std::int64_t height
 // Scaling and blurring stay bound by the sides alone.
 std::optional<std::int32_t> decodedByteSize(std::int64_t width, std::int64_t height);
 
+// Calls the installed memory relief, if any.
+void relieveMemory();
+
 // Allocates `size` bytes. On failure logs "<caller> OlMemoryProvider::
-// allocate(<size>) is failed." at debug level, has the renderer drop its cached images and finish its GPU
-// work, and tries once more; when that fails too, logs `giveUpText` at error
+// allocate(<size>) is failed." at debug level, calls the installed memory
+// relief, and tries once more; when that fails too, logs `giveUpText` at error
 // level and returns empty.
 OlBytes allocateWithRecovery(std::int32_t size, const char* caller, const char* giveUpText);
 

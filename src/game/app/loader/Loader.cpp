@@ -6,8 +6,8 @@
 
 #include "dravel/fw/util/EnginePaths.h"
 #include "dravel/fw/util/FileUtil.h"
-#include "game/app/debug/GameLog.h"
 #include "game/app/loader/LoaderEnvironment.h"
+#include "game/app/util/GameLog.h"
 
 namespace mirel::app::loader {
 namespace FileUtil = dravel::fw::util::FileUtil;

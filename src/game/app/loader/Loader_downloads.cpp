@@ -11,9 +11,9 @@
 
 #include "dravel/fw/util/FileControl.h"
 #include "dravel/fw/util/FileUtil.h"
-#include "game/app/debug/DebugAssert.h"
-#include "game/app/debug/GameLog.h"
 #include "game/app/loader/Loader.h"
+#include "game/app/util/DebugAssert.h"
+#include "game/app/util/GameLog.h"
 
 namespace mirel::app::loader {
 namespace FileUtil = dravel::fw::util::FileUtil;

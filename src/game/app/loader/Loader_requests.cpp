@@ -1,9 +1,9 @@
 // Requests from the game's threads and the result lists they read.
 #include <cstring>
 
-#include "game/app/debug/DebugAssert.h"
-#include "game/app/debug/GameLog.h"
 #include "game/app/loader/Loader.h"
+#include "game/app/util/DebugAssert.h"
+#include "game/app/util/GameLog.h"
 
 namespace mirel::app::loader {
 namespace {

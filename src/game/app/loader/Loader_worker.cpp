@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "dravel/fw/platform/ThreadName.h"
-#include "game/app/debug/DebugAssert.h"
 #include "game/app/loader/Loader.h"
+#include "game/app/util/DebugAssert.h"
 
 namespace mirel::app::loader {
 

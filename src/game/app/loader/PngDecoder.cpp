@@ -2,9 +2,9 @@
 // pixel budget, its warning log and a game assertion for every refused file.
 #include "tvn/gui/PngReader.h"
 
-#include "game/app/debug/DebugAssert.h"
-#include "game/app/debug/GameLog.h"
 #include "game/app/loader/ImageDecoder.h"
+#include "game/app/util/DebugAssert.h"
+#include "game/app/util/GameLog.h"
 
 namespace mirel::app::loader {
 namespace {

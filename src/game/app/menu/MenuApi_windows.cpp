@@ -6,13 +6,13 @@
 #include <new>
 #include <vector>
 
-#include "game/app/debug/DebugAssert.h"
 #include "game/app/story/StoryUiLock.h"
 #include "game/app/menu/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuApi_local.h"
 #include "game/app/menu/MenuObject.h"
 #include "game/app/services/GameFrameServices.h"
+#include "game/app/util/DebugAssert.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiNodeFaces.h"

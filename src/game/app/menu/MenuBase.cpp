@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "dravel/fw/input/Input.h"
-#include "game/app/debug/GameLog.h"
 #include "game/app/services/GameFrameServices.h"
+#include "game/app/util/GameLog.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/input/GameKeyMap.h"
 #include "game/app/menu/LayoutNodes.h"

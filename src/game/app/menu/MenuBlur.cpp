@@ -9,7 +9,7 @@
 #include <new>
 #include <vector>
 
-#include "game/app/debug/GameLog.h"
+#include "game/app/util/GameLog.h"
 
 namespace mirel::app::menu::blur {
 namespace {

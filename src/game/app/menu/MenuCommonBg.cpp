@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "dravel/fw/platform/ThreadName.h"
-#include "game/app/debug/DebugAssert.h"
-#include "game/app/debug/GameLog.h"
 #include "game/app/menu/LayoutNodes.h"
 #include "game/app/menu/MenuBlur.h"
+#include "game/app/util/DebugAssert.h"
+#include "game/app/util/GameLog.h"
 #include "game/app/vfx/VfxFrameRead.h"
 #include "game/app/vfx/VfxManager.h"
 #include "tvn/gui/GuiManager.h"

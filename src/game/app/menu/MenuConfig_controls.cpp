@@ -8,7 +8,6 @@
 #include <cstring>
 #include <string>
 
-#include "game/app/debug/GameLog.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/gamedata/cmn/GameDataAutosave.h"
 #include "game/app/gamedata/cmn/GameDataConfig.h"
@@ -18,6 +17,7 @@
 #include "game/app/menu/MenuConfig.h"
 #include "game/app/menu/MenuConfigTextPreview.h"
 #include "game/app/menu/MenuConfig_local.h"
+#include "game/app/util/GameLog.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiButtonComponent.h"

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "game/app/debug/GameLog.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/gamedata/cmn/GameDataConfig.h"
 #include "game/app/gamedata/cmn/GameDataSystem.h"
@@ -14,6 +13,7 @@
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuConfig.h"
 #include "game/app/menu/MenuConfig_local.h"
+#include "game/app/util/GameLog.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiButtonComponent.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/debug/DebugAssert.h"
+#include "game/app/util/DebugAssert.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/base/ScopeTimer.h"
 #include "game/app/krkrz/module/KagSound.h"

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "game/app/debug/DebugAssert.h"
 #include "game/app/krkrz/base/ScopeTimer.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuControl.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/timeline/FlowSceneOrder.h"
+#include "game/app/util/DebugAssert.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiButtonComponent.h"
 #include "tvn/gui/IGuiListItemComponent.h"

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "game/app/debug/GameLog.h"
 #include "game/app/menu/MenuApi.h"
+#include "game/app/util/GameLog.h"
 
 namespace mirel::app::menu {
 namespace {

@@ -8,12 +8,12 @@
 #include <string_view>
 
 #include "dravel/fw/util/Assert.h"
-#include "game/app/debug/DebugAssert.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/menu/FlowchartKeys.h"
 #include "game/app/menu/LayoutNodes.h"
 #include "game/app/menu/MenuFlowchart_local.h"
 #include "game/app/timeline/FlowSceneOrder.h"
+#include "game/app/util/DebugAssert.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiNode.h"
 #include "tvn/gui/IGuiScrollviewComponent.h"

@@ -12,9 +12,9 @@
 #include "dravel/fw/platform/ProcessEntry.h"
 #include "dravel/fw/time/ScopeTimer.h"
 #include "dravel/fw/util/Assert.h"
-#include "game/app/debug/GameLog.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/services/GameFrameServices.h"
+#include "game/app/util/GameLog.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiScrollviewComponent.h"
 

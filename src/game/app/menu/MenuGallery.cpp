@@ -2,7 +2,6 @@
 
 #include <iterator>
 
-#include "game/app/debug/DebugAssert.h"
 #include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/menu/GalleryProgress.h"
@@ -10,6 +9,7 @@
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/menu/UiSounds.h"
+#include "game/app/util/DebugAssert.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiButtonComponent.h"

@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <cstring>
 
-#include "game/app/debug/DebugAssert.h"
-#include "game/app/debug/GameLog.h"
 #include "game/app/menu/MenuGalleryMovie.h"
+#include "game/app/util/DebugAssert.h"
+#include "game/app/util/GameLog.h"
 #include "tvn/gui/IGuiImageNode.h"
 
 namespace mirel::app::menu {

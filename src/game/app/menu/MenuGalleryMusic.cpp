@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "dravel/fw/view/View.h"
-#include "game/app/debug/GameLog.h"
+#include "game/app/util/GameLog.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/media/MediaManager.h"
 #include "game/app/media/VolumeSettings.h"

@@ -1,11 +1,11 @@
 // The music page's decisions: list items, the players' buttons, the volume
 // and seek sliders, and the button looks kept in step with the animations.
-#include "game/app/debug/DebugAssert.h"
 #include "game/app/menu/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuGalleryMusic.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/menu/UiSounds.h"
+#include "game/app/util/DebugAssert.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiButtonComponent.h"
 #include "tvn/gui/IGuiListComponent.h"

@@ -7,8 +7,6 @@
 
 #include "dravel/fw/time/ScopeTimer.h"
 #include "dravel/fw/view/Service.h"
-#include "game/app/debug/DebugAssert.h"
-#include "game/app/debug/GameLog.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/menu/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
@@ -16,6 +14,8 @@
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/menu/UiSounds.h"
 #include "game/app/services/GameFrameServices.h"
+#include "game/app/util/DebugAssert.h"
+#include "game/app/util/GameLog.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiImageNode.h"

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/app/debug/GameLog.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/loader/Loader.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuGalleryPicture.h"
 #include "game/app/menu/MenuGalleryPicture_local.h"
+#include "game/app/util/GameLog.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiImageNode.h"
 

@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "dravel/fw/input/Input.h"
-#include "game/app/debug/DebugAssert.h"
-#include "game/app/debug/GameLog.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/input/GameKeyMap.h"
 #include "game/app/loader/FileImage.h"
@@ -16,6 +14,8 @@
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/menu/PictureCrop.h"
 #include "game/app/menu/UiSounds.h"
+#include "game/app/util/DebugAssert.h"
+#include "game/app/util/GameLog.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiImageNode.h"
 #include "tvn/gui/IGuiListItemComponent.h"

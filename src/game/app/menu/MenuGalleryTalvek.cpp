@@ -5,13 +5,13 @@
 #include <string>
 
 #include "dravel/fw/time/ScopeTimer.h"
-#include "game/app/debug/GameLog.h"
 #include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/menu/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuGalleryTalvek_local.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/menu/UiSounds.h"
+#include "game/app/util/GameLog.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiElement.h"

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "dravel/fw/time/ScopeTimer.h"
-#include "game/app/debug/DebugAssert.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/gamedata/zym/TalvekEntry.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuGalleryTalvek.h"
 #include "game/app/menu/MenuGalleryTalvek_local.h"
+#include "game/app/util/DebugAssert.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiTabComponent.h"

@@ -3,13 +3,13 @@
 // gauges and the tarot card of a slot.
 #include <cstdlib>
 
-#include "game/app/debug/DebugAssert.h"
 #include "game/app/debug/DebugKeys.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/gamedata/zym/TalvekEntry.h"
 #include "game/app/menu/MenuGalleryTalvek.h"
 #include "game/app/menu/MenuGalleryTalvek_local.h"
+#include "game/app/util/DebugAssert.h"
 
 namespace mirel::app::menu {
 namespace {

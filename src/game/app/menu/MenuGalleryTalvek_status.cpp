@@ -5,7 +5,6 @@
 #include <string>
 
 #include "dravel/fw/time/ScopeTimer.h"
-#include "game/app/debug/DebugAssert.h"
 #include "game/app/debug/DebugKeys.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
@@ -14,6 +13,7 @@
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuGalleryTalvek.h"
 #include "game/app/menu/MenuGalleryTalvek_local.h"
+#include "game/app/util/DebugAssert.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiScrollviewComponent.h"
 #include "tvn/gui/IGuiTextNode.h"

@@ -4,7 +4,7 @@
 
 #include "dravel/fw/util/Language.h"
 #include "dravel/fw/view/View.h"
-#include "game/app/debug/DebugAssert.h"
+#include "game/app/util/DebugAssert.h"
 #include "game/app/fw/backlog/BacklogManager.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuHistory.h"

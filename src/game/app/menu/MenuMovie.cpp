@@ -4,7 +4,6 @@
 #include <string>
 
 #include "dravel/fw/view/Service.h"
-#include "game/app/debug/GameLog.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/menu/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
@@ -12,6 +11,7 @@
 #include "game/app/menu/MenuMovieMedia.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/menu/UiSounds.h"
+#include "game/app/util/GameLog.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiListComponent.h"

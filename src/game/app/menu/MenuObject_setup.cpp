@@ -8,7 +8,6 @@
 #include <string>
 
 #include "dravel/fw/view/View.h"
-#include "game/app/debug/DebugAssert.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/loader/DownloadListener.h"
@@ -20,6 +19,7 @@
 #include "game/app/menu/SelectTitleFit.h"
 #include "game/app/saveload/SaveloadManager.h"
 #include "game/app/text/TextUtil.h"
+#include "game/app/util/DebugAssert.h"
 #include "purchase/ErrorText.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "dravel/fw/time/ScopeTimer.h"
-#include "game/app/debug/GameLog.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuSoundPlayer.h"
+#include "game/app/util/GameLog.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
 

@@ -3,9 +3,9 @@
 // copy released at once.
 #include <cstring>
 
-#include "game/app/debug/GameLog.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuSaveLoadBase.h"
+#include "game/app/util/GameLog.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiImageNode.h"
 

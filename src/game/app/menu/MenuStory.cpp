@@ -3,14 +3,14 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/app/debug/DebugAssert.h"
-#include "game/app/debug/GameLog.h"
-#include "game/app/services/GameFrameServices.h"
 #include "game/app/gamedata/SceneFlowData.h"
+#include "game/app/services/GameFrameServices.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/menu/LayoutNodes.h"
 #include "game/app/menu/MenuSoundPlayer.h"
+#include "game/app/util/DebugAssert.h"
+#include "game/app/util/GameLog.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiButtonComponent.h"

@@ -4,7 +4,6 @@
 #include <iterator>
 
 #include "dravel/fw/view/View.h"
-#include "game/app/debug/DebugAssert.h"
 #include "game/app/debug/DebugKeys.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/gamedata/zym/ZymDataUtil.h"
@@ -14,6 +13,7 @@
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/saveload/SaveloadManager.h"
 #include "game/app/services/GameFrameServices.h"
+#include "game/app/util/DebugAssert.h"
 #include "game/app/view/ViewBase.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"

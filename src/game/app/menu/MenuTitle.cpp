@@ -4,10 +4,10 @@
 #include <iterator>
 
 #include "dravel/fw/view/View.h"
-#include "game/app/debug/DebugAssert.h"
+#include "game/app/util/DebugAssert.h"
 #include "game/app/debug/DebugKeys.h"
-#include "game/app/debug/GameLog.h"
 #include "game/app/services/GameFrameServices.h"
+#include "game/app/util/GameLog.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"

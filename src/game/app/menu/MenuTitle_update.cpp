@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "dravel/fw/input/Input.h"
-#include "game/app/debug/GameLog.h"
 #include "game/app/input/GameKeyMap.h"
 #include "game/app/media/MediaManager.h"
 #include "game/app/menu/LayoutNodes.h"
@@ -12,6 +11,7 @@
 #include "game/app/menu/MenuTitle.h"
 #include "game/app/menu/MenuTitle_local.h"
 #include "game/app/services/GameFrameServices.h"
+#include "game/app/util/GameLog.h"
 #include "tvn/gui/GuiNode.h"
 
 namespace mirel::app::menu {

@@ -6,10 +6,10 @@
 
 #include "dravel/fw/db/DatabasePackBase.h"
 #include "game/app/debug/DebugKeys.h"
-#include "game/app/debug/GameLog.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
+#include "game/app/util/GameLog.h"
 #include "orlet/OlQID.h"
 
 namespace mirel::app::menu::picture {

@@ -6,7 +6,7 @@
 #include "dravel/fw/db/Database.h"
 #include "dravel/fw/db/DatabaseSecureStorage.h"
 #include "dravel/fw/util/ErrorCode.h"
-#include "game/app/debug/GameLog.h"
+#include "game/app/util/GameLog.h"
 
 namespace mirel::app::saveload::SaveFailureLog {
 namespace {

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "dravel/fw/db/Database.h"
-#include "game/app/debug/DebugAssert.h"
-#include "game/app/debug/GameLog.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/saveload/SaveDatabaseStandIn.h"
 #include "game/app/saveload/SaveFailureLog.h"
+#include "game/app/util/DebugAssert.h"
+#include "game/app/util/GameLog.h"
 
 namespace mirel::app::saveload {
 namespace {

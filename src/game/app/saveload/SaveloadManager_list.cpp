@@ -13,8 +13,8 @@
 #include <utility>
 
 #include "dravel/fw/db/Database.h"
-#include "game/app/debug/GameLog.h"
 #include "game/app/saveload/SaveDatabaseStandIn.h"
+#include "game/app/util/GameLog.h"
 
 namespace mirel::app::saveload {
 namespace {

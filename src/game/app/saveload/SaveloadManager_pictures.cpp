@@ -3,7 +3,7 @@
 // once the menu has copied them.
 #include "game/app/saveload/SaveloadManager.h"
 
-#include "game/app/debug/GameLog.h"
+#include "game/app/util/GameLog.h"
 
 namespace mirel::app::saveload {
 namespace {

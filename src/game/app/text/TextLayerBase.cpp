@@ -4,11 +4,9 @@
 
 #include <utf8.h>
 
-#include "game/app/krkrz/text/FreeTypeFontGroup.h"
-
 namespace mirel::app::text {
 
-TextLayerBase::TextLayerBase() : fonts_(std::make_shared<krkrz::FreeTypeFontGroupContainer>()) {}
+TextLayerBase::TextLayerBase() = default;
 
 TextLayerBase::~TextLayerBase() = default;
 

@@ -17,7 +17,6 @@
 
 namespace mirel::app::krkrz {
 class GlyphComponentMesh;
-class FreeTypeFontGroupContainer;
 } // namespace mirel::app::krkrz
 
 namespace mirel::app::text {
@@ -239,7 +238,6 @@ public:
     std::vector<TextGlyphEntry>& workingEntries() { return working_; }
     std::vector<TextGlyphEntry>& displayedEntries() { return displayed_; }
     const std::vector<TextGlyphEntry>& displayedEntries() const { return displayed_; }
-    const std::shared_ptr<krkrz::FreeTypeFontGroupContainer>& fontGroups() const { return fonts_; }
     bool clearPending() const { return clearPending_; }
     void setClearPending(bool on) { clearPending_ = on; }
 
@@ -265,7 +263,6 @@ private:
     std::int32_t rubyLift() const;
 
     Layout layout_;
-    std::shared_ptr<krkrz::FreeTypeFontGroupContainer> fonts_;
     std::string pendingRuby_;
     std::vector<GlyphPtr> rubyGlyphs_;
     std::vector<RubyPair> rubyPairs_;

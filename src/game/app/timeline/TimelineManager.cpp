@@ -1,9 +1,6 @@
 #include "game/app/timeline/TimelineManager.h"
 
 #include <algorithm>
-#include <atomic>
-#include <mutex>
-#include <utility>
 
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/gamedata/GameNames.h"
@@ -19,22 +16,6 @@
 namespace mirel::app::timeline {
 
 namespace {
-
-std::atomic<std::size_t> g_timelineIndexCount{0};
-
-// The resident timeline table as loaded now; null without resident tables.
-std::shared_ptr<const gamedata::TimelineDataPack::Table> residentTimelineTable()
-{
-    const gamedata::ResidentEpk* resident = gamedata::ResidentEpk::instance();
-    return resident != nullptr ? resident->packs().timelineData.table() : nullptr;
-}
-
-void removeAll(std::string& text, std::string_view part)
-{
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at)) {
-        text.erase(at, part.size());
-    }
-}
 
 std::string localisedDate(const char* label)
 {
@@ -63,49 +44,7 @@ bool isEndingScenario(const std::string& name)
 
 } // namespace
 
-TimelineManager::TimelineManager() : TimelineManager(residentTimelineTable()) {}
-
-TimelineManager::TimelineManager(std::shared_ptr<const Table> table) : table_(std::move(table))
-{
-    if (!table_) {
-        return;
-    }
-    ++g_timelineIndexCount;
-    const auto& rows = table_->rows();
-    for (std::size_t position = 0; position < rows.size(); ++position) {
-        rowByScenario_.emplace(rows[position]->ksfile(), position);
-    }
-}
-
-std::shared_ptr<const TimelineManager> TimelineManager::shared()
-{
-    static std::mutex mutex;
-    // Holds its table, so a new table never takes the old one's address.
-    static std::shared_ptr<const TimelineManager> manager;
-    std::shared_ptr<const Table> table = residentTimelineTable();
-    const std::lock_guard guard(mutex);
-    if (!manager || manager->table_ != table) {
-        manager = std::shared_ptr<const TimelineManager>(new TimelineManager(std::move(table)));
-    }
-    return manager;
-}
-
-std::size_t TimelineManager::indexCount()
-{
-    return g_timelineIndexCount.load();
-}
-
-TimelineManager::Row TimelineManager::findByScenario(std::string_view scenarioName) const
-{
-    std::string key(scenarioName);
-    removeAll(key, ".ks");
-    removeAll(key, "sub");
-    const auto found = rowByScenario_.find(key);
-    if (found == rowByScenario_.end()) {
-        return nullptr;
-    }
-    return Row(table_, table_->rows()[found->second]);
-}
+TimelineManager::TimelineManager() = default;
 
 TimelineManager::DataPtr TimelineManager::makeRecord(const dravel::epk::autogen::TIMELINE_DATA& row) const
 {
@@ -140,13 +79,11 @@ void TimelineManager::buildData(const std::vector<std::string>& scenarioNames, s
         if (scenarioNames.size() >= 2 && name.find(yunnEpilogue) != std::string::npos) {
             continue;
         }
-        std::string key = name;
-        removeAll(key, ".ks");
-        const auto found = rowByScenario_.find(key);
-        if (found == rowByScenario_.end() || found->second >= table_->rows().size()) {
+        const Row found = index_.findByScenarioFile(name);
+        if (!found) {
             continue;
         }
-        const auto& row = *table_->rows()[found->second];
+        const auto& row = *found;
         const int count = static_cast<int>(records_.size());
         if (current_ == -1) {
             if (name == current) {

@@ -2,18 +2,17 @@
 // The reader's day list over the resident TIMELINE_DATA table: the scenes the
 // current play has passed, grouped by date, which one is being played, and
 // each scene's display texts (date, title, a summary laid out to a text box).
-// The day timeline menu pages through one instance day by day; scenario-name
-// parsers only map a file name to its row.
+// The day timeline menu pages through one instance day by day; a file name's
+// row comes from the table's index (gamedata::TimelineIndex).
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dravel/epk/autogen/TIMELINE_DATA.h"
-#include "game/app/gamedata/ResidentEpkPacks.h"
+#include "game/app/gamedata/TimelineIndex.h"
 
 namespace tvn::gui {
 class GuiNode;
@@ -23,7 +22,7 @@ namespace mirel::app::timeline {
 
 class TimelineManager {
 public:
-    using Row = std::shared_ptr<const dravel::epk::autogen::TIMELINE_DATA>;
+    using Row = gamedata::TimelineIndex::Row;
 
     // One passed scene, from its TIMELINE_DATA row; date and title localised.
     struct Data {
@@ -44,20 +43,13 @@ public:
     // Wrap width taken off the measure node's own width.
     static constexpr float kMeasureInset = 12.0f;
 
-    // Indexes the rows of the resident table as it is now (none when no
-    // resident tables exist); the first row of a `ksfile` wins.
+    // Over the resident table as it is now (none when no resident tables
+    // exist); the first row of a `ksfile` wins.
     TimelineManager();
-
-    // A manager over the resident table as it is now, shared by look-ups
-    // that need no records of their own: a table is indexed once, and again
-    // only when a reload or another resident data set replaces it.
-    static std::shared_ptr<const TimelineManager> shared();
-    // How many times a table has been indexed in this process.
-    static std::size_t indexCount();
 
     // The row of a scenario file name with every ".ks", then every "sub",
     // removed; null when the table has none.
-    Row findByScenario(std::string_view scenarioName) const;
+    Row findByScenario(std::string_view scenarioName) const { return index_.findByScenario(scenarioName); }
 
     // Rebuilds the records from the passed scenario file names in play
     // order; the scene being played is the running scenario's.
@@ -97,16 +89,10 @@ public:
     std::size_t size() const { return records_.size(); }
 
 private:
-    using Table = gamedata::TimelineDataPack::Table;
-
-    explicit TimelineManager(std::shared_ptr<const Table> table);
-
     DataPtr makeRecord(const dravel::epk::autogen::TIMELINE_DATA& row) const;
     bool inRange(long long index) const { return index >= 0 && index < static_cast<long long>(records_.size()); }
 
-    // Held so the rows stay valid while the pack monitor reloads the table.
-    std::shared_ptr<const Table> table_;
-    std::map<std::string, std::size_t, std::less<>> rowByScenario_;
+    gamedata::TimelineIndex index_;
     std::vector<DataPtr> records_;
     DataPtr empty_ = std::make_shared<Data>();
     tvn::gui::GuiNode* measureNode_ = nullptr;

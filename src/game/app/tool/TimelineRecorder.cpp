@@ -7,7 +7,7 @@
 #include "dravel/fw/thread/MainFrameJobs.h"
 #include "dravel/fw/util/FileControl.h"
 #include "dravel/fw/util/StringUtil.h"
-#include "game/app/debug/GameLog.h"
+#include "game/app/util/GameLog.h"
 
 namespace mirel::app::tool {
 namespace {

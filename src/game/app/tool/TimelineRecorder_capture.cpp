@@ -7,7 +7,6 @@
 #include "dravel/fw/frame/MainFrame.h"
 #include "dravel/fw/util/FileControl.h"
 #include "dravel/fw/util/StringUtil.h"
-#include "game/app/debug/GameLog.h"
 #include "game/app/gamedata/ScenarioName.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
@@ -16,6 +15,7 @@
 #include "game/app/services/GameFrameServices.h"
 #include "game/app/sysmessage/SysMessageManager.h"
 #include "game/app/tool/TimelineRecorder.h"
+#include "game/app/util/GameLog.h"
 #include "game/app/vfx/VfxManager.h"
 
 namespace mirel::app::tool {

@@ -3,12 +3,12 @@
 #include <utility>
 
 #include "dravel/fw/util/FileControl.h"
-#include "game/app/debug/GameLog.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagJumpRequests.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/tool/TimelineJobFile.h"
 #include "game/app/tool/TimelineRecorder.h"
+#include "game/app/util/GameLog.h"
 
 namespace mirel::app::tool {
 

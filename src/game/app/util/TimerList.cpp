@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "game/app/debug/DebugAssert.h"
+#include "game/app/util/DebugAssert.h"
 
 namespace mirel::app::util {
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "fw/draw/FrameReadback.h"
-#include "game/app/debug/GameLog.h"
+#include "game/app/util/GameLog.h"
 #include "game/app/vfx/VfxManager.h"
 #include "orlet/OlMemory.h"
 

@@ -1,6 +1,6 @@
 // The game's assertion handler: its one log line, the threshold, and the
 // throw in debug mode.
-#include "game/app/debug/DebugAssert.h"
+#include "game/app/util/DebugAssert.h"
 
 #include <gtest/gtest.h>
 

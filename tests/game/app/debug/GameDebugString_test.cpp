@@ -1,5 +1,6 @@
-// The game debug string: a label's quads, the full buffer, and a real draw
-// of a label compared with its golden.
+// The game debug string: a label's quads, the full buffer, a real draw of a
+// label compared with its golden, and the GL error check the installed GL
+// backend hands it.
 #include "game/app/debug/DebugString.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include "DebugQuadText.h"
 #include "GameDebugDraw.h"
 #include "ImageCompare.h"
+#include "game/app/krkrz/Renderer/GlBackend.h"
+#include "game/app/krkrz/Renderer/NullGlBackend.h"
 #include "orlet/OlDwQueue.h"
 
 namespace mirel::app::debug {
@@ -98,6 +101,40 @@ TEST_F(GameDebugStringDraw, LabelGoldenInOneFlush)
     EXPECT_TRUE(dravel::test::matchesGolden(readArea(0, 0, 200, 110), "debug_game_label.ppm", 0));
     EXPECT_EQ(litOutside(0, 0, 200, 110), 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(GameDebugStringDraw, DrawIsCheckedThroughTheInstalledBackend)
+{
+    krkrz::GlBackend::install(nullptr);
+    krkrz::NullGlBackend& gl = krkrz::NullGlBackend::instance();
+    const auto leaveError = [&gl] {
+        gl.scriptError("glFlush", GL_INVALID_OPERATION, 1);
+        gl.flush();
+    };
+    const auto drawLabel = [] {
+        DebugString::drawLabel(20, 20, "A", 0, 0, 0);
+        DebugString::onDraw();
+    };
+
+    leaveError();
+    {
+        dravel::test::CapturingSink sink;
+        drawLabel();
+        EXPECT_TRUE(sink.contains("DebugString.cpp(")) << "the backend's error is logged as the draw's";
+        EXPECT_TRUE(sink.contains("-> error: GL_INVALID_OPERATION(502)"));
+    }
+    EXPECT_EQ(gl.getError(), 0u) << "the check read the error";
+
+    DebugString::setGlErrorCheck(nullptr);
+    leaveError();
+    {
+        dravel::test::CapturingSink sink;
+        drawLabel();
+        EXPECT_FALSE(sink.contains("-> error:")) << "no check, no reading";
+    }
+    EXPECT_EQ(gl.getError(), static_cast<std::uint32_t>(GL_INVALID_OPERATION));
+    EXPECT_EQ(DebugString::quadCount(), 0) << "unchecked draws still draw";
+    gl.reset();
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include "game/app/gamedata/StoryScenario.h"
 #include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/gamedata/ScenarioName.h"
-#include "game/app/timeline/TimelineManager.h"
+#include "game/app/gamedata/TimelineIndex.h"
 
 namespace scenario_name_test {
 
@@ -174,26 +174,26 @@ TEST(ScenarioName, TitlesFromTimelineRows)
 TEST(ScenarioName, TimelineIndexedOncePerTable)
 {
     using mirel::app::gamedata::ResidentEpk;
-    using mirel::app::timeline::TimelineManager;
+    using mirel::app::gamedata::TimelineIndex;
     dravel::test::resident::ResidentDataFolder folder;
     dravel::fw::setLanguage(0);
     ResidentEpk resident;
     ResidentEpk::setInstance(&resident);
     ASSERT_TRUE(dravel::test::resident::pollUntilDone(resident, 0));
 
-    const std::size_t before = TimelineManager::indexCount();
+    const std::size_t before = TimelineIndex::indexCount();
     for (int round = 0; round < 3; ++round) {
         EXPECT_EQ(parse("ユンエピローグ2sub.ks").title, "title_yunn_epi2");
         EXPECT_EQ(parse("ミニ劇場その3.ks").title, "title_mini_3");
         EXPECT_EQ(parse("ミニ劇場その2.ks").title, "kept");
     }
-    EXPECT_EQ(TimelineManager::indexCount(), before + 1);
+    EXPECT_EQ(TimelineIndex::indexCount(), before + 1);
 
     // A reloaded table is indexed again, once.
     ASSERT_EQ(resident.loadEpk("timeline_data", resident.packs().timelineData, {}), ResidentEpk::kLoaded);
     EXPECT_EQ(parse("ユンエピローグ2sub.ks").title, "title_yunn_epi2");
     EXPECT_EQ(parse("ミニ劇場その3.ks").title, "title_mini_3");
-    EXPECT_EQ(TimelineManager::indexCount(), before + 2);
+    EXPECT_EQ(TimelineIndex::indexCount(), before + 2);
     ResidentEpk::setInstance(nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include "DecoderTestImages.h"
 #include "Fixtures.h"
 #include "game/app/loader/ImageDecoder.h"
+#include "game/app/loader/ImageDecoderMemory.h"
 #include "orlet/OlMemory.h"
 
 namespace mirel::app::loader {
@@ -19,6 +20,17 @@ Bytes fixture(const char* name)
 {
     const std::string text = dravel::test::readFixture(std::string("malformed/") + name);
     return Bytes(text.begin(), text.end());
+}
+
+TEST(Decoder, MemoryReliefCallsOnlyWhatIsInstalled)
+{
+    static int calls = 0;
+    installMemoryRelief([] { ++calls; });
+    detail::relieveMemory();
+    EXPECT_EQ(calls, 1);
+    installMemoryRelief(nullptr);
+    detail::relieveMemory();
+    EXPECT_EQ(calls, 1) << "none installed: nothing is called";
 }
 
 TEST(Decoder, HugeHeaderRefusedBeforeAllocation)

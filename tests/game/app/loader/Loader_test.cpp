@@ -9,7 +9,8 @@
 #include "LoaderTestData.h"
 #include "LoaderWorker.h"
 #include "dravel/fw/util/EngineSwitches.h"
-#include "game/app/krkrz/Renderer/RendererGL.h"
+#include "game/app/krkrz/Renderer/GlBackend.h"
+#include "game/app/loader/ImageDecoderMemory.h"
 
 namespace {
 
@@ -217,7 +218,10 @@ TEST(Loader, GameFrameLifecycle)
     ASSERT_TRUE(loader->findLoaded(handle));
     EXPECT_EQ(loader->getImageCache().count(), 1);
 
-    mirel::app::krkrz::RendererGL::clearImageCacheAndFinish();
+    // A decode out of memory reaches the renderer's relief, which the GL
+    // backend installs.
+    mirel::app::krkrz::GlBackend::install(nullptr);
+    mirel::app::loader::detail::relieveMemory();
     EXPECT_EQ(loader->getImageCache().count(), 0);
     EXPECT_TRUE(loader->findLoaded(handle)->image) << "the caller's share outlives the cache's";
 

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "game/app/debug/DebugAssert.h"
 #include "game/app/debug/DebugMenuManager.h"
 #include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
+#include "game/app/util/DebugAssert.h"
 
 namespace mirel::app::frame::debugstory {
 namespace {

@@ -1,10 +1,10 @@
 #include "game/app/frame/debugtop/SubFrameDebugTop.h"
 
-#include "game/app/debug/DebugAssert.h"
 #include "game/app/debug/DebugMenuManager.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
+#include "game/app/util/DebugAssert.h"
 #include "game/app/vfx/VfxManager.h"
 
 namespace mirel::app::frame::debugtop {

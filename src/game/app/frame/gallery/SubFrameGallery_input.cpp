@@ -5,10 +5,10 @@
 #include <array>
 #include <thread>
 
-#include "game/app/debug/GameLog.h"
 #include "game/app/frame/gallery/ExtraSceneServices.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuSoundPlayer.h"
+#include "game/app/util/GameLog.h"
 #include "tvn/gui/GuiMenu.h"
 
 namespace mirel::app::frame::gallery {

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "game/app/debug/GameLog.h"
 #include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/story/StoryRootValues.h"
 #include "game/app/frame/story/TextWindowDisplay.h"
@@ -15,6 +14,7 @@
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuSoundPlayer.h"
+#include "game/app/util/GameLog.h"
 #include "orlet/OlSaturatingCast.h"
 #include "tvn/gui/GuiMenu.h"
 

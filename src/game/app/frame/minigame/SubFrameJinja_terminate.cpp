@@ -6,7 +6,6 @@
 #include <chrono>
 #include <memory>
 
-#include "game/app/debug/GameLog.h"
 #include "game/app/frame/minigame/SubFrameJinja.h"
 #include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/frame/story/StoryResidentSounds.h"
@@ -19,6 +18,7 @@
 #include "game/app/saveload/SaveloadAccess.h"
 #include "game/app/saveload/SaveloadManager.h"
 #include "game/app/sysmessage/SysMessageManager.h"
+#include "game/app/util/GameLog.h"
 #include "game/app/vfx/VfxManager.h"
 #include "tvn/gui/GuiManager.h"
 

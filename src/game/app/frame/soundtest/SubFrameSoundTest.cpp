@@ -2,9 +2,9 @@
 
 #include "dravel/fw/media/SoundManager.h"
 #include "dravel/fw/media/SoundObject.h"
-#include "game/app/debug/GameLog.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/frame/TestInput.h"
+#include "game/app/util/GameLog.h"
 #include "game/app/vfx/VfxManager.h"
 
 namespace mirel::app::frame::soundtest {

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <memory>
 
-#include "game/app/debug/DebugAssert.h"
-#include "game/app/debug/GameLog.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/StoryOverlay.h"
+#include "game/app/util/DebugAssert.h"
+#include "game/app/util/GameLog.h"
 
 namespace mirel::app::frame::story {
 namespace {

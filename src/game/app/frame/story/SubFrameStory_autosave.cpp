@@ -2,9 +2,9 @@
 // flowchart's jump, quitting the game) and the yes/no questions asked on
 // the way out to the title or at a scene replay's end.
 #include "dravel/fw/db/Database.h"
-#include "game/app/debug/GameLog.h"
 #include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/story/StoryRootValues.h"
+#include "game/app/util/GameLog.h"
 #include "game/app/frame/story/SubFrameStory.h"
 #include "game/app/frame/story/SubFrameStory_local.h"
 #include "game/app/gamedata/cmn/GameDataAutosave.h"

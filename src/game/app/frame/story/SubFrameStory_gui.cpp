@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dravel/fw/frame/MainFrame.h"
-#include "game/app/debug/GameLog.h"
+#include "game/app/util/GameLog.h"
 #include "game/app/frame/story/SubFrameStory.h"
 #include "game/app/frame/story/SubFrameStory_local.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"

@@ -7,7 +7,7 @@
 #include "dravel/fw/frame/MainFrame.h"
 #include "game/app/debug/DebugStoryBot.h"
 #include "game/app/debug/DebugKeys.h"
-#include "game/app/debug/GameLog.h"
+#include "game/app/util/GameLog.h"
 #include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/story/StoryRootValues.h"
 #include "game/app/story/StoryUiLock.h"

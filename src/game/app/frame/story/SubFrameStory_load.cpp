@@ -3,7 +3,6 @@
 // steps 8-9). A load leaves the story: the request goes into the root and
 // the scene flow starts a fresh story visit that loads it.
 #include "dravel/fw/debug/EventTrace.h"
-#include "game/app/debug/GameLog.h"
 #include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/story/StoryRootValues.h"
 #include "game/app/frame/story/SubFrameStory.h"
@@ -11,6 +10,7 @@
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuDialogUtil.h"
 #include "game/app/saveload/SaveloadAccess.h"
+#include "game/app/util/GameLog.h"
 
 namespace mirel::app::frame::story {
 

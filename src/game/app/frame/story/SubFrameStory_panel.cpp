@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/app/fw/backlog/BacklogManager.h"
-#include "game/app/debug/GameLog.h"
+#include "game/app/util/GameLog.h"
 #include "game/app/frame/story/ControlPanelGeometry.h"
 #include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/story/StoryRootValues.h"

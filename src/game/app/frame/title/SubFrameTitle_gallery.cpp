@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/debug/DebugAssert.h"
 #include "game/app/debug/DebugKeys.h"
-#include "game/app/debug/GameLog.h"
 #include "game/app/frame/title/SubFrameTitle.h"
 #include "game/app/frame/title/SubFrameTitle_local.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
@@ -15,6 +13,8 @@
 #include "game/app/loader/FileImage.h"
 #include "game/app/loader/Loader.h"
 #include "game/app/menu/MenuSoundPlayer.h"
+#include "game/app/util/DebugAssert.h"
+#include "game/app/util/GameLog.h"
 #include "game/app/vfx/VfxManager.h"
 #include "orlet/OlQID.h"
 #include "tvn/gui/GuiManager.h"

@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "game/app/debug/DebugAssert.h"
-#include "game/app/debug/GameLog.h"
 #include "game/app/frame/title/SubFrameTitle.h"
 #include "game/app/frame/title/SubFrameTitle_local.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuSoundPlayer.h"
+#include "game/app/util/DebugAssert.h"
+#include "game/app/util/GameLog.h"
 #include "hiscore/HiScore.h"
 #include "tvn/gui/GuiMenu.h"
 

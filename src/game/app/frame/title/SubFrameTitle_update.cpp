@@ -4,13 +4,13 @@
 #include <string>
 
 #include "dravel/fw/input/Input.h"
-#include "game/app/debug/GameLog.h"
 #include "game/app/frame/title/SubFrameTitle.h"
 #include "game/app/frame/title/SubFrameTitle_local.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuDialogUtil.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/saveload/SaveloadAccess.h"
+#include "game/app/util/GameLog.h"
 
 namespace mirel::app::frame::title {
 

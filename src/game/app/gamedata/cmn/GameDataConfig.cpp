@@ -13,9 +13,9 @@
 #include "dravel/fw/frame/MainFrame.h"
 #include "dravel/fw/media/SoundManager.h"
 #include "dravel/fw/util/Language.h"
-#include "game/app/debug/GameLog.h"
 #include "game/app/gamedata/GameDataJson.h"
 #include "game/app/gamedata/GameDataUtil.h"
+#include "game/app/util/GameLog.h"
 
 namespace mirel::app::gamedata::cmn {
 namespace {

@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "dravel/fw/db/DatabasePackBase.h"
-#include "game/app/debug/GameLog.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/gamedata/GameNames.h"
 #include "game/app/gamedata/ResidentEpk.h"
+#include "game/app/util/GameLog.h"
 
 namespace mirel::app::gamedata::cmn {
 

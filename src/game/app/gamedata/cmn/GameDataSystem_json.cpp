@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "game/app/debug/GameLog.h"
 #include "game/app/gamedata/GameDataJson.h"
 #include "game/app/gamedata/cmn/SystemRecordReader.h"
+#include "game/app/util/GameLog.h"
 
 namespace mirel::app::gamedata::cmn {
 

@@ -2,8 +2,8 @@
 
 #include <jansson.h>
 
-#include "game/app/debug/DebugAssert.h"
 #include "game/app/gamedata/GameDataJson.h"
+#include "game/app/util/DebugAssert.h"
 
 namespace mirel::app::gamedata::zym {
 namespace {

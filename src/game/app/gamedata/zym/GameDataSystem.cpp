@@ -4,9 +4,9 @@
 
 #include <jansson.h>
 
-#include "game/app/debug/GameLog.h"
 #include "game/app/gamedata/GameDataJson.h"
 #include "game/app/gamedata/GameDataUtil.h"
+#include "game/app/util/GameLog.h"
 
 namespace mirel::app::gamedata::zym {
 namespace {

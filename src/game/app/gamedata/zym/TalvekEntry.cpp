@@ -3,8 +3,8 @@
 #include <cstddef>
 
 #include "dravel/fw/time/Time.h"
-#include "game/app/debug/DebugAssert.h"
 #include "game/app/gamedata/GameDataJson.h"
+#include "game/app/util/DebugAssert.h"
 
 namespace mirel::app::gamedata::zym {
 namespace {

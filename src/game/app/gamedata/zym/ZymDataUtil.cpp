@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game/app/debug/DebugAssert.h"
 #include "game/app/krkrz/base/KAGConfig.h"
+#include "game/app/util/DebugAssert.h"
 
 namespace mirel::app::gamedata::zym::ZymDataUtil {
 namespace {

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/app/debug/GameLog.h"
 #include "game/app/krkrz/Renderer/GlBackend.h"
 #include "game/app/krkrz/Renderer/NullGlBackend.h"
 #include "game/app/krkrz/Renderer/RendererGL.h"
 #include "game/app/krkrz/Renderer/ZymMalloc.h"
+#include "game/app/util/GameLog.h"
 
 namespace mirel::app::krkrz {
 namespace {

@@ -2,9 +2,23 @@
 
 #include <bit>
 
+#include "game/app/debug/DebugString.h"
 #include "game/app/krkrz/Renderer/NullGlBackend.h"
+#include "game/app/krkrz/Renderer/RendererGL.h"
+#include "game/app/loader/ImageDecoder.h"
 
 namespace mirel::app::krkrz {
+namespace {
+
+void checkDebugStringDraw(const char* file, std::int32_t line)
+{
+    const std::uint32_t error = GlBackend::current().getError();
+    if (error != 0) {
+        RendererGL::logGLError("", error, file, line);
+    }
+}
+
+} // namespace
 
 GlBackend& GlBackend::nullBackend()
 {
@@ -16,6 +30,10 @@ void GlBackend::install(GlBackend* backend)
     installed_ = backend != nullptr ? backend : &NullGlBackend::instance();
     // Not markStateUnknown: nothing waiting may reach a context that is gone.
     installed_->state_.markUnknown();
+    // The game's debug text draws on the same context, and the loader's
+    // decodes let go of the renderer's memory when theirs runs out.
+    debug::DebugString::setGlErrorCheck(&checkDebugStringDraw);
+    loader::installMemoryRelief(&RendererGL::clearImageCacheAndFinish);
 }
 
 void GlBackend::resendTextureBinding()

@@ -4,11 +4,11 @@
 
 #include <string_view>
 
-#include "game/app/debug/GameLog.h"
 #include "game/app/krkrz/Renderer/BuiltInGlsl.h"
 #include "game/app/krkrz/Renderer/GlBackend.h"
 #include "game/app/krkrz/Renderer/RendererGL.h"
 #include "game/app/krkrz/Renderer/ShaderProgramKinds.h"
+#include "game/app/util/GameLog.h"
 
 namespace mirel::app::krkrz {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "game/app/debug/DebugAssert.h"
-#include "game/app/debug/GameLog.h"
+#include "game/app/util/DebugAssert.h"
+#include "game/app/util/GameLog.h"
 #include "game/app/krkrz/base/KAGSplitString.h"
 #include "game/app/krkrz/Renderer/GlBackend.h"
 

@@ -1,7 +1,7 @@
 #include "game/app/krkrz/Renderer/ZymMalloc.h"
 
-#include "game/app/debug/GameLog.h"
 #include "game/app/krkrz/Renderer/RendererGL.h"
+#include "game/app/util/GameLog.h"
 #include "orlet/OlMemory.h"
 
 namespace mirel::app::krkrz {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "game/app/debug/GameLog.h"
+#include "game/app/util/GameLog.h"
 #include "orlet/OlLogger.h"
 
 namespace mirel::app::krkrz {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "dravel/fw/util/StringUtil.h"
-#include "game/app/debug/GameLog.h"
 #include "game/app/loader/Loader.h"
+#include "game/app/util/GameLog.h"
 
 namespace mirel::app::krkrz {
 namespace {

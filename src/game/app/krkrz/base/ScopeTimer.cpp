@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "game/app/debug/GameLog.h"
+#include "game/app/util/GameLog.h"
 #include "orlet/OlTimer.h"
 
 namespace mirel::app::krkrz {

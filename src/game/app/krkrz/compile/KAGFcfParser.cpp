@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "game/app/debug/DebugAssert.h"
+#include "game/app/util/DebugAssert.h"
 #include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/gamedata/ScenarioName.h"
 #include "game/app/krkrz/compile/KAGFcf.h"

@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "dravel/fw/debug/EventTrace.h"
-#include "game/app/debug/DebugAssert.h"
+#include "game/app/util/DebugAssert.h"
 #include "game/app/krkrz/compile/KAGJumpInfo.h"
 #include "game/app/krkrz/base/KAGLog.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"

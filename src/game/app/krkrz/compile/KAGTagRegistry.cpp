@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/app/debug/DebugAssert.h"
+#include "game/app/util/DebugAssert.h"
 #include "game/app/krkrz/base/KAGLog.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/compile/KAGService.h"

@@ -11,7 +11,7 @@
 
 #include "dravel/fw/db/Database.h"
 #include "dravel/fw/util/StringUtil.h"
-#include "game/app/debug/DebugAssert.h"
+#include "game/app/util/DebugAssert.h"
 #include "game/app/gamedata/ScenarioName.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/krkrz/base/KAGConfig.h"

@@ -7,7 +7,7 @@
 
 #include "dravel/fw/view/Service.h"
 #include "game/app/debug/DebugStoryBot.h"
-#include "game/app/debug/DebugAssert.h"
+#include "game/app/util/DebugAssert.h"
 #include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/gamedata/ScenarioName.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"

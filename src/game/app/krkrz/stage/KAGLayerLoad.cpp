@@ -3,11 +3,11 @@
 #include <memory>
 #include <optional>
 
-#include "game/app/debug/GameLog.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/base/KAGResource.h"
 #include "game/app/krkrz/base/KagHost.h"
 #include "game/app/loader/Loader.h"
+#include "game/app/util/GameLog.h"
 
 namespace mirel::app::krkrz {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "game/app/krkrz/stage/KAGLayer_local.h"
-#include "game/app/debug/GameLog.h"
+#include "game/app/util/GameLog.h"
 #include "game/app/krkrz/motion/IMover.h"
 #include "game/app/krkrz/base/KagClock.h"
 #include "game/app/krkrz/base/KagStageValues.h"

@@ -6,7 +6,7 @@
 
 #include "orlet/OlSaturatingCast.h"
 #include "game/app/krkrz/stage/KAGLayer_local.h"
-#include "game/app/debug/GameLog.h"
+#include "game/app/util/GameLog.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/base/KagClock.h"
 #include "game/app/krkrz/base/KagStageValues.h"

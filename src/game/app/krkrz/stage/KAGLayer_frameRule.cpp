@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include "game/app/debug/GameLog.h"
-#include "game/app/debug/DebugAssert.h"
+#include "game/app/util/GameLog.h"
+#include "game/app/util/DebugAssert.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 

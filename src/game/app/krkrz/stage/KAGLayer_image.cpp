@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/app/krkrz/stage/KAGLayer_local.h"
-#include "game/app/debug/GameLog.h"
+#include "game/app/util/GameLog.h"
 #include "game/app/debug/StoredDebugLog.h"
 #include "game/app/krkrz/stage/ConditionBake.h"
 #include "game/app/krkrz/base/KAGConfig.h"

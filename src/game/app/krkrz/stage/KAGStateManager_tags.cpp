@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "game/app/debug/DebugAssert.h"
+#include "game/app/util/DebugAssert.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/base/KAGLog.h"
 #include "game/app/krkrz/stage/KagStageServices.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "game/app/debug/DebugStoryBot.h"
-#include "game/app/debug/DebugAssert.h"
+#include "game/app/util/DebugAssert.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerHelpers.h"

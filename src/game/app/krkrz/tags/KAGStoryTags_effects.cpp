@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "game/app/debug/GameLog.h"
+#include "game/app/util/GameLog.h"
 #include "game/app/krkrz/base/KAGAttributes.h"
 #include "game/app/krkrz/stage/KAGImageLoadRequest.h"
 #include "game/app/krkrz/stage/KAGLayer.h"

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "game/app/debug/DebugAssert.h"
+#include "game/app/util/DebugAssert.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/gamedata/zym/ZymDataUtil.h"
 #include "game/app/krkrz/base/KAGAttributes.h"

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <map>
 
-#include "game/app/debug/GameLog.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
 #include "game/app/krkrz/Renderer/GlBackend.h"
 #include "game/app/krkrz/Renderer/RendererGL.h"
 #include "game/app/krkrz/Renderer/ZymMalloc.h"
 #include "game/app/loader/Loader.h"
+#include "game/app/util/GameLog.h"
 
 namespace mirel::app::krkrz {
 namespace {

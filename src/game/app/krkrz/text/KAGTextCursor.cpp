@@ -7,7 +7,7 @@
 
 #include "dravel/fw/util/EnginePaths.h"
 #include "dravel/fw/util/FileUtil.h"
-#include "game/app/debug/DebugAssert.h"
+#include "game/app/util/DebugAssert.h"
 #include "game/app/krkrz/base/KAGResource.h"
 #include "game/app/krkrz/base/KagClock.h"
 #include "game/app/krkrz/Renderer/ComponentMesh.h"

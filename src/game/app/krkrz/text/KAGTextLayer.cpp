@@ -43,7 +43,7 @@ std::unique_ptr<ComponentMesh> triangleMesh(std::int32_t vertices)
 
 } // namespace
 
-KAGTextLayer::KAGTextLayer() : KAGLayer(kCategory, nullptr)
+KAGTextLayer::KAGTextLayer() : KAGLayer(kCategory, nullptr), fonts_(std::make_shared<FreeTypeFontGroupContainer>())
 {
     layout().screenWidth = Renderer::framebufferWidth();
     screenHeight_ = Renderer::framebufferHeight();

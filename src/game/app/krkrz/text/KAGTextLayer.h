@@ -33,6 +33,7 @@
 namespace mirel::app::krkrz {
 
 class FreeTypeFont;
+class FreeTypeFontGroupContainer;
 class ScenarioSpan;
 struct KagExecContext;
 
@@ -189,6 +190,8 @@ public:
     std::int32_t screenHeight() const { return screenHeight_; }
     // Fonts.
     std::int32_t fontSet() const { return fontSet_; }
+    // The layer's font groups by label.
+    const std::shared_ptr<FreeTypeFontGroupContainer>& fontGroups() const { return fonts_; }
     const std::shared_ptr<FreeTypeFont>& textFont() const { return textFont_; }
     const std::shared_ptr<FreeTypeFont>& rubyFont() const { return rubyFont_; }
     const std::shared_ptr<FreeTypeFont>& specialFont() const { return specialFont_; }
@@ -309,6 +312,7 @@ private:
     std::int32_t measuredChars_ = 0;
     std::uint8_t lineOffsetMode_ = 0;
     // Fonts.
+    std::shared_ptr<FreeTypeFontGroupContainer> fonts_;
     std::shared_ptr<FreeTypeFont> textFont_;
     std::shared_ptr<FreeTypeFont> rubyFont_;
     std::shared_ptr<FreeTypeFont> specialFont_;

@@ -1,5 +1,5 @@
 #include "game/app/fw/backlog/BacklogManager.h"
-#include "game/app/debug/GameLog.h"
+#include "game/app/util/GameLog.h"
 #include "game/app/krkrz/text/GlyphAtlas.h"
 #include "game/app/krkrz/compile/KAGScenarioData.h"
 #include "game/app/krkrz/text/KAGSpecialGlyphs.h"

@@ -1,4 +1,4 @@
-#include "game/app/debug/GameLog.h"
+#include "game/app/util/GameLog.h"
 
 #include <cstdarg>
 #include <cstdio>

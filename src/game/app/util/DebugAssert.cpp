@@ -1,11 +1,11 @@
-#include "game/app/debug/DebugAssert.h"
+#include "game/app/util/DebugAssert.h"
 
 #include <cstdio>
 #include <stdexcept>
 
 #include "dravel/fw/platform/Debugger.h"
 #include "dravel/fw/util/EngineSwitches.h"
-#include "game/app/debug/GameLog.h"
+#include "game/app/util/GameLog.h"
 
 namespace mirel::app::debug {
 

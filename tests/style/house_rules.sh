@@ -14,6 +14,15 @@ if [ -n "$frame_includes" ]; then
     echo "the KAG runtime includes game frame headers:"; echo "$frame_includes"; fail=1
 fi
 
+# The game rooms above the runtime answer it through faces it declares
+# (the backlog through `KagBacklog`); the runtime never includes them.
+for client in fw; do
+    client_includes=$(git grep -n "#include \"game/app/$client/" -- src/game/app/krkrz)
+    if [ -n "$client_includes" ]; then
+        echo "the KAG runtime includes game $client/ headers:"; echo "$client_includes"; fail=1
+    fi
+done
+
 # The runtime's rooms stand in floors, listed from the bottom: a room includes
 # its own and lower rooms only.
 kag_floors="base Renderer motion stage compile standin text transition module tags"

@@ -5,12 +5,12 @@
 #include <utility>
 
 #include "game/app/debug/DebugStoryBot.h"
-#include "game/app/fw/backlog/BacklogManager.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/krkrz/base/KAGConfig.h"
+#include "game/app/krkrz/base/KagBacklog.h"
 #include "game/app/krkrz/compile/KAGFcf.h"
 #include "game/app/krkrz/module/KAGFlowTracker.h"
 #include "game/app/krkrz/compile/KAGJumpInfo.h"
@@ -118,7 +118,7 @@ void KagScenario::load(const char* name, std::int32_t startLine)
             resident->requestScriptText(scriptTextName(ksname_));
         }
     }
-    if (auto* backlog = app::fw::backlog::BacklogManager::instance()) {
+    if (auto* backlog = KagBacklog::installed()) {
         backlog->forgetSpans();
     }
 }
@@ -157,7 +157,7 @@ bool KagScenario::poll()
     onLoaded(text.c_str());
     loader->release(loadid_);
     loadid_ = 0;
-    if (auto* backlog = app::fw::backlog::BacklogManager::instance()) {
+    if (auto* backlog = KagBacklog::installed()) {
         backlog->updateFromTimeline();
     }
     Kag::raiseSaveAfterLoad();
@@ -581,7 +581,7 @@ std::int32_t KagScenario::jumpToEnd()
         const auto* last = static_cast<const ScenarioSpan*>(scenario.track_->tail());
         Kag::setJumpRequest(std::make_shared<ToLineRequest>(last->line()));
     }
-    if (auto* backlog = app::fw::backlog::BacklogManager::instance()) {
+    if (auto* backlog = KagBacklog::installed()) {
         backlog->clear();
     }
     return 0;

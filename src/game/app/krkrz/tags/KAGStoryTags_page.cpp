@@ -5,8 +5,8 @@
 #include <string>
 
 #include "orlet/OlSaturatingCast.h"
-#include "game/app/fw/backlog/BacklogManager.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
+#include "game/app/krkrz/base/KagBacklog.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/base/KagHost.h"
 #include "game/app/krkrz/tags/KAGStoryTags.h"
@@ -98,7 +98,7 @@ int KagScenario::waitPage(KagExecContext* context, ScenarioData* data, int elaps
             layer->pageCursor().setVisible(true);
         }
         if (!replaying) {
-            if (auto* backlog = app::fw::backlog::BacklogManager::instance()) {
+            if (auto* backlog = KagBacklog::installed()) {
                 backlog->updateFromTimeline();
             }
         }
@@ -226,7 +226,7 @@ int KagScenario::tag_lr(KagExecContext* context, ScenarioData* data, int elapsed
             layer->lineCursor().setVisible(true);
         }
         if (playstate_ != kReplayingLastPage) {
-            if (auto* backlog = app::fw::backlog::BacklogManager::instance()) {
+            if (auto* backlog = KagBacklog::installed()) {
                 backlog->updateFromTimeline();
             }
         }

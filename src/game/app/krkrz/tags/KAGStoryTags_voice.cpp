@@ -8,10 +8,10 @@
 #include <string>
 #include <utility>
 
-#include "game/app/fw/backlog/BacklogManager.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/base/KAGConfig.h"
 #include "game/app/krkrz/base/KAGLog.h"
+#include "game/app/krkrz/base/KagBacklog.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/base/KagHost.h"
@@ -80,7 +80,7 @@ VoiceSetting speakerSetting(KagHost& host, const std::string& key, const std::st
             continue;
         }
         named = true;
-        const std::int32_t character = app::fw::backlog::BacklogManager::speakerIndex(entry);
+        const std::int32_t character = KagBacklog::speakerIndex(entry);
         if (character < GameDataSystem::kFirstCharacter || character > GameDataSystem::kLastCharacter) {
             continue;
         }

@@ -1,5 +1,5 @@
-#include "game/app/fw/backlog/BacklogManager.h"
 #include "game/app/debug/GameLog.h"
+#include "game/app/krkrz/base/KagBacklog.h"
 #include "game/app/krkrz/text/GlyphAtlas.h"
 #include "game/app/krkrz/compile/KAGScenarioData.h"
 #include "game/app/krkrz/text/KAGSpecialGlyphs.h"
@@ -101,7 +101,7 @@ void KAGTextLayer::addText(const text::TextHost& host, const std::string& text, 
             }
         }
         if (!wasAtLineHead && pen.atLineHead) {
-            if (auto* backlog = app::fw::backlog::BacklogManager::instance()) {
+            if (auto* backlog = KagBacklog::installed()) {
                 backlog->updateFromTimeline();
             }
         }

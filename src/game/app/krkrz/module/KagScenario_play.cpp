@@ -20,7 +20,6 @@
 #include "game/app/krkrz/compile/KAGSubSchedule.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/base/KagHost.h"
-#include "game/app/tool/TimelineRecorder.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/KagPlay.h"
@@ -28,6 +27,7 @@
 #include "game/app/krkrz/module/KagSound.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
+#include "game/app/krkrz/module/KagRecorder.h"
 #include "game/app/loader/Loader.h"
 
 namespace mirel::app::krkrz {
@@ -193,7 +193,7 @@ std::int32_t KagScenario::update(bool* jumping)
     KagSound::sweep(Kag::now());
     StoryFrameState& frame = KagHost::current().storyState();
     if (skipcheck_ && !frame.skipOfferBlock) {
-        if (tool::TimelineRecorder::getInstance()->isRecording() || !decideSkipOffer()) {
+        if (KagRecorder::installed().isRecording() || !decideSkipOffer()) {
             skipcheck_ = false;
             playstate_ = 0;
         } else {
@@ -210,7 +210,7 @@ std::int32_t KagScenario::update(bool* jumping)
         return warnOpenSave() > 0 ? jumpToEnd() : 0;
     }
     ++stepcount_;
-    tool::TimelineRecorder::getInstance()->runFileStep();
+    KagRecorder::installed().runFileStep();
     return runSpans(jumping);
 }
 
@@ -247,7 +247,7 @@ std::int32_t KagScenario::runSpans(bool* jumping)
             // The request ended the script.
             continue;
         }
-        if (jumpinfo_ == nullptr && tool::TimelineRecorder::getInstance()->holdsScenario()) {
+        if (jumpinfo_ == nullptr && KagRecorder::installed().holdsScenario()) {
             break;
         }
         if (++spansRun > kMaxSpansPerFrame) {
@@ -281,7 +281,7 @@ std::int32_t KagScenario::runSpans(bool* jumping)
                 jumpinfo_.reset();
             }
         }
-        if (tool::TimelineRecorder::getInstance()->holdsScenario() || Kag::runningScenario().get() != this) {
+        if (KagRecorder::installed().holdsScenario() || Kag::runningScenario().get() != this) {
             result = 0;
             break;
         }

@@ -19,7 +19,6 @@
 #include "game/app/krkrz/tags/KAGStageTags.h"
 #include "game/app/krkrz/tags/KAGStoryTags_local.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/tool/TimelineRecorder.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/base/KagHost.h"
 #include "game/app/krkrz/module/KagPlay.h"
@@ -27,6 +26,7 @@
 #include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
 #include "game/app/krkrz/tags/KagTagTables.h"
+#include "game/app/krkrz/module/KagRecorder.h"
 #include "game/app/vfx/VfxManager.h"
 
 namespace mirel::app::krkrz {
@@ -168,7 +168,7 @@ int KagScenario::tag__approach(KagExecContext* context, ScenarioData* data, int 
         std::int32_t answer = menu::MenuApi::getResult(cornerdialog_);
         if (const auto* bot = debug::DebugStoryBot::running()) {
             answer = bot->skipBonus() ? 1 : 0;
-        } else if (tool::TimelineRecorder::getInstance()->isRecording()) {
+        } else if (KagRecorder::installed().isRecording()) {
             answer = 0;
         }
         if (answer < 0) {
@@ -239,7 +239,7 @@ int KagScenario::askContinue(KagHost& host)
             return 0;
         }
         std::int32_t answer = menu::MenuApi::getResult(cornerdialog_);
-        if (debug::DebugStoryBot::running() != nullptr || tool::TimelineRecorder::getInstance()->isRecording()) {
+        if (debug::DebugStoryBot::running() != nullptr || KagRecorder::installed().isRecording()) {
             answer = 1;
         }
         if (answer < 0) {

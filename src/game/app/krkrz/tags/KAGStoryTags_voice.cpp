@@ -17,12 +17,12 @@
 #include "game/app/krkrz/base/KagHost.h"
 #include "game/app/krkrz/tags/KAGSoundTagRules.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/tool/TimelineRecorder.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/standin/KagShrineStandIn.h"
 #include "game/app/krkrz/module/KagSound.h"
 #include "game/app/krkrz/tags/KagTagTables.h"
+#include "game/app/krkrz/module/KagRecorder.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -44,7 +44,7 @@ struct VoiceSetting {
 bool voicesSilenced(const KagScenario& scenario, const KagExecContext* context)
 {
     return scenario.skipMode() || Kag::reverseMode() || Kag::skipRequest() != 0 || (scheduleFlags(context) & 1u) != 0 ||
-           tool::TimelineRecorder::getInstance()->isRecording();
+           KagRecorder::installed().isRecording();
 }
 
 bool voiceSwitchOn(std::int64_t mask, std::int32_t bit)

@@ -16,8 +16,9 @@ fi
 
 # The game rooms above the runtime answer it through faces it declares
 # (the backlog through `KagBacklog`, the timeline recorder through
-# `KagRecorder`); the runtime never includes them.
-for client in fw tool; do
+# `KagRecorder`, the menus' windows through `KagWindows`); the runtime never
+# includes them.
+for client in fw tool menu; do
     client_includes=$(git grep -n "#include \"game/app/$client/" -- src/game/app/krkrz)
     if [ -n "$client_includes" ]; then
         echo "the KAG runtime includes game $client/ headers:"; echo "$client_includes"; fail=1

@@ -20,7 +20,6 @@
 #include "game/app/krkrz/base/KAGResource.h"
 #include "game/app/krkrz/base/KagBacklog.h"
 #include "game/app/krkrz/base/KagHost.h"
-#include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"

@@ -25,7 +25,6 @@
 #include "game/app/krkrz/base/KagBacklog.h"
 #include "game/app/krkrz/base/KagGameStatics.h"
 #include "game/app/krkrz/base/KagHost.h"
-#include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/module/KagModuleState.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"

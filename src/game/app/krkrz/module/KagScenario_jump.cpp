@@ -19,7 +19,6 @@
 #include "game/app/krkrz/compile/KAGTagRegistry.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/stage/KagLayers.h"
-#include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"

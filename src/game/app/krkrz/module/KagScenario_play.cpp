@@ -20,7 +20,7 @@
 #include "game/app/krkrz/compile/KAGSubSchedule.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/base/KagHost.h"
-#include "game/app/menu/MenuApi.h"
+#include "game/app/krkrz/module/KagWindows.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
@@ -69,10 +69,10 @@ std::string scriptTextOf(const std::string& label)
 
 std::int32_t openYesNo(std::string title)
 {
-    menu::SelectDescription description;
+    SelectDescription description;
     description.title = std::move(title);
     description.yesNo = true;
-    const std::int32_t id = menu::MenuApi::openSelect(description);
+    const std::int32_t id = KagWindows::installed().openSelect(description);
     KagHost::current().storyState().keyMode = StoryFrameState::KeyMode::menu;
     return id;
 }
@@ -471,7 +471,7 @@ void KagScenario::openSkipDialog()
 
 void KagScenario::closeDialog()
 {
-    menu::MenuApi::requestClose(warndialog_);
+    KagWindows::installed().requestClose(warndialog_);
     KagHost::current().storyState().keyMode = StoryFrameState::KeyMode::inGame;
     warndialog_ = 0;
 }
@@ -481,7 +481,7 @@ std::int32_t KagScenario::pollSkipDialog()
     if (warndialog_ == 0) {
         return 0;
     }
-    std::int32_t answer = menu::MenuApi::getResult(warndialog_);
+    std::int32_t answer = KagWindows::installed().getResult(warndialog_);
     if (const auto* bot = debug::DebugStoryBot::running()) {
         const bool skips = bot->readSkip() || bot->allSkip();
         answer = skips && !debug::DebugStoryBot::playsOutUnread(currentTrackerScenario()) ? 0 : 1;
@@ -553,7 +553,7 @@ std::int32_t KagScenario::warnOpenSave()
 
 std::int32_t KagScenario::pollSaveDialog()
 {
-    std::int32_t answer = menu::MenuApi::getResult(warndialog_);
+    std::int32_t answer = KagWindows::installed().getResult(warndialog_);
     if (debug::DebugStoryBot::running() != nullptr) {
         answer = 1;
     }

@@ -18,7 +18,6 @@
 #include "game/app/krkrz/motion/IMover.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/base/KagGameStatics.h"
-#include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/module/KagModuleState.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"

@@ -10,7 +10,6 @@
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/module/KagPlay.h"
 
 namespace mirel::app::krkrz {

@@ -13,7 +13,6 @@
 #include "game/app/krkrz/tags/KAGStoryTags_local.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagSound.h"
 #include "game/app/krkrz/standin/KagTextTagStandIn.h"

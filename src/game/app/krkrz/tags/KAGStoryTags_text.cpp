@@ -21,7 +21,6 @@
 #include "game/app/krkrz/compile/KAGTagRegistry.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/standin/KagTextTagStandIn.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"

@@ -17,7 +17,6 @@
 #include "game/app/krkrz/base/KagHost.h"
 #include "game/app/krkrz/tags/KAGSoundTagRules.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/standin/KagShrineStandIn.h"
 #include "game/app/krkrz/module/KagSound.h"

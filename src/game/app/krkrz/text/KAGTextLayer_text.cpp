@@ -6,7 +6,6 @@
 #include "game/app/krkrz/compile/KAGSubSchedule.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/text/KagTextWindow.h"
-#include "game/app/menu/MenuApi.h"
 #include "game/app/text/TextUtil.h"
 
 namespace mirel::app::krkrz {

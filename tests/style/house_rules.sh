@@ -25,6 +25,17 @@ for room in menu view tool gamedata story services; do
     fi
 done
 
+# The game rooms above the runtime answer it through faces it declares
+# (the backlog through `KagBacklog`, the timeline recorder through
+# `KagRecorder`, the menus' windows through `KagWindows`); the runtime never
+# includes them.
+for client in fw tool menu; do
+    client_includes=$(git grep -n "#include \"game/app/$client/" -- src/game/app/krkrz)
+    if [ -n "$client_includes" ]; then
+        echo "the KAG runtime includes game $client/ headers:"; echo "$client_includes"; fail=1
+    fi
+done
+
 # The runtime's rooms stand in floors, listed from the bottom: a room includes
 # its own and lower rooms only.
 kag_floors="base Renderer motion stage compile standin text transition module tags"

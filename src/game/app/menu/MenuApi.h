@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/app/krkrz/module/KagWindows.h"
+
 namespace tvn::gui {
 class GuiMenu;
 class GuiNode;
@@ -30,24 +32,6 @@ namespace mirel::app::menu {
 
 class MenuObject;
 struct ExtractProgress;
-
-// A select's choices as its opener describes them; the window keeps a copy.
-struct SelectDescription {
-    struct Entry {
-        std::string label;
-        // Chosen in an earlier play: the label shows green.
-        bool marked = false;
-    };
-    std::string title;
-    // 1 to 6 choices; the yes/no form has its own two buttons.
-    std::int32_t count = 0;
-    bool yesNo = false;
-    // The yes/no form's focus starts on yes instead of no.
-    bool defaultYes = false;
-    // The title is fitted to the window (see SelectTitleFit.h).
-    bool fitTitle = false;
-    std::array<Entry, 7> entries{};
-};
 
 class MenuApi {
 public:
@@ -105,7 +89,7 @@ public:
     // Shows "select_yn" for the yes/no form, else "select_%02d" with the
     // count, which must be 1 to 6, and marks the story's status word (a
     // select is open; the yes/no form) until a window starts closing.
-    static std::int32_t openSelect(const SelectDescription& description);
+    static std::int32_t openSelect(const krkrz::SelectDescription& description);
     static std::int32_t openYesNoDialog(const std::string& messageKey);
     // An OK dialog over a message key (a key without a UISTRING row shows
     // as the text itself).

@@ -174,7 +174,7 @@ MenuObject* MenuApi::createObject(std::int32_t kind)
     return p;
 }
 
-std::int32_t MenuApi::openSelect(const SelectDescription& description)
+std::int32_t MenuApi::openSelect(const krkrz::SelectDescription& description)
 {
     MenuObject* select = createObject(MenuObject::kSelect);
     if (select == nullptr) {

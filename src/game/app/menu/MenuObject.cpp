@@ -112,9 +112,9 @@ bool MenuObject::isYesNoSelect() const
     return select_ != nullptr && select_->yesNo;
 }
 
-void MenuObject::setSelectDescription(const SelectDescription& description)
+void MenuObject::setSelectDescription(const krkrz::SelectDescription& description)
 {
-    select_ = std::make_unique<SelectDescription>(description);
+    select_ = std::make_unique<krkrz::SelectDescription>(description);
 }
 
 std::string MenuObject::viewName() const

@@ -12,13 +12,14 @@
 namespace tvn::gui {
 class GuiMenu;
 }
+namespace mirel::app::krkrz {
+struct SelectDescription;
+}
 namespace mirel::app::loader {
 struct DownloadProgress;
 }
 
 namespace mirel::app::menu {
-
-struct SelectDescription;
 
 // The caller's counters of an extraction, read every frame.
 struct ExtractProgress {
@@ -75,7 +76,7 @@ public:
     void reattachLayout(tvn::gui::GuiMenu* layout);
     // The layout is gone with its frame: the object leaves it untouched.
     void forgetLayout();
-    void setSelectDescription(const SelectDescription& description);
+    void setSelectDescription(const krkrz::SelectDescription& description);
     // The test face of an answer: the result published at once, as after a
     // click and the close transition; the object then waits for its close.
     void publishAnswer(std::int32_t index);
@@ -90,7 +91,7 @@ public:
     // window has closed.
     std::int32_t result() const { return result_; }
     std::int32_t finalResult() const { return finalResult_; }
-    const SelectDescription* selectDescription() const { return select_.get(); }
+    const krkrz::SelectDescription* selectDescription() const { return select_.get(); }
     bool isYesNoSelect() const;
     // The view that presents the window; empty for a window with none.
     std::string viewName() const;
@@ -148,7 +149,7 @@ private:
     bool reattach_ = false;
     float clock_ = 0.0f;
     float stateTime_ = 0.0f;
-    std::unique_ptr<SelectDescription> select_;
+    std::unique_ptr<krkrz::SelectDescription> select_;
     std::int32_t expectedCount_ = 0;
     std::string inputText_;
     bool shown_ = false;

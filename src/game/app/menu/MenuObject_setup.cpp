@@ -137,7 +137,7 @@ std::string fittedTitle(tvn::gui::GuiMenu* layout, const std::string& title, flo
         [text](const std::string& wrapped) { return text->getLineCount(wrapped.c_str()); });
 }
 
-std::int32_t selectWindowIndex(const SelectDescription& select)
+std::int32_t selectWindowIndex(const krkrz::SelectDescription& select)
 {
     return !select.yesNo && select.count >= 2 && select.count <= 5 ? select.count - 1 : 0;
 }
@@ -178,8 +178,8 @@ const char* builtinMessage(std::int32_t number)
 
 void MenuObject::setupSelect()
 {
-    const SelectDescription empty;
-    const SelectDescription& select = select_ != nullptr ? *select_ : empty;
+    const krkrz::SelectDescription empty;
+    const krkrz::SelectDescription& select = select_ != nullptr ? *select_ : empty;
     const std::int32_t shown = selectWindowIndex(select);
     for (std::int32_t window = 0; window < kSelectWindows; ++window) {
         showOnly(layout_, numbered("window_%d", window), window == shown);
@@ -204,7 +204,7 @@ void MenuObject::setupSelect()
         });
     }
     for (std::int32_t j = 0; j < select.count && j < kSelectChoices; ++j) {
-        const SelectDescription::Entry& entry = select.entries[static_cast<std::size_t>(j)];
+        const krkrz::SelectDescription::Entry& entry = select.entries[static_cast<std::size_t>(j)];
         const std::string name = numbered("text_%d", j);
         eachNamed(layout_, name, [&](tvn::gui::GuiNode& node) {
             node.setPosition(design.choiceX - extra / 2.0f, node.getPosition()[1]);

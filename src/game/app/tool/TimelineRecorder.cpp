@@ -145,3 +145,12 @@ void TimelineRecorder::bindFileStep(const std::shared_ptr<TlFile>& file)
 }
 
 } // namespace mirel::app::tool
+
+namespace mirel::app::krkrz {
+
+KagRecorder& KagRecorder::installed()
+{
+    return *tool::TimelineRecorder::getInstance();
+}
+
+} // namespace mirel::app::krkrz

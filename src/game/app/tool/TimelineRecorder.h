@@ -6,9 +6,9 @@
 // scene, and asks the game to quit after the last picture. Without the
 // switch it stays inactive and the game runs as usual.
 //
-// The game frames, the scenario step and some tags consult it (isRecording,
-// the flags, the bound steps); the story scene's draw pass runs its frame
-// callback. Main thread only.
+// The game frames consult it (isRecording, the flags, the bound steps), the
+// scenario step and some tags through the KAG runtime's `KagRecorder`; the
+// story scene's draw pass runs its frame callback. Main thread only.
 //
 // TimelineRecorder.cpp: creation and the job files;
 // TimelineRecorder_capture.cpp: the capture state, the steps and advancing.
@@ -19,12 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "game/app/krkrz/module/KagRecorder.h"
 #include "game/app/tool/TimelineJobFile.h"
 #include "game/app/tool/TlFile.h"
 
 namespace mirel::app::tool {
 
-class TimelineRecorder {
+class TimelineRecorder final : public krkrz::KagRecorder {
 public:
     // Set when a capture file was loaded at creation; never cleared.
     static constexpr std::uint8_t kActive = 0x10;
@@ -52,7 +53,7 @@ public:
     TimelineRecorder& operator=(const TimelineRecorder&) = delete;
 
     // Active with a job left.
-    bool isRecording() const { return (flags_ & kActive) != 0 && currentJob_ < jobs_.size(); }
+    bool isRecording() const override { return (flags_ & kActive) != 0 && currentJob_ < jobs_.size(); }
     // True once for a set flag, which it clears (the story scene's reading
     // of kFinished and kRestartScene).
     bool takeFlag(std::uint8_t flag);
@@ -62,10 +63,10 @@ public:
     void runPendingCallback();
     // Once per scenario step: the bound capture-file step (mode 0 puts the
     // game into capture state first).
-    void runFileStep();
+    void runFileStep() override;
     // The scenario stands still: recording in mode 0, or a line is being
     // captured.
-    bool holdsScenario() const { return isRecording() && (mode_ == 0 || bool(frameCallback_)); }
+    bool holdsScenario() const override { return isRecording() && (mode_ == 0 || bool(frameCallback_)); }
 
     // Fast and deterministic play: the debug text off the pictures, the
     // message window hidden, no system messages, no save prompts, no

@@ -560,7 +560,7 @@ TEST_F(StoryUpdate, BottomHoverHidesTheWindowAndATapShowsIt)
     setScenario();
     tvn::gui::GuiMenu selectLayout{orlet::OlQID("select")};
     menu::MenuApi::onMenuLoaded(&selectLayout);
-    menu::SelectDescription choice;
+    krkrz::SelectDescription choice;
     choice.count = 2;
     const std::int32_t select = menu::MenuApi::openSelect(choice);
     menu::MenuApi::update(kFrame);

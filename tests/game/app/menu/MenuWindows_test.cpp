@@ -41,6 +41,7 @@ namespace {
 
 namespace menu = mirel::app::menu;
 using menu::MenuObject;
+using mirel::app::krkrz::SelectDescription;
 using Lines = std::vector<std::string>;
 
 constexpr float kFrame = 0.1f;
@@ -273,23 +274,22 @@ TEST_F(MenuApi, SecondDialogWaitsForSlot)
 TEST_F(MenuApi, CancelCode102AnswersNo)
 {
     loadAll();
-    menu::SelectDescription question;
+    SelectDescription question;
     question.title = "Skip?";
     question.yesNo = true;
     question.defaultYes = true;
     struct Case {
         const char* name;
-        std::int32_t (*open)(const menu::SelectDescription&);
+        std::int32_t (*open)(const SelectDescription&);
         std::int32_t expected;
         const char* sound;
     };
     const std::vector<Case> cases = {
-        {"yes/no select", [](const menu::SelectDescription& d) { return menu::MenuApi::openSelect(d); }, 1,
+        {"yes/no select", [](const SelectDescription& d) { return menu::MenuApi::openSelect(d); }, 1,
          "se02_cancel.fcd"},
-        {"yes/no dialog", [](const menu::SelectDescription&) { return menu::MenuApi::openYesNoDialog("k"); }, 1,
+        {"yes/no dialog", [](const SelectDescription&) { return menu::MenuApi::openYesNoDialog("k"); }, 1,
          "se02_cancel.fcd"},
-        {"OK dialog ignores it", [](const menu::SelectDescription&) { return menu::MenuApi::openOkDialog(3); }, -1,
-         nullptr},
+        {"OK dialog ignores it", [](const SelectDescription&) { return menu::MenuApi::openOkDialog(3); }, -1, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -330,14 +330,14 @@ TEST_F(MenuApi, SelectMarksStatusWordAndShutdownSteps)
     std::int32_t& word = *mirel::app::story::uiLockWord();
     word = 1;
     CapturingSink sink;
-    menu::SelectDescription choice;
+    SelectDescription choice;
     choice.count = 2;
     const std::int32_t select = menu::MenuApi::openSelect(choice);
     EXPECT_TRUE(sink.contains("Execute Service::pushView(\"select_02\")"));
     EXPECT_TRUE(sink.contains("遷移先のビュー select_02 が見つからないため遷移できません。"));
     EXPECT_EQ(word, 1 | 0x10);
     EXPECT_FALSE(menu::MenuApi::isModalOpen()) << "a choice asks nothing modal";
-    menu::SelectDescription question;
+    SelectDescription question;
     question.yesNo = true;
     const std::int32_t yesNo = menu::MenuApi::openSelect(question);
     EXPECT_EQ(word, 1 | 0x10 | 0x08);
@@ -401,7 +401,7 @@ class MenuWindowSetup : public WindowBench {};
 TEST_F(MenuWindowSetup, SelectShowsItsWindowTitleAndColours)
 {
     loadAll();
-    menu::SelectDescription choice;
+    SelectDescription choice;
     choice.title = "Which way?";
     choice.count = 3;
     choice.entries[0] = {"North", false};

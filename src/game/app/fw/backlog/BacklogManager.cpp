@@ -12,14 +12,6 @@ namespace {
 
 constexpr std::int32_t kInfo = 200;
 
-// The story's speakers in the order of the game's 27 voice settings; the
-// last two fragments are two names of one speaker, so both give 26.
-constexpr std::array<std::string_view, 27> kSpeakerFragments = {
-    "kestle", "yunn",   "pelora", "tovra", "hestra", "daltu",  "pembry", "sorvik", "arvid",
-    "brenna", "cael",   "dorin",  "elska", "fenna",  "garrik", "hollis", "isolde", "jarek",
-    "kerran", "liesel", "morrow", "nessa", "orrin",  "pask",   "quill",  "rhosyn", "rhos",
-};
-
 std::unique_ptr<BacklogManager>& slot()
 {
     static std::unique_ptr<BacklogManager> backlog;
@@ -90,6 +82,12 @@ const BacklogManager::Entry* BacklogManager::lastEntry() const
     return entryCount_ == 0 ? nullptr : &entry(entryCount_ - 1);
 }
 
+BacklogManager::Line BacklogManager::newestLine() const
+{
+    const Entry* last = lastEntry();
+    return last != nullptr ? Line{last->scenario, last->textKey} : Line{};
+}
+
 const BacklogManager::Entry& BacklogManager::pageEntry(std::size_t index) const
 {
     return entries_[static_cast<std::size_t>(pages_[(pageHead_ + index) % kPageMax].entry) % kEntryMax];
@@ -146,16 +144,6 @@ void BacklogManager::addVoice(const std::string& scenario, const std::string& st
     }
 }
 
-std::int32_t BacklogManager::speakerIndex(std::string_view name)
-{
-    for (std::size_t index = 0; index < kSpeakerFragments.size(); ++index) {
-        if (name.find(kSpeakerFragments[index]) != std::string_view::npos) {
-            return index + 1 == kSpeakerFragments.size() ? 26 : static_cast<std::int32_t>(index + 1);
-        }
-    }
-    return kOtherSpeaker;
-}
-
 std::vector<std::int32_t> BacklogManager::voiceSpeakers(std::string_view storage)
 {
     std::vector<std::int32_t> speakers;
@@ -197,3 +185,12 @@ void BacklogManager::setWrapFont(tvn::gui::IGuiTextNode* node, float height, flo
 }
 
 } // namespace mirel::app::fw::backlog
+
+namespace mirel::app::krkrz {
+
+KagBacklog* KagBacklog::installed()
+{
+    return fw::backlog::BacklogManager::instance();
+}
+
+} // namespace mirel::app::krkrz

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/app/krkrz/base/KagBacklog.h"
+
 namespace tvn::gui {
 class IGuiTextNode;
 }
@@ -28,7 +30,7 @@ class ScenarioSpan;
 
 namespace mirel::app::fw::backlog {
 
-class BacklogManager {
+class BacklogManager : public krkrz::KagBacklog {
 public:
     static constexpr std::size_t kEntryMax = 100;
     static constexpr std::size_t kPageMax = 100;
@@ -36,9 +38,6 @@ public:
     static constexpr std::int32_t kNoLanguage = 12;
     // The history's text width in pixels.
     static constexpr float kWrapWidth = 860.0f;
-    // The character numbers of the heard-voice mask and voice switches.
-    static constexpr std::int32_t kFirstSpeaker = 1;
-    static constexpr std::int32_t kOtherSpeaker = 27;
 
     struct Entry {
         std::string scenario;
@@ -73,25 +72,18 @@ public:
     BacklogManager(const BacklogManager&) = delete;
     BacklogManager& operator=(const BacklogManager&) = delete;
 
-    // Empties both buffers and forgets the spans; a restart also records
-    // the next update from the page start of the target.
-    void clear(bool restart = false);
+    void clear(bool restart = false) override;
     void addText(const std::string& scenario, const std::string& key, const std::string& lowerKey, std::int32_t line);
     void addVoice(const std::string& scenario, const std::string& storage, std::int32_t line);
-    void addFromSpan(const krkrz::ScenarioSpan* span);
-    // Records the running scenario's spans up to its current one.
-    void updateFromTimeline();
-    // The running scenario jumps back to `span`.
-    void trimToSpan(const krkrz::ScenarioSpan* span);
-    // The recorded spans belong to a track that goes away: a script loads.
-    void forgetSpans();
+    void addFromSpan(const krkrz::ScenarioSpan* span) override;
+    void updateFromTimeline() override;
+    void trimToSpan(const krkrz::ScenarioSpan* span) override;
+    void forgetSpans() override;
     void buildPage(Entry& entry, bool force);
     void rebuildPages();
     // The next page build resolves and wraps every entry again.
     void clearBuiltTexts();
 
-    // 1-26 by the first name fragment `name` contains, 27 (others) for none.
-    static std::int32_t speakerIndex(std::string_view name);
     // The characters "voicekey" and "charactors" name for a voice storage's
     // second '_' piece, in list order; empty when there is none or nobody
     // matches.
@@ -101,6 +93,7 @@ public:
     std::size_t entryCount() const { return entryCount_; }
     const Entry& entry(std::size_t index) const { return entries_[(entryHead_ + index) % kEntryMax]; }
     const Entry* lastEntry() const;
+    Line newestLine() const override;
     std::size_t pageCount() const { return pageCount_; }
     Page& page(std::size_t index) { return pages_[(pageHead_ + index) % kPageMax]; }
     const Entry& pageEntry(std::size_t index) const;

@@ -1,7 +1,6 @@
 // The flow tracker's chapters: which flow files are loaded, how scenarios
 // are created with their chapter's flow file, and how the next scenario is
 // built within a chapter or across a chapter jump.
-#include "game/app/fw/backlog/BacklogManager.h"
 #include "game/app/krkrz/module/KAGFlowTracker.h"
 
 #include <cstdio>
@@ -19,8 +18,8 @@
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/base/KAGResource.h"
+#include "game/app/krkrz/base/KagBacklog.h"
 #include "game/app/krkrz/base/KagHost.h"
-#include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
@@ -304,7 +303,7 @@ std::shared_ptr<KagScenario> KAGFlowTracker::nextScenario(LoadedCallback onloade
     case KAGFcf::kOption:
         return nullptr;
     default: {
-        if (auto* backlog = app::fw::backlog::BacklogManager::instance()) {
+        if (auto* backlog = KagBacklog::installed()) {
             if (const std::shared_ptr<KagScenario> running = Kag::runningScenario()) {
                 for (const ScenarioSpan* span = running->currentSpan(); span != nullptr; span = span->nextSpan()) {
                     backlog->addFromSpan(span);

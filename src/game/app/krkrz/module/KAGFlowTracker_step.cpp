@@ -17,8 +17,7 @@
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/base/KagHost.h"
-#include "game/app/menu/MenuApi.h"
-#include "game/app/menu/MenuObject.h"
+#include "game/app/krkrz/module/KagWindows.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
@@ -124,14 +123,14 @@ std::int32_t KAGFlowTracker::update(KagStepRecord* record)
         }
         return result != 0 ? onScenarioEnd(result) : 0;
     }
-    const menu::MenuObject* select = menu::MenuApi::findObject(selectid_);
-    std::int32_t chosen = menu::MenuApi::getResult(selectid_);
+    KagWindows& windows = KagWindows::installed();
+    std::int32_t chosen = windows.getResult(selectid_);
     // The bot answers once the selection shows its options (at once when the
     // node has none), so each visit is one decision.
     auto* bot = debug::DebugStoryBot::running();
-    if (bot != nullptr && (select == nullptr || select->isShown())) {
+    if (bot != nullptr && (!windows.isOpen(selectid_) || windows.isShown(selectid_))) {
         std::int32_t count = -1;
-        const menu::SelectDescription* shown = select != nullptr ? select->selectDescription() : nullptr;
+        const SelectDescription* shown = windows.selectDescription(selectid_);
         if (shown != nullptr) {
             if (shown->yesNo) {
                 count = 0;
@@ -194,7 +193,7 @@ std::int32_t KAGFlowTracker::update(KagStepRecord* record)
 
 void KAGFlowTracker::openCurrentNode()
 {
-    menu::MenuApi::requestClose(selectid_);
+    KagWindows::installed().requestClose(selectid_);
     StoryFrameState& frame = KagHost::current().storyState();
     frame.storyInput = 1;
     if (const std::shared_ptr<KAGTextLayer> text = Kag::textLayer()) {
@@ -369,7 +368,7 @@ void KAGFlowTracker::applyOptionEffects(const KAGFcf::Node& node, std::int32_t o
 
 void KAGFlowTracker::openChoice(const KAGFcf::Node& node, std::int32_t id)
 {
-    menu::SelectDescription description;
+    SelectDescription description;
     description.count = static_cast<std::int32_t>(node.options.size());
     description.fitTitle = true;
     selecternode_ = id;
@@ -377,7 +376,7 @@ void KAGFlowTracker::openChoice(const KAGFcf::Node& node, std::int32_t id)
     const gamedata::cmn::GameDataRoot* root = KagHost::current().commonData();
     gamedata::ResidentEpk* resident = gamedata::ResidentEpk::instance();
     for (std::size_t i = 0; i < node.options.size() && i < description.entries.size(); ++i) {
-        menu::SelectDescription::Entry& entry = description.entries[i];
+        SelectDescription::Entry& entry = description.entries[i];
         entry.marked = root != nullptr && root->system.getChosen(fcfname_, selecternode_, static_cast<std::int32_t>(i));
         entry.label = node.options[i];
         if (resident != nullptr) {
@@ -388,7 +387,7 @@ void KAGFlowTracker::openChoice(const KAGFcf::Node& node, std::int32_t id)
     }
     StoryFrameState& frame = KagHost::current().storyState();
     frame.storyInput = 0;
-    selectid_ = menu::MenuApi::openSelect(description);
+    selectid_ = KagWindows::installed().openSelect(description);
     frame.keyMode = StoryFrameState::KeyMode::inGameAlt;
 }
 

@@ -1,6 +1,5 @@
 // The script position document, the thumbnail record of a save, the save
 // itself and the restore of a loaded position.
-#include "game/app/fw/backlog/BacklogManager.h"
 #include "game/app/krkrz/module/KAGSaveLoad.h"
 
 #include <jansson.h>
@@ -23,9 +22,9 @@
 #include "game/app/krkrz/base/KAGLog.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/base/KagBacklog.h"
 #include "game/app/krkrz/base/KagGameStatics.h"
 #include "game/app/krkrz/base/KagHost.h"
-#include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/module/KagModuleState.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
@@ -338,7 +337,7 @@ void loadScript(const json_t* document)
     const std::int32_t page = readPositionNumber(document, "page", -1);
     const std::int32_t line = readPositionNumber(document, "line", -1);
     kagLogV(kSaveLoadInfo, kSaveLoadLogSource, __LINE__, "Load Script(%s, %d, %d)", file.c_str(), page, line);
-    if (auto* backlog = app::fw::backlog::BacklogManager::instance()) {
+    if (auto* backlog = KagBacklog::installed()) {
         backlog->clear();
     }
     setNextScenario(file);

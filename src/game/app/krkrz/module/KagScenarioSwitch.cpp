@@ -4,7 +4,6 @@
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
 
 #include "game/app/krkrz/base/KagHost.h"
-#include "game/app/tool/TimelineRecorder.h"
 
 #include <cstdlib>
 #include <iterator>
@@ -25,6 +24,7 @@
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
+#include "game/app/krkrz/module/KagRecorder.h"
 
 namespace mirel::app::krkrz::Kag {
 namespace {
@@ -258,7 +258,7 @@ std::int32_t onScenarioEnd()
     }
     if (returnPoints().empty()) {
         // While recording the story scene must not end: the recorder ends it.
-        return tool::TimelineRecorder::getInstance()->isRecording() ? 0 : 1;
+        return KagRecorder::installed().isRecording() ? 0 : 1;
     }
     if (const std::string finished = currentScenarioFile(); !finished.empty()) {
         markScenarioRead(finished);

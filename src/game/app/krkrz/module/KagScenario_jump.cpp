@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "dravel/fw/util/StringUtil.h"
-#include "game/app/fw/backlog/BacklogManager.h"
 #include "game/app/krkrz/base/KAGAttributes.h"
+#include "game/app/krkrz/base/KagBacklog.h"
 #include "game/app/krkrz/module/KAGFlowTracker.h"
 #include "game/app/krkrz/compile/KAGJumpInfo.h"
 #include "game/app/krkrz/base/KAGLog.h"
@@ -19,7 +19,6 @@
 #include "game/app/krkrz/compile/KAGTagRegistry.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/stage/KagLayers.h"
-#include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
@@ -77,7 +76,7 @@ KagScenario::JumpCursor KagScenario::makeJumpCursor(ScenarioSpan* target)
         }
     }
     // The backlog follows the running scenario's track only.
-    auto* backlog = app::fw::backlog::BacklogManager::instance();
+    auto* backlog = KagBacklog::installed();
     if (backlog != nullptr && Kag::runningScenario().get() == this) {
         backlog->trimToSpan(cursor.span());
     }

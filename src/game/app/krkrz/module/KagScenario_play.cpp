@@ -5,12 +5,12 @@
 #include <utility>
 
 #include "game/app/debug/DebugStoryBot.h"
-#include "game/app/fw/backlog/BacklogManager.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/krkrz/base/KAGConfig.h"
+#include "game/app/krkrz/base/KagBacklog.h"
 #include "game/app/krkrz/compile/KAGFcf.h"
 #include "game/app/krkrz/module/KAGFlowTracker.h"
 #include "game/app/krkrz/compile/KAGJumpInfo.h"
@@ -20,14 +20,14 @@
 #include "game/app/krkrz/compile/KAGSubSchedule.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/base/KagHost.h"
-#include "game/app/tool/TimelineRecorder.h"
-#include "game/app/menu/MenuApi.h"
+#include "game/app/krkrz/module/KagWindows.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
 #include "game/app/krkrz/module/KagSound.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
+#include "game/app/krkrz/module/KagRecorder.h"
 #include "game/app/loader/Loader.h"
 
 namespace mirel::app::krkrz {
@@ -69,10 +69,10 @@ std::string scriptTextOf(const std::string& label)
 
 std::int32_t openYesNo(std::string title)
 {
-    menu::SelectDescription description;
+    SelectDescription description;
     description.title = std::move(title);
     description.yesNo = true;
-    const std::int32_t id = menu::MenuApi::openSelect(description);
+    const std::int32_t id = KagWindows::installed().openSelect(description);
     KagHost::current().storyState().keyMode = StoryFrameState::KeyMode::menu;
     return id;
 }
@@ -118,7 +118,7 @@ void KagScenario::load(const char* name, std::int32_t startLine)
             resident->requestScriptText(scriptTextName(ksname_));
         }
     }
-    if (auto* backlog = app::fw::backlog::BacklogManager::instance()) {
+    if (auto* backlog = KagBacklog::installed()) {
         backlog->forgetSpans();
     }
 }
@@ -157,7 +157,7 @@ bool KagScenario::poll()
     onLoaded(text.c_str());
     loader->release(loadid_);
     loadid_ = 0;
-    if (auto* backlog = app::fw::backlog::BacklogManager::instance()) {
+    if (auto* backlog = KagBacklog::installed()) {
         backlog->updateFromTimeline();
     }
     Kag::raiseSaveAfterLoad();
@@ -193,7 +193,7 @@ std::int32_t KagScenario::update(bool* jumping)
     KagSound::sweep(Kag::now());
     StoryFrameState& frame = KagHost::current().storyState();
     if (skipcheck_ && !frame.skipOfferBlock) {
-        if (tool::TimelineRecorder::getInstance()->isRecording() || !decideSkipOffer()) {
+        if (KagRecorder::installed().isRecording() || !decideSkipOffer()) {
             skipcheck_ = false;
             playstate_ = 0;
         } else {
@@ -210,7 +210,7 @@ std::int32_t KagScenario::update(bool* jumping)
         return warnOpenSave() > 0 ? jumpToEnd() : 0;
     }
     ++stepcount_;
-    tool::TimelineRecorder::getInstance()->runFileStep();
+    KagRecorder::installed().runFileStep();
     return runSpans(jumping);
 }
 
@@ -247,7 +247,7 @@ std::int32_t KagScenario::runSpans(bool* jumping)
             // The request ended the script.
             continue;
         }
-        if (jumpinfo_ == nullptr && tool::TimelineRecorder::getInstance()->holdsScenario()) {
+        if (jumpinfo_ == nullptr && KagRecorder::installed().holdsScenario()) {
             break;
         }
         if (++spansRun > kMaxSpansPerFrame) {
@@ -281,7 +281,7 @@ std::int32_t KagScenario::runSpans(bool* jumping)
                 jumpinfo_.reset();
             }
         }
-        if (tool::TimelineRecorder::getInstance()->holdsScenario() || Kag::runningScenario().get() != this) {
+        if (KagRecorder::installed().holdsScenario() || Kag::runningScenario().get() != this) {
             result = 0;
             break;
         }
@@ -471,7 +471,7 @@ void KagScenario::openSkipDialog()
 
 void KagScenario::closeDialog()
 {
-    menu::MenuApi::requestClose(warndialog_);
+    KagWindows::installed().requestClose(warndialog_);
     KagHost::current().storyState().keyMode = StoryFrameState::KeyMode::inGame;
     warndialog_ = 0;
 }
@@ -481,7 +481,7 @@ std::int32_t KagScenario::pollSkipDialog()
     if (warndialog_ == 0) {
         return 0;
     }
-    std::int32_t answer = menu::MenuApi::getResult(warndialog_);
+    std::int32_t answer = KagWindows::installed().getResult(warndialog_);
     if (const auto* bot = debug::DebugStoryBot::running()) {
         const bool skips = bot->readSkip() || bot->allSkip();
         answer = skips && !debug::DebugStoryBot::playsOutUnread(currentTrackerScenario()) ? 0 : 1;
@@ -553,7 +553,7 @@ std::int32_t KagScenario::warnOpenSave()
 
 std::int32_t KagScenario::pollSaveDialog()
 {
-    std::int32_t answer = menu::MenuApi::getResult(warndialog_);
+    std::int32_t answer = KagWindows::installed().getResult(warndialog_);
     if (debug::DebugStoryBot::running() != nullptr) {
         answer = 1;
     }
@@ -581,7 +581,7 @@ std::int32_t KagScenario::jumpToEnd()
         const auto* last = static_cast<const ScenarioSpan*>(scenario.track_->tail());
         Kag::setJumpRequest(std::make_shared<ToLineRequest>(last->line()));
     }
-    if (auto* backlog = app::fw::backlog::BacklogManager::instance()) {
+    if (auto* backlog = KagBacklog::installed()) {
         backlog->clear();
     }
     return 0;

@@ -3,8 +3,8 @@
 // still moves.
 #include <string>
 
-#include "game/app/fw/backlog/BacklogManager.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
+#include "game/app/krkrz/base/KagBacklog.h"
 #include "game/app/krkrz/compile/KAGFcf.h"
 #include "game/app/krkrz/module/KAGFlowTracker.h"
 #include "game/app/krkrz/base/KagHost.h"
@@ -18,7 +18,6 @@
 #include "game/app/krkrz/motion/IMover.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/base/KagGameStatics.h"
-#include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/module/KagModuleState.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
@@ -70,10 +69,10 @@ ThumbnailRouteInfo getThumbnailRouteInfo()
         module.scenario->findCurrentText(info.currentText);
         if (info.currentText.empty()) {
             // A position without text of its own shows the last backlog line.
-            const auto* backlog = app::fw::backlog::BacklogManager::instance();
-            const auto* last = backlog != nullptr ? backlog->lastEntry() : nullptr;
-            info.scenarioName = last != nullptr ? last->scenario : std::string();
-            info.currentText = last != nullptr ? last->textKey : std::string();
+            const auto* backlog = KagBacklog::installed();
+            KagBacklog::Line last = backlog != nullptr ? backlog->newestLine() : KagBacklog::Line{};
+            info.scenarioName = std::move(last.scenario);
+            info.currentText = std::move(last.textKey);
         }
     }
     return info;

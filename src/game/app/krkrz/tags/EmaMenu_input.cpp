@@ -22,7 +22,7 @@
 #include "game/app/krkrz/tags/KagJinjaObject.h"
 #include "game/app/krkrz/tags/KagShrineData.h"
 #include "game/app/krkrz/tags/PocketMoney.h"
-#include "game/app/menu/MenuApi.h"
+#include "game/app/krkrz/module/KagWindows.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -169,7 +169,7 @@ std::int32_t EmaMenu::onPlaqueButton(const std::shared_ptr<KAGLayer>& button)
     if (selectId_ != 0) {
         // A select that is gone can give no answer: it counts as "no".
         const std::int32_t answer =
-            menu::MenuApi::findObject(selectId_) != nullptr ? menu::MenuApi::getResult(selectId_) : kAnswerNo;
+            KagWindows::installed().isOpen(selectId_) ? KagWindows::installed().getResult(selectId_) : kAnswerNo;
         if (answer < 0) {
             return 0;
         }
@@ -219,17 +219,17 @@ std::int32_t EmaMenu::onPlaqueButton(const std::shared_ptr<KAGLayer>& button)
 
 void EmaMenu::openPurchaseSelect()
 {
-    menu::SelectDescription description;
+    SelectDescription description;
     description.title = replacePriceTag(shrineUiText("jj_pup_003", "この絵馬は <price> 円です。購入しますか？"),
                                         plaques_[static_cast<std::size_t>(selected_)].price_);
     description.yesNo = true;
-    selectId_ = menu::MenuApi::openSelect(description);
+    selectId_ = KagWindows::installed().openSelect(description);
     Kag::moduleState().stage.buttonsEnabled = 0;
 }
 
 void EmaMenu::closePurchaseSelect()
 {
-    menu::MenuApi::requestClose(selectId_);
+    KagWindows::installed().requestClose(selectId_);
     selectId_ = 0;
     Kag::moduleState().stage.buttonsEnabled = 1;
 }

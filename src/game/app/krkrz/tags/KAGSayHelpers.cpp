@@ -1,16 +1,15 @@
 // The say-tag helpers: the speaker's window picture and the recent voices of
 // the scenario, and the split of a "doublecolumn" text at em dashes.
-#include "game/app/fw/backlog/BacklogManager.h"
 #include "game/app/krkrz/tags/KAGSayHelpers.h"
 
 #include <algorithm>
 #include <memory>
 #include <utility>
 
+#include "game/app/krkrz/base/KagBacklog.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/module/KagPlay.h"
 
 namespace mirel::app::krkrz {
@@ -106,7 +105,7 @@ void KagScenario::pushRecentVoice(std::string voice)
         recentvoices_.pop_front();
     }
     recentvoices_.push_back({page_, std::move(voice)});
-    if (auto* backlog = app::fw::backlog::BacklogManager::instance()) {
+    if (auto* backlog = KagBacklog::installed()) {
         backlog->updateFromTimeline();
     }
 }

@@ -17,7 +17,7 @@
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/compile/KAGSubSchedule.h"
 #include "game/app/krkrz/base/KagGameStatics.h"
-#include "game/app/menu/MenuApi.h"
+#include "game/app/krkrz/module/KagWindows.h"
 #include "game/app/krkrz/tags/KAGStoryTags_local.h"
 #include "game/app/krkrz/base/KagHost.h"
 #include "game/app/krkrz/module/KagPlay.h"
@@ -93,25 +93,25 @@ void KagScenario::offerDateSave(KagHost& host)
     }
     if (savewarnselect_ == 0) {
         const auto warning = gamedata::GameDataUtil::findUistring("string_open_save_warn");
-        menu::SelectDescription description;
+        SelectDescription description;
         description.title = warning && warning->string() != nullptr ? warning->string() : "";
         description.yesNo = true;
-        savewarnselect_ = menu::MenuApi::openSelect(description);
+        savewarnselect_ = KagWindows::installed().openSelect(description);
         keysForMenu();
     }
     // The bot reads no dialogs: it closes this one at once.
     if (debug::DebugStoryBot::running() != nullptr) {
-        menu::MenuApi::requestClose(savewarnselect_);
+        KagWindows::installed().requestClose(savewarnselect_);
         keysForStory();
         savewarnselect_ = 0;
         datetitlestep_ = kStepShow;
         return;
     }
-    const std::int32_t answer = menu::MenuApi::getResult(savewarnselect_);
+    const std::int32_t answer = KagWindows::installed().getResult(savewarnselect_);
     if (answer < 0) {
         return;
     }
-    menu::MenuApi::requestClose(savewarnselect_);
+    KagWindows::installed().requestClose(savewarnselect_);
     keysForStory();
     savewarnselect_ = 0;
     if (answer != 0) {

@@ -20,13 +20,13 @@
 #include "game/app/krkrz/compile/KAGSubSchedule.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/tool/TimelineRecorder.h"
 #include "game/app/krkrz/stage/KagLayers.h"
 #include "game/app/krkrz/base/KagHost.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagSound.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/krkrz/tags/KagTagTables.h"
+#include "game/app/krkrz/module/KagRecorder.h"
 #include "game/app/media/MediaManager.h"
 #include "game/app/util/TimerList.h"
 
@@ -117,7 +117,7 @@ int KagScenario::tag_playmovie(KagExecContext* context, ScenarioData* data, int 
     const std::string path = name + ".ogv";
 
     const auto* bot = debug::DebugStoryBot::running();
-    if ((bot != nullptr && bot->skipMovie()) || tool::TimelineRecorder::getInstance()->isRecording()) {
+    if ((bot != nullptr && bot->skipMovie()) || KagRecorder::installed().isRecording()) {
         Kag::clearLayersOfKind(kImageCategory, kForePage);
         Kag::clearLayersOfKind(kBaseCategory, kForePage);
         return 1;

@@ -19,14 +19,14 @@
 #include "game/app/krkrz/tags/KAGStageTags.h"
 #include "game/app/krkrz/tags/KAGStoryTags_local.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/tool/TimelineRecorder.h"
-#include "game/app/menu/MenuApi.h"
+#include "game/app/krkrz/module/KagWindows.h"
 #include "game/app/krkrz/base/KagHost.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
 #include "game/app/krkrz/tags/KagTagTables.h"
+#include "game/app/krkrz/module/KagRecorder.h"
 #include "game/app/vfx/VfxManager.h"
 
 namespace mirel::app::krkrz {
@@ -66,10 +66,10 @@ constexpr const char* kMissingDestination =
 std::int32_t openYesNo(const char* label)
 {
     const auto title = gamedata::GameDataUtil::findUistring(label);
-    menu::SelectDescription description;
+    SelectDescription description;
     description.title = title && title->string() != nullptr ? title->string() : "";
     description.yesNo = true;
-    const std::int32_t id = menu::MenuApi::openSelect(description);
+    const std::int32_t id = KagWindows::installed().openSelect(description);
     keysForMenu();
     return id;
 }
@@ -165,16 +165,16 @@ int KagScenario::tag__approach(KagExecContext* context, ScenarioData* data, int 
         return 0;
     }
     case kCornerAnswer: {
-        std::int32_t answer = menu::MenuApi::getResult(cornerdialog_);
+        std::int32_t answer = KagWindows::installed().getResult(cornerdialog_);
         if (const auto* bot = debug::DebugStoryBot::running()) {
             answer = bot->skipBonus() ? 1 : 0;
-        } else if (tool::TimelineRecorder::getInstance()->isRecording()) {
+        } else if (KagRecorder::installed().isRecording()) {
             answer = 0;
         }
         if (answer < 0) {
             return 0;
         }
-        menu::MenuApi::requestClose(cornerdialog_);
+        KagWindows::installed().requestClose(cornerdialog_);
         keysForStory();
         cornerdialog_ = 0;
         if (cornerfirstvisit_) {
@@ -238,14 +238,14 @@ int KagScenario::askContinue(KagHost& host)
             frame.continueStep = kContinueAsking;
             return 0;
         }
-        std::int32_t answer = menu::MenuApi::getResult(cornerdialog_);
-        if (debug::DebugStoryBot::running() != nullptr || tool::TimelineRecorder::getInstance()->isRecording()) {
+        std::int32_t answer = KagWindows::installed().getResult(cornerdialog_);
+        if (debug::DebugStoryBot::running() != nullptr || KagRecorder::installed().isRecording()) {
             answer = 1;
         }
         if (answer < 0) {
             return 0;
         }
-        menu::MenuApi::requestClose(cornerdialog_);
+        KagWindows::installed().requestClose(cornerdialog_);
         keysForStory();
         cornerdialog_ = 0;
         if (answer != 0) {
@@ -261,7 +261,7 @@ int KagScenario::askContinue(KagHost& host)
             frame.continueStep = kContinueFading;
         } else {
             frame.continueStep = kContinueMissing;
-            cornerdialog_ = menu::MenuApi::openOkDialogText(kMissingDestination);
+            cornerdialog_ = KagWindows::installed().openOkDialogText(kMissingDestination);
         }
         return 0;
     }
@@ -279,10 +279,10 @@ int KagScenario::askContinue(KagHost& host)
         frame.afterContinue = 1;
         return 1;
     case kContinueMissing:
-        if (menu::MenuApi::getResult(cornerdialog_) < 0) {
+        if (KagWindows::installed().getResult(cornerdialog_) < 0) {
             return 0;
         }
-        menu::MenuApi::requestClose(cornerdialog_);
+        KagWindows::installed().requestClose(cornerdialog_);
         cornerdialog_ = 0;
         frame.continueStep = kContinueIdle;
         return 1;

@@ -5,15 +5,14 @@
 #include <string>
 
 #include "orlet/OlSaturatingCast.h"
-#include "game/app/fw/backlog/BacklogManager.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
+#include "game/app/krkrz/base/KagBacklog.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/base/KagHost.h"
 #include "game/app/krkrz/tags/KAGStoryTags.h"
 #include "game/app/krkrz/tags/KAGStoryTags_local.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagSound.h"
 #include "game/app/krkrz/standin/KagTextTagStandIn.h"
@@ -98,7 +97,7 @@ int KagScenario::waitPage(KagExecContext* context, ScenarioData* data, int elaps
             layer->pageCursor().setVisible(true);
         }
         if (!replaying) {
-            if (auto* backlog = app::fw::backlog::BacklogManager::instance()) {
+            if (auto* backlog = KagBacklog::installed()) {
                 backlog->updateFromTimeline();
             }
         }
@@ -226,7 +225,7 @@ int KagScenario::tag_lr(KagExecContext* context, ScenarioData* data, int elapsed
             layer->lineCursor().setVisible(true);
         }
         if (playstate_ != kReplayingLastPage) {
-            if (auto* backlog = app::fw::backlog::BacklogManager::instance()) {
+            if (auto* backlog = KagBacklog::installed()) {
                 backlog->updateFromTimeline();
             }
         }

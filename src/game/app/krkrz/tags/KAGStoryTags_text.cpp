@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/app/fw/backlog/BacklogManager.h"
 #include "game/app/krkrz/base/KAGLog.h"
+#include "game/app/krkrz/base/KagBacklog.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/tags/KAGSayHelpers.h"
 #include "game/app/krkrz/tags/KAGStageTagRules.h"
@@ -21,7 +21,6 @@
 #include "game/app/krkrz/compile/KAGTagRegistry.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/standin/KagTextTagStandIn.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
@@ -236,7 +235,7 @@ int KagScenario::tag_doublecolumn(KagExecContext* context, ScenarioData* data, i
         logTag(*data);
         Kag::saveTextLayerState();
         if (playstate_ != kReplayingLastPage) {
-            if (auto* backlog = app::fw::backlog::BacklogManager::instance()) {
+            if (auto* backlog = KagBacklog::installed()) {
                 backlog->updateFromTimeline();
             }
         }

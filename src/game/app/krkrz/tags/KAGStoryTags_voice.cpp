@@ -8,21 +8,20 @@
 #include <string>
 #include <utility>
 
-#include "game/app/fw/backlog/BacklogManager.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/base/KAGConfig.h"
 #include "game/app/krkrz/base/KAGLog.h"
+#include "game/app/krkrz/base/KagBacklog.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/base/KagHost.h"
 #include "game/app/krkrz/tags/KAGSoundTagRules.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/tool/TimelineRecorder.h"
-#include "game/app/menu/MenuApi.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/standin/KagShrineStandIn.h"
 #include "game/app/krkrz/module/KagSound.h"
 #include "game/app/krkrz/tags/KagTagTables.h"
+#include "game/app/krkrz/module/KagRecorder.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -44,7 +43,7 @@ struct VoiceSetting {
 bool voicesSilenced(const KagScenario& scenario, const KagExecContext* context)
 {
     return scenario.skipMode() || Kag::reverseMode() || Kag::skipRequest() != 0 || (scheduleFlags(context) & 1u) != 0 ||
-           tool::TimelineRecorder::getInstance()->isRecording();
+           KagRecorder::installed().isRecording();
 }
 
 bool voiceSwitchOn(std::int64_t mask, std::int32_t bit)
@@ -80,7 +79,7 @@ VoiceSetting speakerSetting(KagHost& host, const std::string& key, const std::st
             continue;
         }
         named = true;
-        const std::int32_t character = app::fw::backlog::BacklogManager::speakerIndex(entry);
+        const std::int32_t character = KagBacklog::speakerIndex(entry);
         if (character < GameDataSystem::kFirstCharacter || character > GameDataSystem::kLastCharacter) {
             continue;
         }

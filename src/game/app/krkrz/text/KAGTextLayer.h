@@ -1,7 +1,7 @@
 #pragma once
 // The text room: the message window (this layer), the reveal of its glyphs,
 // the cursor, the glyph atlas and the fonts. (The choice window belongs to
-// the game menu module's windows: game/app/menu/MenuObject.h.)
+// the game menu module's windows, asked through module/KagWindows.h.)
 //
 // The message window of the scenario: a KAG layer (category 2, no name)
 // that also is the text layout base. It picks its fonts from the text

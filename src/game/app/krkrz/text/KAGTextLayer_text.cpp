@@ -1,4 +1,4 @@
-#include "game/app/fw/backlog/BacklogManager.h"
+#include "game/app/krkrz/base/KagBacklog.h"
 #include "game/app/util/GameLog.h"
 #include "game/app/krkrz/text/GlyphAtlas.h"
 #include "game/app/krkrz/compile/KAGScenarioData.h"
@@ -6,7 +6,6 @@
 #include "game/app/krkrz/compile/KAGSubSchedule.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/text/KagTextWindow.h"
-#include "game/app/menu/MenuApi.h"
 #include "game/app/text/TextUtil.h"
 
 namespace mirel::app::krkrz {
@@ -101,7 +100,7 @@ void KAGTextLayer::addText(const text::TextHost& host, const std::string& text, 
             }
         }
         if (!wasAtLineHead && pen.atLineHead) {
-            if (auto* backlog = app::fw::backlog::BacklogManager::instance()) {
+            if (auto* backlog = KagBacklog::installed()) {
                 backlog->updateFromTimeline();
             }
         }

@@ -485,6 +485,9 @@ TEST_F(KagUpdate, ThumbnailFallsBackToBacklogAndDefaults)
     EXPECT_EQ(info.scenarioName, "backlog.ks");
     EXPECT_EQ(info.currentText, "line 104");
     EXPECT_EQ(BacklogManager::instance()->entryCount(), 100u);
+    BacklogManager::destroy();
+    info = Kag::getThumbnailRouteInfo();
+    EXPECT_TRUE(info.scenarioName.empty() && info.currentText.empty()) << "without a backlog the texts stay empty";
 
     const Kag::SavePosition position = Kag::getSavePosition();
     EXPECT_EQ(position.file, kSceneFile);

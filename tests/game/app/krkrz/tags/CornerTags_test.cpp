@@ -130,7 +130,7 @@ protected:
         if (object == nullptr || object->closeRequested()) {
             return "<closed>";
         }
-        const menu::SelectDescription* select = object->selectDescription();
+        const krkrz::SelectDescription* select = object->selectDescription();
         return object->viewName() + ":" + (select != nullptr ? select->title : object->messageKey);
     }
 

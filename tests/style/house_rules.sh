@@ -68,13 +68,15 @@ below_check math
 below_check input
 below_check text util math
 below_check loader util math input text
-# gamedata/ still reaches into the KAG runtime and the frames, but never
-# into the reader's day list above it.
+# gamedata/ still reaches into the KAG runtime, but never into the reader's
+# day list above it.
 day_list=$(git grep -n '#include "game/app/timeline/' -- src/game/app/gamedata)
 if [ -n "$day_list" ]; then
     echo "the game room gamedata/ includes timeline/ above it:"; echo "$day_list"; fail=1
 fi
 below_check debug util math input text gamedata loader
+# The views stand below the menus: they ask them through view/MenuCalls.h.
+below_check view util math input text gamedata services
 
 # Command types are KagCommandType values; a bare number beside a command
 # type comment is the old form coming back.

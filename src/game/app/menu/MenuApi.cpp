@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "orlet/OlQID.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
@@ -44,7 +44,7 @@ template <class Visit>
 void eachNamed(tvn::gui::GuiNode* parent, const char* name, Visit&& visit)
 {
     if (parent != nullptr) {
-        layoutnodes::forEachInSubtreeOrAll(*parent, orlet::OlQID(name), visit);
+        view::layoutnodes::forEachInSubtreeOrAll(*parent, orlet::OlQID(name), visit);
     }
 }
 
@@ -125,7 +125,7 @@ void MenuApi::setText(tvn::gui::GuiNode* parent, const char* name, const std::st
 void MenuApi::setTextColored(tvn::gui::GuiMenu* layout, const char* name, const std::string& text, std::int32_t r,
                              std::int32_t g, std::int32_t b)
 {
-    layoutnodes::forEachNamed(layout, orlet::OlQID(name), [&](tvn::gui::GuiNode& node) {
+    view::layoutnodes::forEachNamed(layout, orlet::OlQID(name), [&](tvn::gui::GuiNode& node) {
         if (tvn::gui::IGuiTextNode* face = node.asTextFace()) {
             face->setText(text);
             face->setColor(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/app/story/StoryUiLock.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuApi_local.h"
 #include "game/app/menu/MenuObject.h"
@@ -84,7 +84,7 @@ std::int32_t openedId(MenuObject* object)
 
 void reloadImages(tvn::gui::GuiMenu* layout, const char* name)
 {
-    layoutnodes::forEachNamed(layout, orlet::OlQID(name), [](tvn::gui::GuiNode& node) {
+    view::layoutnodes::forEachNamed(layout, orlet::OlQID(name), [](tvn::gui::GuiNode& node) {
         if (tvn::gui::IGuiImageNode* image = node.asImageFace()) {
             image->unloadImage();
             image->loadImage();
@@ -143,7 +143,7 @@ void clearStatusBits(std::int32_t bits)
 
 void hideFocusMarks(tvn::gui::GuiMenu& layout)
 {
-    layoutnodes::forEachNamed(&layout, orlet::OlQID("focus"), [](tvn::gui::GuiNode& node) { node.hide(true); });
+    view::layoutnodes::forEachNamed(&layout, orlet::OlQID("focus"), [](tvn::gui::GuiNode& node) { node.hide(true); });
 }
 
 } // namespace windows
@@ -336,7 +336,7 @@ void MenuApi::onMenuLoaded(tvn::gui::GuiMenu* layout)
     windows::hideFocusMarks(*layout);
     // As a menu attaching its layout: a press is kept while another element
     // covers the button.
-    layoutnodes::forEachNamed(layout, orlet::OlQID(), [](tvn::gui::GuiNode& node) {
+    view::layoutnodes::forEachNamed(layout, orlet::OlQID(), [](tvn::gui::GuiNode& node) {
         if (tvn::gui::IGuiButtonComponent* button = node.asButtonFace()) {
             button->setHoldOption(true);
         }

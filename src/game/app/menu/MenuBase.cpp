@@ -12,7 +12,7 @@
 #include "game/app/util/GameLog.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/input/GameKeyMap.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "tvn/gui/GuiManager.h"
@@ -57,7 +57,7 @@ orlet::OlQID signalName(int number)
 
 tvn::gui::IGuiKeySignalComponent* keySignalBelow(tvn::gui::GuiNode& parent, const orlet::OlQID& name)
 {
-    tvn::gui::GuiNode* node = layoutnodes::findBelow(parent, name);
+    tvn::gui::GuiNode* node = view::layoutnodes::findBelow(parent, name);
     return node != nullptr ? node->asKeySignalFace() : nullptr;
 }
 
@@ -100,7 +100,7 @@ void MenuBase::attachLayout(tvn::gui::GuiMenu* layout)
     }
     localizeTexts();
     const float rate = wheelRate();
-    layoutnodes::forEachNamed(layout_, orlet::OlQID(), [rate](tvn::gui::GuiNode& node) {
+    view::layoutnodes::forEachNamed(layout_, orlet::OlQID(), [rate](tvn::gui::GuiNode& node) {
         // Keeps a press while another element covers the button.
         if (tvn::gui::IGuiButtonComponent* button = node.asButtonFace()) {
             button->setHoldOption(true);
@@ -208,7 +208,7 @@ void MenuBase::finishWorkerNow()
 tvn::gui::GuiNode* MenuBase::findChild(const char* name) const
 {
     tvn::gui::GuiNode* found = nullptr;
-    layoutnodes::forEachNamed(layout_, orlet::OlQID(name), [&found](tvn::gui::GuiNode& node) {
+    view::layoutnodes::forEachNamed(layout_, orlet::OlQID(name), [&found](tvn::gui::GuiNode& node) {
         if (found == nullptr) {
             found = &node;
         }
@@ -218,8 +218,9 @@ tvn::gui::GuiNode* MenuBase::findChild(const char* name) const
 
 void MenuBase::setNodesVisible(const char* name, bool visible)
 {
-    layoutnodes::forEachNamed(layout_, orlet::OlQID(name),
-                              [visible](tvn::gui::GuiNode& node) { visible ? node.show(true) : node.hide(true); });
+    view::layoutnodes::forEachNamed(layout_, orlet::OlQID(name), [visible](tvn::gui::GuiNode& node) {
+        visible ? node.show(true) : node.hide(true);
+    });
 }
 
 void MenuBase::hideFocus()
@@ -229,7 +230,7 @@ void MenuBase::hideFocus()
 
 void MenuBase::localizeTexts()
 {
-    layoutnodes::forEachNamed(layout_, orlet::OlQID(), [](tvn::gui::GuiNode& node) {
+    view::layoutnodes::forEachNamed(layout_, orlet::OlQID(), [](tvn::gui::GuiNode& node) {
         tvn::gui::IGuiTextNode* text = node.asTextFace();
         if (text == nullptr || text->getBindDirect() == orlet::OlQID()) {
             return;
@@ -262,7 +263,7 @@ void MenuBase::placeSignals()
     float y = 0.0f;
     float width = 0.0f;
     for (int number = 1; number <= kSignalCount; ++number) {
-        tvn::gui::GuiNode* node = layoutnodes::findBelow(*signalNode_, signalName(number));
+        tvn::gui::GuiNode* node = view::layoutnodes::findBelow(*signalNode_, signalName(number));
         tvn::gui::IGuiKeySignalComponent* signal = node != nullptr ? node->asKeySignalFace() : nullptr;
         if (signal == nullptr) {
             continue;

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "game/app/menu/GalleryProgress.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/services/GameFrameServices.h"
@@ -49,7 +49,7 @@ void MenuBrummelStamp::setListening(bool on)
     if (on == listening_ || layout() == nullptr) {
         return;
     }
-    layoutnodes::forEachNamed(layout(), orlet::OlQID(kStampList), [this, on](GuiNode& node) {
+    view::layoutnodes::forEachNamed(layout(), orlet::OlQID(kStampList), [this, on](GuiNode& node) {
         if (tvn::gui::IGuiListComponent* list = node.asListFace()) {
             on ? list->addBehavior(this) : list->removeBehavior(this);
         }
@@ -67,7 +67,7 @@ void MenuBrummelStamp::onSetup()
     const std::int32_t down = wide ? kShortSide : kLongSide;
     // Listening first: each item is filled as it is made.
     setListening(true);
-    layoutnodes::forEachNamed(layout(), orlet::OlQID(kStampList), [across, down](GuiNode& node) {
+    view::layoutnodes::forEachNamed(layout(), orlet::OlQID(kStampList), [across, down](GuiNode& node) {
         if (tvn::gui::IGuiListComponent* list = node.asListFace()) {
             list->createItemsGrid(across, down);
             node.relayoutRecursive();
@@ -76,7 +76,7 @@ void MenuBrummelStamp::onSetup()
     const std::int32_t owned = gallery::ownedStampCount();
     const std::string picture = gallery::stagePictureName(owned);
     for (const char* name : {"brummel", "brummel_v"}) {
-        layoutnodes::forEachNamed(layout(), orlet::OlQID(name), [&picture](GuiNode& node) {
+        view::layoutnodes::forEachNamed(layout(), orlet::OlQID(name), [&picture](GuiNode& node) {
             if (tvn::gui::IGuiImageNode* image = node.asImageFace()) {
                 image->changeImageAsset(orlet::OlQID(picture.c_str()));
             }

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "dravel/fw/platform/ThreadName.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuBlur.h"
 #include "game/app/util/DebugAssert.h"
 #include "game/app/util/GameLog.h"
@@ -34,7 +34,7 @@ MenuCommonBg::~MenuCommonBg()
 tvn::gui::GuiNode* MenuCommonBg::captureNode() const
 {
     tvn::gui::GuiNode* background = findChild("menu_bg");
-    return background != nullptr ? layoutnodes::findBelow(*background, kImageNodeName) : nullptr;
+    return background != nullptr ? view::layoutnodes::findBelow(*background, kImageNodeName) : nullptr;
 }
 
 void MenuCommonBg::onLoaded()

@@ -11,7 +11,7 @@
 #include "game/app/input/GameKeyMap.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/krkrz/module/KagSound.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuConfigTextPreview.h"
 #include "game/app/menu/MenuConfig_local.h"
@@ -112,7 +112,7 @@ void MenuConfig::setBehaviors(bool on)
     }
     behaviorsOn_ = on;
     const orlet::OlQID all;
-    layoutnodes::setButtonAndAnimationBehavior(menu, this, this, on);
+    view::layoutnodes::setButtonAndAnimationBehavior(menu, this, this, on);
     if (on) {
         menu->addCollisionBehavior(this, all);
     } else {

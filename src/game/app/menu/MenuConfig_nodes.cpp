@@ -6,7 +6,7 @@
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/media/MediaManager.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuConfig_local.h"
 #include "game/app/services/GameFrameServices.h"
 #include "tvn/gui/IGuiButtonComponent.h"
@@ -20,7 +20,7 @@ namespace {
 template <class Visit>
 void eachNamed(tvn::gui::GuiMenu* layout, const char* name, Visit&& visit)
 {
-    layoutnodes::forEachNamed(layout, orlet::OlQID(name), visit);
+    view::layoutnodes::forEachNamed(layout, orlet::OlQID(name), visit);
 }
 
 void showText(tvn::gui::GuiNode& node, const std::string& text)
@@ -152,7 +152,7 @@ void setToggleBelow(tvn::gui::GuiNode* parent, const char* name, bool down)
     if (parent == nullptr) {
         return;
     }
-    layoutnodes::forEachInSubtree(*parent, orlet::OlQID(name), [down](tvn::gui::GuiNode& node) {
+    view::layoutnodes::forEachInSubtree(*parent, orlet::OlQID(name), [down](tvn::gui::GuiNode& node) {
         if (tvn::gui::IGuiButtonComponent* button = node.asButtonFace()) {
             button->setToggleDown(down, false);
         }
@@ -162,8 +162,8 @@ void setToggleBelow(tvn::gui::GuiNode* parent, const char* name, bool down)
 void setTextBelow(tvn::gui::GuiNode* parent, const char* name, const std::string& text)
 {
     if (parent != nullptr) {
-        layoutnodes::forEachInSubtree(*parent, orlet::OlQID(name),
-                                      [&text](tvn::gui::GuiNode& node) { showText(node, text); });
+        view::layoutnodes::forEachInSubtree(*parent, orlet::OlQID(name),
+                                            [&text](tvn::gui::GuiNode& node) { showText(node, text); });
     }
 }
 

@@ -11,7 +11,7 @@
 #include "game/app/gamedata/cmn/GameDataSystem.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuConfig.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuConfig_local.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
@@ -23,7 +23,7 @@ namespace {
 using namespace configmenu;
 using gamedata::cmn::GameDataAutosave;
 using gamedata::cmn::GameDataConfig;
-using layoutnodes::numbered;
+using view::layoutnodes::numbered;
 
 constexpr const char* kTextPrefixes[] = {"cnf_fst_", "cnf_nml_", "cnf_slw_"};
 constexpr const char* kSoundPrefixes[] = {"cnf_vic_", "cnf_nml_", "cnf_bgm_"};

@@ -8,7 +8,7 @@
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/base/ScopeTimer.h"
 #include "game/app/krkrz/module/KagSound.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "tvn/gui/GuiMenu.h"

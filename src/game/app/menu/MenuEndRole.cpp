@@ -1,6 +1,6 @@
 #include "game/app/menu/MenuEndRole.h"
 
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "tvn/gui/GuiNode.h"
 
 namespace mirel::app::menu {
@@ -53,8 +53,8 @@ void MenuEndRole::resumeRoll()
 
 void MenuEndRole::setRollPaused(bool paused)
 {
-    layoutnodes::forEachNamed(layout(), orlet::OlQID(kRollRootName),
-                              [paused](tvn::gui::GuiNode& node) { node.setTimeLinesPaused(paused); });
+    view::layoutnodes::forEachNamed(layout(), orlet::OlQID(kRollRootName),
+                                    [paused](tvn::gui::GuiNode& node) { node.setTimeLinesPaused(paused); });
 }
 
 void MenuEndRole::setListening(bool listening)
@@ -64,7 +64,7 @@ void MenuEndRole::setListening(bool listening)
         return;
     }
     listening_ = listening;
-    layoutnodes::setTimeLineListener(layout(), orlet::OlQID(kRollRootName), this, listening);
+    view::layoutnodes::setTimeLineListener(layout(), orlet::OlQID(kRollRootName), this, listening);
 }
 
 void MenuEndRole::onEndAnimation(tvn::gui::IGuiNode*, const orlet::OlQID&) {}

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "game/app/menu/GalleryProgress.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/menu/UiSounds.h"
@@ -41,7 +41,7 @@ void MenuEndingList::setListening(bool on)
     if (on == listening_ || layout() == nullptr) {
         return;
     }
-    layoutnodes::setAttachmentListBehavior(layout(), this, on);
+    view::layoutnodes::setAttachmentListBehavior(layout(), this, on);
     listening_ = on;
 }
 
@@ -49,7 +49,7 @@ void MenuEndingList::onSetup()
 {
     const MenuSoundPlayer::ScopedSeMute mute;
     setListening(true);
-    layoutnodes::setupAttachmentLists(layout(), kItemsPerList);
+    view::layoutnodes::setupAttachmentLists(layout(), kItemsPerList);
     endingRequest_ = -1;
 }
 
@@ -94,7 +94,7 @@ void MenuEndingList::onListItemSelected(tvn::gui::ListItemComponentNode* item)
                                                                  {"ending", &pictures.endingTitle}};
     for (const auto& title : titles) {
         const orlet::OlQID texture(title.second->c_str());
-        layoutnodes::forEachNamed(layout(), orlet::OlQID(title.first), [&texture](GuiNode& node) {
+        view::layoutnodes::forEachNamed(layout(), orlet::OlQID(title.first), [&texture](GuiNode& node) {
             if (tvn::gui::IGuiImageNode* image = node.asImageFace()) {
                 image->changeImageAsset(texture);
             }

@@ -20,7 +20,7 @@
 #include "game/app/input/GameKeyMap.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/menu/FlowchartKeys.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuFlowchart_local.h"
 #include "game/app/menu/MenuObject.h"
@@ -477,7 +477,7 @@ void MenuFlowchart::setBehaviors(bool on)
     if (on == behaviorsOn_ || layout() == nullptr) {
         return;
     }
-    layoutnodes::setButtonAndAnimationBehavior(layout(), this, this, on);
+    view::layoutnodes::setButtonAndAnimationBehavior(layout(), this, this, on);
     on ? layout()->addCollisionBehavior(this, orlet::OlQID()) : layout()->removeCollisionBehavior(this, orlet::OlQID());
     behaviorsOn_ = on;
 }

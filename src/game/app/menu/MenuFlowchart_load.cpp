@@ -10,7 +10,7 @@
 #include "dravel/fw/util/Assert.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/menu/FlowchartKeys.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuFlowchart_local.h"
 #include "game/app/timeline/FlowSceneOrder.h"
 #include "game/app/util/DebugAssert.h"
@@ -113,11 +113,11 @@ void MenuFlowchart::findNamedNodes(GuiNode& scroll, GuiNode& content)
     route_ = below(&content, "route");
     for (std::int32_t d = 0; d < kLabelledDays; ++d) {
         DayColumn& column = dayColumns_[static_cast<std::size_t>(d)];
-        column.dayLine = below(flwMain_, layoutnodes::numbered("day_line%d", d).c_str());
+        column.dayLine = below(flwMain_, view::layoutnodes::numbered("day_line%d", d).c_str());
         if (column.dayLine != nullptr) {
             dayLineNodes_.push_back(column.dayLine);
         }
-        column.dayLabel = below(dayText_, layoutnodes::numbered("day%02d", d).c_str());
+        column.dayLabel = below(dayText_, view::layoutnodes::numbered("day%02d", d).c_str());
         for (std::int32_t r = 0; r < kRouteGuides; ++r) {
             char name[24];
             std::snprintf(name, sizeof name, "route_line%d%d", static_cast<int>(d), static_cast<int>(r));

@@ -3,7 +3,7 @@
 // the status limit of the scene icons.
 #include <cstdint>
 
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "tvn/gui/GuiNode.h"
 
 namespace mirel::app::menu::flowchartlocal {
@@ -13,7 +13,7 @@ constexpr std::int32_t kIconStatusLimit = 23;
 
 inline tvn::gui::GuiNode* below(tvn::gui::GuiNode* parent, const char* name)
 {
-    return parent != nullptr ? layoutnodes::findBelow(*parent, orlet::OlQID(name)) : nullptr;
+    return parent != nullptr ? view::layoutnodes::findBelow(*parent, orlet::OlQID(name)) : nullptr;
 }
 
 // visit(node) for every node below `parent`, not `parent` itself.
@@ -21,7 +21,7 @@ template <class Visit>
 void forEachBelow(tvn::gui::GuiNode& parent, Visit&& visit)
 {
     for (tvn::gui::GuiNode* child = parent.getFirstChild(); child != nullptr; child = child->getNextSibling()) {
-        layoutnodes::forEachInSubtreeOrAll(*child, orlet::OlQID(), visit);
+        view::layoutnodes::forEachInSubtreeOrAll(*child, orlet::OlQID(), visit);
     }
 }
 

@@ -14,7 +14,7 @@
 #include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/menu/FlowchartKeys.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuFlowchart_local.h"
 #include "game/app/menu/ScenarioUtil.h"
 #include "game/app/services/GameFrameServices.h"
@@ -370,7 +370,8 @@ void MenuFlowchart::showDayTexts()
         if (label == nullptr) {
             continue;
         }
-        const std::string key = d == 0 ? std::string("m_flow_d_1_31") : layoutnodes::numbered("m_flow_d_2_%02d", d);
+        const std::string key =
+            d == 0 ? std::string("m_flow_d_1_31") : view::layoutnodes::numbered("m_flow_d_2_%02d", d);
         if (GuiNode* text = below(label, "txt_day"); text != nullptr && text->asTextFace() != nullptr) {
             const auto row = gamedata::GameDataUtil::findUistring(key.c_str());
             text->asTextFace()->setText(row != nullptr ? std::string(row->string()) : key);

@@ -5,7 +5,7 @@
 #include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/menu/GalleryProgress.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/menu/UiSounds.h"
@@ -31,7 +31,7 @@ constexpr std::size_t kMaxNodeName = 31;
 
 GuiNode* galleryNode(GuiNode& root, const char* name)
 {
-    return layoutnodes::findBelow(root, orlet::OlQID(name));
+    return view::layoutnodes::findBelow(root, orlet::OlQID(name));
 }
 
 bool isGalleryButton(const GuiNode* node)
@@ -68,7 +68,7 @@ void MenuGallery::setBehaviors(bool on)
     if (on == behaviorsOn_ || layout() == nullptr) {
         return;
     }
-    layoutnodes::setButtonAndAnimationBehavior(layout(), this, this, on);
+    view::layoutnodes::setButtonAndAnimationBehavior(layout(), this, this, on);
     behaviorsOn_ = on;
 }
 

@@ -7,7 +7,7 @@
 #include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/menu/GalleryProgress.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/menu/UiSounds.h"
@@ -53,7 +53,7 @@ constexpr std::int32_t kRewardCodeBase = 1000;
 
 GuiNode* endingPageNode(GuiNode* parent, const std::string& name)
 {
-    return parent != nullptr ? layoutnodes::findBelow(*parent, orlet::OlQID(name.c_str())) : nullptr;
+    return parent != nullptr ? view::layoutnodes::findBelow(*parent, orlet::OlQID(name.c_str())) : nullptr;
 }
 
 void showOrHide(GuiNode* node, bool shown)
@@ -82,7 +82,7 @@ void MenuGalleryEndingList::setBehaviors(bool on)
     if (on == behaviorsOn_ || layout() == nullptr) {
         return;
     }
-    layoutnodes::setButtonAndAnimationBehavior(layout(), this, this, on);
+    view::layoutnodes::setButtonAndAnimationBehavior(layout(), this, this, on);
     if (!on && stampList_ != nullptr) {
         stampList_->removeBehavior(this);
         stampList_ = nullptr;

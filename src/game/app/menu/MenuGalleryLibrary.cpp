@@ -6,7 +6,7 @@
 
 #include "dravel/fw/time/ScopeTimer.h"
 #include "game/app/gamedata/ResidentEpk.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuListWorkers.h"
 #include "game/app/menu/MenuSoundPlayer.h"
@@ -60,7 +60,7 @@ std::int32_t rowNumber(const dravel::epk::autogen::EpkLibraryData& row)
 
 GuiNode* childNamed(GuiNode* parent, const char* name)
 {
-    return parent != nullptr ? layoutnodes::findBelow(*parent, orlet::OlQID(name)) : nullptr;
+    return parent != nullptr ? view::layoutnodes::findBelow(*parent, orlet::OlQID(name)) : nullptr;
 }
 
 } // namespace
@@ -85,7 +85,7 @@ void MenuGalleryLibrary::setBehaviors(bool on)
     if (on == behaviorsOn_ || layout() == nullptr) {
         return;
     }
-    layoutnodes::setButtonAndAnimationBehavior(layout(), this, this, on);
+    view::layoutnodes::setButtonAndAnimationBehavior(layout(), this, this, on);
     behaviorsOn_ = on;
 }
 

@@ -6,7 +6,7 @@
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/media/MediaManager.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuMovieMedia.h"
 #include "game/app/menu/MenuSoundPlayer.h"
@@ -26,7 +26,7 @@ constexpr std::array<const char*, MenuGalleryMovie::kMovieCount> kMovieSignals =
 
 std::string buttonName(std::int32_t movie)
 {
-    return layoutnodes::numbered("btn_movie%d", movie + 1);
+    return view::layoutnodes::numbered("btn_movie%d", movie + 1);
 }
 
 GuiNode* asNode(tvn::gui::IGuiElement* element)
@@ -83,7 +83,7 @@ void MenuGalleryMovie::setBehaviors(bool on)
     if (on == behaviorsOn_ || layout() == nullptr) {
         return;
     }
-    layoutnodes::setButtonAndAnimationBehavior(layout(), this, this, on);
+    view::layoutnodes::setButtonAndAnimationBehavior(layout(), this, this, on);
     behaviorsOn_ = on;
 }
 
@@ -109,7 +109,7 @@ void MenuGalleryMovie::onSetup()
     for (std::int32_t movie = 0; movie < kMovieCount; ++movie) {
         GuiNode* button = root != nullptr ? MenuApi::findNode(root, buttonName(movie).c_str()) : nullptr;
         if (button != nullptr && isMovieOpen(movie)) {
-            const std::string picture = layoutnodes::numbered("30_move_%02da", movie + 1);
+            const std::string picture = view::layoutnodes::numbered("30_move_%02da", movie + 1);
             MenuApi::setImage(button, "img_thumb", picture.c_str());
         }
         if (movie == 0) {
@@ -295,7 +295,7 @@ void MenuGalleryMovie::stopPlayback(float fade)
 
 void MenuGalleryMovie::playMovieWidget(const char* label, bool show)
 {
-    layoutnodes::forEachNamed(layout(), orlet::OlQID("menu_movie"), [label, show](GuiNode& widget) {
+    view::layoutnodes::forEachNamed(layout(), orlet::OlQID("menu_movie"), [label, show](GuiNode& widget) {
         if (show) {
             widget.show(true);
         }
@@ -306,7 +306,7 @@ void MenuGalleryMovie::playMovieWidget(const char* label, bool show)
 bool MenuGalleryMovie::movieWidgetAnimating() const
 {
     bool playing = false;
-    layoutnodes::forEachNamed(layout(), orlet::OlQID("menu_movie"), [&playing](GuiNode& widget) {
+    view::layoutnodes::forEachNamed(layout(), orlet::OlQID("menu_movie"), [&playing](GuiNode& widget) {
         if (const tvn::gui::NodeTimeLine* timeline = widget.getTimeLine()) {
             playing = playing || timeline->isPlaying();
         }

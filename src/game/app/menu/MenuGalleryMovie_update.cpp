@@ -10,7 +10,7 @@
 #include "dravel/fw/input/Input.h"
 #include "dravel/fw/view/Service.h"
 #include "dravel/fw/view/System.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuApi_local.h"
 #include "game/app/menu/MenuGalleryMovie.h"
 #include "game/app/menu/MenuMovieMedia.h"
@@ -51,7 +51,7 @@ constexpr int kLastPadCode = 139;
 
 std::string movieFile(std::int32_t movie, const char* suffix)
 {
-    return layoutnodes::numbered("op%02d", movie + 1) + suffix;
+    return view::layoutnodes::numbered("op%02d", movie + 1) + suffix;
 }
 
 void lockViewNavigation(bool locked)

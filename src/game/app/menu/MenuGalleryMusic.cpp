@@ -9,7 +9,7 @@
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/media/MediaManager.h"
 #include "game/app/media/VolumeSettings.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuListWorkers.h"
 #include "game/app/menu/MenuSoundPlayer.h"
@@ -31,7 +31,7 @@ constexpr float kSeekBarRange = 1000.0f;
 
 GuiNode* musicNode(GuiNode* parent, const char* name)
 {
-    return parent != nullptr ? layoutnodes::findBelow(*parent, orlet::OlQID(name)) : nullptr;
+    return parent != nullptr ? view::layoutnodes::findBelow(*parent, orlet::OlQID(name)) : nullptr;
 }
 
 std::string musicText(const char* key)
@@ -68,8 +68,8 @@ void MenuGalleryMusic::setBehaviors(bool on)
     if (on == behaviorsOn_ || layout() == nullptr) {
         return;
     }
-    layoutnodes::setButtonAndAnimationBehavior(layout(), this, this, on);
-    layoutnodes::forEachNamed(layout(), orlet::OlQID(), [this, on](GuiNode& node) {
+    view::layoutnodes::setButtonAndAnimationBehavior(layout(), this, this, on);
+    view::layoutnodes::forEachNamed(layout(), orlet::OlQID(), [this, on](GuiNode& node) {
         if (tvn::gui::IGuiSliderComponent* slider = node.asSliderFace()) {
             on ? slider->addListener(this) : slider->removeListener(this);
         }

@@ -1,6 +1,6 @@
 // The music page's decisions: list items, the players' buttons, the volume
 // and seek sliders, and the button looks kept in step with the animations.
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuGalleryMusic.h"
 #include "game/app/menu/MenuSoundPlayer.h"
@@ -25,7 +25,7 @@ bool named(const GuiNode* node, const char* name)
 // of `all` hidden.
 void showFocusMarkers(GuiNode* button, std::initializer_list<const char*> all, const char* shown)
 {
-    GuiNode* focus = button != nullptr ? layoutnodes::findBelow(*button, orlet::OlQID("focus")) : nullptr;
+    GuiNode* focus = button != nullptr ? view::layoutnodes::findBelow(*button, orlet::OlQID("focus")) : nullptr;
     for (const char* marker : all) {
         MenuApi::setVisible(focus, marker, std::string_view(marker) == shown);
     }

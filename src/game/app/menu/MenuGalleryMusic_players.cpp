@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuGalleryMusic.h"
 #include "game/app/menu/MenuSoundPlayer.h"

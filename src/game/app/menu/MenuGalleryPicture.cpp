@@ -8,7 +8,7 @@
 #include "dravel/fw/time/ScopeTimer.h"
 #include "dravel/fw/view/Service.h"
 #include "game/app/gamedata/GameDataUtil.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuGalleryPicture_local.h"
 #include "game/app/menu/MenuSoundPlayer.h"
@@ -44,7 +44,7 @@ void labelToggle(GuiNode& toggle, std::int32_t category)
     const char* key = picture::captionKey(category);
     const auto row = gamedata::GameDataUtil::findUistring(key);
     const std::string caption = row != nullptr && row->string() != nullptr ? row->string() : key;
-    layoutnodes::forEachInSubtreeOrAll(toggle, orlet::OlQID(), [&](GuiNode& node) {
+    view::layoutnodes::forEachInSubtreeOrAll(toggle, orlet::OlQID(), [&](GuiNode& node) {
         if (tvn::gui::IGuiTextNode* text = node.asTextFace()) {
             text->setText(caption);
         }
@@ -134,9 +134,9 @@ void MenuGalleryPicture::setBehaviors(bool on)
         menu->removeButtonBehavior(this, all);
         menu->removeCollisionBehavior(this, all);
     }
-    layoutnodes::setTimeLineListener(menu, orlet::OlQID(), this, on);
+    view::layoutnodes::setTimeLineListener(menu, orlet::OlQID(), this, on);
     // The tab row and the lists take their listeners one by one.
-    layoutnodes::forEachNamed(menu, orlet::OlQID(), [this, on](GuiNode& node) {
+    view::layoutnodes::forEachNamed(menu, orlet::OlQID(), [this, on](GuiNode& node) {
         if (tvn::gui::IGuiListComponent* list = node.asListFace()) {
             on ? list->addBehavior(this) : list->removeBehavior(this);
         }
@@ -167,7 +167,7 @@ void MenuGalleryPicture::onSetup()
         selectCategory(firsttab_);
         picturebase_ = findChild(names::kPictureBase);
         pictureorigin_ = picturebase_ != nullptr
-                             ? layoutnodes::findBelow(*picturebase_, orlet::OlQID(names::kPictureOrigin))
+                             ? view::layoutnodes::findBelow(*picturebase_, orlet::OlQID(names::kPictureOrigin))
                              : nullptr;
         fullview_ = prevfullview_ = nullptr;
         showOrHide(findChild(names::kVariantWidget), false, true);
@@ -193,7 +193,7 @@ void MenuGalleryPicture::setUpTabs(GuiNode* root)
 {
     const auto tabs = static_cast<std::int32_t>(categorylist_.size());
     for (std::int32_t k = 1; k <= kToggleCount; ++k) {
-        GuiNode* toggle = MenuApi::findNode(root, layoutnodes::numbered(names::kToggle, k).c_str());
+        GuiNode* toggle = MenuApi::findNode(root, view::layoutnodes::numbered(names::kToggle, k).c_str());
         if (toggle == nullptr) {
             continue;
         }
@@ -216,7 +216,7 @@ void MenuGalleryPicture::setUpTabs(GuiNode* root)
 
 GuiNode* MenuGalleryPicture::pageNode(std::int32_t tab) const
 {
-    return MenuApi::findNode(findChild(names::kRoot), layoutnodes::numbered(names::kPage, tab + 1).c_str());
+    return MenuApi::findNode(findChild(names::kRoot), view::layoutnodes::numbered(names::kPage, tab + 1).c_str());
 }
 
 void MenuGalleryPicture::selectCategory(std::int32_t tab)
@@ -231,7 +231,7 @@ void MenuGalleryPicture::selectCategory(std::int32_t tab)
     sabunlist_ = nullptr;
     GuiNode* root = findChild(names::kRoot);
     for (std::int32_t k = 1; k <= kToggleCount; ++k) {
-        MenuApi::setVisible(root, layoutnodes::numbered(names::kPage, k).c_str(), false);
+        MenuApi::setVisible(root, view::layoutnodes::numbered(names::kPage, k).c_str(), false);
     }
     // A layout whose tab row is a plain button set has no tab component to
     // show the page.
@@ -272,8 +272,8 @@ void MenuGalleryPicture::setThumbnailListEnabled(bool enabled)
     if (root == nullptr) {
         return;
     }
-    layoutnodes::forEachInSubtree(*root, orlet::OlQID(names::kThumbnailList),
-                                  [enabled](GuiNode& node) { node.setEnabled(enabled); });
+    view::layoutnodes::forEachInSubtree(*root, orlet::OlQID(names::kThumbnailList),
+                                        [enabled](GuiNode& node) { node.setEnabled(enabled); });
 }
 
 const picture::Row* MenuGalleryPicture::selectedRow() const
@@ -605,7 +605,7 @@ void MenuGalleryPicture::onTerm()
     removeClone(fullview_);
     picturebase_ = pictureorigin_ = nullptr;
     if (GuiNode* root = findChild(names::kRoot)) {
-        layoutnodes::forEachInSubtree(*root, orlet::OlQID(names::kThumbnailList), [](GuiNode& node) {
+        view::layoutnodes::forEachInSubtree(*root, orlet::OlQID(names::kThumbnailList), [](GuiNode& node) {
             if (tvn::gui::IGuiListComponent* list = node.asListFace()) {
                 list->clearItems();
             }

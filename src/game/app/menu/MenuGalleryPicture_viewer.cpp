@@ -7,7 +7,7 @@
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/input/GameKeyMap.h"
 #include "game/app/loader/FileImage.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuGalleryPicture.h"
 #include "game/app/menu/MenuGalleryPicture_local.h"
@@ -118,7 +118,7 @@ void MenuGalleryPicture::showFullView()
     }
     if (clone != nullptr) {
         clone->setName(orlet::OlQID(names::kClone));
-        layoutnodes::forEachInSubtreeOrAll(*clone, orlet::OlQID(), [this](GuiNode& node) {
+        view::layoutnodes::forEachInSubtreeOrAll(*clone, orlet::OlQID(), [this](GuiNode& node) {
             if (tvn::gui::NodeTimeLine* timeline = node.getTimeLine()) {
                 timeline->addListener(this);
             }
@@ -160,7 +160,7 @@ void MenuGalleryPicture::showSignals(const char* shown, bool wide)
     arrangeSignals();
     if (guide == viewer) {
         for (std::int32_t n = 4; n <= 10; ++n) {
-            MenuApi::setVisible(viewer, layoutnodes::numbered("sig%02d", n).c_str(), !wide);
+            MenuApi::setVisible(viewer, view::layoutnodes::numbered("sig%02d", n).c_str(), !wide);
         }
     }
     if (guide != nullptr) {
@@ -443,7 +443,7 @@ void MenuGalleryPicture::removeClone(tvn::gui::IGuiScrollviewComponent*& view)
     if (clone == nullptr || picturebase_ == nullptr) {
         return;
     }
-    layoutnodes::forEachInSubtreeOrAll(*clone, orlet::OlQID(), [this](GuiNode& node) {
+    view::layoutnodes::forEachInSubtreeOrAll(*clone, orlet::OlQID(), [this](GuiNode& node) {
         if (tvn::gui::NodeTimeLine* timeline = node.getTimeLine()) {
             timeline->removeListener(this);
         }

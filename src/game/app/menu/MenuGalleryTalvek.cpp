@@ -6,7 +6,7 @@
 
 #include "dravel/fw/time/ScopeTimer.h"
 #include "game/app/gamedata/ResidentEpk.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuGalleryTalvek_local.h"
 #include "game/app/menu/MenuSoundPlayer.h"
@@ -68,7 +68,7 @@ void MenuGalleryTalvek::setBehaviors(bool on)
         return;
     }
     const orlet::OlQID all;
-    layoutnodes::setButtonAndAnimationBehavior(menu, this, this, on);
+    view::layoutnodes::setButtonAndAnimationBehavior(menu, this, this, on);
     menu->forEachTab(
         all, [this, on](tvn::gui::IGuiTabComponent* tab) { on ? tab->addBehavior(this) : tab->removeBehavior(this); });
     menu->forEachButtonSet(all, [this, on](tvn::gui::IGuiButtonSetComponent* set) {
@@ -92,7 +92,7 @@ void MenuGalleryTalvek::onSetup()
     collectEntries();
     visited_.fill(false);
     if (GuiNode* root = findChild("menu_root")) {
-        if (GuiNode* container = layoutnodes::findBelow(*root, orlet::OlQID("talvek"))) {
+        if (GuiNode* container = view::layoutnodes::findBelow(*root, orlet::OlQID("talvek"))) {
             assignInfoNodes(*container);
         }
         arrangeButtons();
@@ -148,14 +148,14 @@ void MenuGalleryTalvek::collectEntries()
 void MenuGalleryTalvek::assignInfoNodes(GuiNode& container)
 {
     for (std::int32_t n = 1; n <= kInfoNodes; ++n) {
-        MenuApi::setVisible(&container, layoutnodes::numbered("talvek_info%02d", n).c_str(), false);
+        MenuApi::setVisible(&container, view::layoutnodes::numbered("talvek_info%02d", n).c_str(), false);
     }
     std::int32_t slot = 0;
     for (Entry& entry : entrylist_) {
         if (slot >= kInfoNodes) {
             break;
         }
-        entry.info = MenuApi::findNode(&container, layoutnodes::numbered("talvek_info%02d", slot + 1).c_str());
+        entry.info = MenuApi::findNode(&container, view::layoutnodes::numbered("talvek_info%02d", slot + 1).c_str());
         slot += idOf(entry.row) == kWideId ? 2 : 1;
     }
 }
@@ -181,7 +181,7 @@ void MenuGalleryTalvek::arrangeButtons()
     std::size_t m = 0;
     for (std::int32_t p = 0; p < kInfoNodes; ++p, ++m) {
         const Entry* entry = m < entrylist_.size() ? &entrylist_[m] : nullptr;
-        if (GuiNode* button = MenuApi::findNode(group, layoutnodes::numbered("btn_%02d", p + 1).c_str())) {
+        if (GuiNode* button = MenuApi::findNode(group, view::layoutnodes::numbered("btn_%02d", p + 1).c_str())) {
             if (p == 0 && view_.attached()) {
                 mutefocussound_ = true;
                 view_.focus(button);
@@ -194,7 +194,7 @@ void MenuGalleryTalvek::arrangeButtons()
             }
         }
         if (entry != nullptr && idOf(entry->row) == kWideId) {
-            MenuApi::setVisible(group, layoutnodes::numbered("btn_%02d", p + 2).c_str(), false);
+            MenuApi::setVisible(group, view::layoutnodes::numbered("btn_%02d", p + 2).c_str(), false);
             wideindex_ = p + 1;
             ++p;
         }
@@ -307,13 +307,13 @@ void MenuGalleryTalvek::onButtonSignal(const orlet::OlQID& signal)
         return;
     }
     for (std::int32_t n = 1; n <= kInfoNodes; ++n) {
-        const std::string name = layoutnodes::numbered("sel_btn_%02d", n);
+        const std::string name = view::layoutnodes::numbered("sel_btn_%02d", n);
         if (signal != orlet::OlQID(name.c_str())) {
             continue;
         }
         hideSelectMarkers();
         changeTalvek(positionOfButton(n - 1));
-        GuiNode* button = MenuApi::findNode(buttonGroup(), layoutnodes::numbered("btn_%02d", n).c_str());
+        GuiNode* button = MenuApi::findNode(buttonGroup(), view::layoutnodes::numbered("btn_%02d", n).c_str());
         MenuApi::setVisible(button, "select", true);
         MenuSoundPlayer::instance().playSe(uisound::kDecide);
         return;

@@ -134,7 +134,7 @@ void MenuGalleryTalvek::changeTalvek(std::int32_t position)
     entry.info->show(true);
     const bool animating = entry.info->playAnimation(kInStart);
 
-    const std::string card = layoutnodes::numbered("40_tarot_%02d", cardNumber(slot));
+    const std::string card = view::layoutnodes::numbered("40_tarot_%02d", cardNumber(slot));
     for (const char* side : {"a", "ab"}) {
         const std::string name = card + side;
         registerAsset(name, "40_status/" + name + ".webp");
@@ -236,8 +236,8 @@ void MenuGalleryTalvek::closeDetail()
         currentindex_ = -1;
         if (!focusOnButtons_ && view_.attached()) {
             mutefocussound_ = true;
-            view_.focus(MenuApi::findNode(buttonGroup(),
-                                          layoutnodes::numbered("btn_%02d", buttonOfPosition(shown) + 1).c_str()));
+            view_.focus(MenuApi::findNode(
+                buttonGroup(), view::layoutnodes::numbered("btn_%02d", buttonOfPosition(shown) + 1).c_str()));
         }
     }
     currentindex_ = -1;

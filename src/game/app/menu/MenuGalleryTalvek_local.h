@@ -7,7 +7,7 @@
 
 #include "dravel/epk/autogen/TALVEK_DATA.h"
 #include "game/app/gamedata/GameDataUtil.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "tvn/gui/GuiNode.h"
 
 namespace mirel::app::menu::talvek {
@@ -98,7 +98,7 @@ inline QuarnelColumns quarnel(const Row& row, std::int32_t n)
 // The first node below `parent` named `name`; null without either.
 inline tvn::gui::GuiNode* below(tvn::gui::GuiNode* parent, const char* name)
 {
-    return parent != nullptr ? layoutnodes::findBelow(*parent, orlet::OlQID(name)) : nullptr;
+    return parent != nullptr ? view::layoutnodes::findBelow(*parent, orlet::OlQID(name)) : nullptr;
 }
 
 inline float heightOf(const tvn::gui::GuiNode* node)

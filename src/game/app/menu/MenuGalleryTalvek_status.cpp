@@ -116,7 +116,7 @@ void MenuGalleryTalvek::setupStatus(GuiNode& page)
     const bool open = isStatusOpen(play, slot);
     const std::string folder = "40_chara" + std::to_string(slot) + "/";
     for (const char* side : {"a", "ab"}) {
-        const std::string name = layoutnodes::numbered("40_chara_%02d", slot) + side;
+        const std::string name = view::layoutnodes::numbered("40_chara_%02d", slot) + side;
         const char* node = side[1] == '\0' ? "chara_pic_a" : "chara_pic_b";
         registerAsset(name, folder + name + ".webp");
         MenuApi::setImage(&page, node, name.c_str());
@@ -142,7 +142,7 @@ void MenuGalleryTalvek::setupStatus(GuiNode& page)
 
 void MenuGalleryTalvek::setupGauge(GuiNode& page, std::int32_t set, const char* rank)
 {
-    GuiNode* gauges = talvek::below(&page, layoutnodes::numbered("gaugeset%d", set).c_str());
+    GuiNode* gauges = talvek::below(&page, view::layoutnodes::numbered("gaugeset%d", set).c_str());
     if (gauges == nullptr || currentindex_ < 0) {
         return;
     }
@@ -151,8 +151,8 @@ void MenuGalleryTalvek::setupGauge(GuiNode& page, std::int32_t set, const char* 
     const std::int32_t level = rankLevel(text);
     const bool fill = !shownVisited();
     for (std::int32_t n = 1; n <= kRankLevels; ++n) {
-        const std::string name = layoutnodes::numbered("gauge%d", n);
-        layoutnodes::forEachInSubtree(*gauges, orlet::OlQID(name.c_str()), [n, level, fill](GuiNode& node) {
+        const std::string name = view::layoutnodes::numbered("gauge%d", n);
+        view::layoutnodes::forEachInSubtree(*gauges, orlet::OlQID(name.c_str()), [n, level, fill](GuiNode& node) {
             if (n != level) {
                 node.hide(true);
                 return;
@@ -175,7 +175,7 @@ void MenuGalleryTalvek::onGaugeChanged(GuiNode* gauge, float)
     }
     bool named = false;
     for (std::int32_t n = 1; n <= kRankLevels && !named; ++n) {
-        named = gauge->getName() == orlet::OlQID(layoutnodes::numbered("gauge%d", n).c_str());
+        named = gauge->getName() == orlet::OlQID(view::layoutnodes::numbered("gauge%d", n).c_str());
     }
     GuiNode* anim = named ? talvek::below(gauge, "anim") : nullptr;
     if (anim == nullptr) {

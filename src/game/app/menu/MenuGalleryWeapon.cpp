@@ -8,7 +8,7 @@
 #include "game/app/debug/DebugKeys.h"
 #include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/menu/UiSounds.h"
@@ -66,7 +66,7 @@ void MenuGalleryWeapon::setBehaviors(bool on)
     if (on == behaviorsOn_ || layout() == nullptr) {
         return;
     }
-    layoutnodes::setButtonAndAnimationBehavior(layout(), this, this, on);
+    view::layoutnodes::setButtonAndAnimationBehavior(layout(), this, this, on);
     if (tvn::gui::IGuiListComponent* weapons = list()) {
         on ? weapons->addBehavior(this) : weapons->removeBehavior(this);
     }
@@ -95,13 +95,13 @@ void MenuGalleryWeapon::onSetup()
 
     GuiNode* first = nullptr;
     if (GuiNode* root = findChild("menu_root")) {
-        GuiNode* info = layoutnodes::findBelow(*root, orlet::OlQID("info"));
-        originnode_ = info != nullptr ? layoutnodes::findBelow(*info, orlet::OlQID("origin")) : nullptr;
+        GuiNode* info = view::layoutnodes::findBelow(*root, orlet::OlQID("info"));
+        originnode_ = info != nullptr ? view::layoutnodes::findBelow(*info, orlet::OlQID("origin")) : nullptr;
         if (originnode_ != nullptr) {
             originnode_->hide(true);
         }
         for (std::int32_t n = 1; n <= kWeaponCount; ++n) {
-            MenuApi::setVisible(info, layoutnodes::numbered("weapon_info%02d", n).c_str(), false);
+            MenuApi::setVisible(info, view::layoutnodes::numbered("weapon_info%02d", n).c_str(), false);
         }
         if (tvn::gui::IGuiListComponent* weapons = list()) {
             weapons->createItemsByCount(static_cast<std::int32_t>(entrylist_.size()));
@@ -227,7 +227,7 @@ void MenuGalleryWeapon::onItemCreated(tvn::gui::ListItemComponentNode* item)
     MenuApi::setImagePattern(node, "image_on", "weptxt01sel", pattern);
     const float width = node->getSize()[0];
     node->setSize(width, height);
-    if (GuiNode* collision = layoutnodes::findBelow(*node, orlet::OlQID("col_weapon"))) {
+    if (GuiNode* collision = view::layoutnodes::findBelow(*node, orlet::OlQID("col_weapon"))) {
         collision->setSize(width, height);
     }
 }

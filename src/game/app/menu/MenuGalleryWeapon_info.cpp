@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/app/gamedata/GameDataUtil.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuGalleryWeapon.h"
 #include "game/app/util/GameLog.h"
@@ -23,7 +23,7 @@ constexpr float kDescriptionMargin = 30.0f;
 
 GuiNode* weaponChild(GuiNode* parent, const char* name)
 {
-    return parent != nullptr ? layoutnodes::findBelow(*parent, orlet::OlQID(name)) : nullptr;
+    return parent != nullptr ? view::layoutnodes::findBelow(*parent, orlet::OlQID(name)) : nullptr;
 }
 
 std::string uiText(const char* key)
@@ -69,7 +69,7 @@ void MenuGalleryWeapon::showWeaponInfo(std::int32_t position)
         playOut(entrylist_[static_cast<std::size_t>(previous)].info);
     }
     Entry& entry = entrylist_[static_cast<std::size_t>(position)];
-    const std::string pageName = layoutnodes::numbered("weapon_info%02d", position + 1);
+    const std::string pageName = view::layoutnodes::numbered("weapon_info%02d", position + 1);
     if (entry.info == nullptr) {
         entry.info = weaponChild(findChild("menu_root"), pageName.c_str());
         if (entry.info == nullptr) {
@@ -108,7 +108,7 @@ void MenuGalleryWeapon::fillPage(GuiNode& info, const dravel::epk::autogen::EpkW
         setImageAssetPath(asset.c_str(), ("50_weapon/" + thumbnail + ".webp").c_str());
         loadImageAsset(asset.c_str());
     }
-    layoutnodes::forEachInSubtree(*content, orlet::OlQID("img_weapon"), [&asset](GuiNode& node) {
+    view::layoutnodes::forEachInSubtree(*content, orlet::OlQID("img_weapon"), [&asset](GuiNode& node) {
         if (tvn::gui::IGuiImageNode* image = node.asImageFace()) {
             image->changeImageAsset(orlet::OlQID(asset.c_str()));
         }
@@ -188,7 +188,7 @@ void MenuGalleryWeapon::onEndAnimation(tvn::gui::IGuiNode* node, const orlet::Ol
     }
     bool page = false;
     for (std::int32_t n = 1; n <= kWeaponCount && !page; ++n) {
-        page = named->getName() == orlet::OlQID(layoutnodes::numbered("weapon_info%02d", n).c_str());
+        page = named->getName() == orlet::OlQID(view::layoutnodes::numbered("weapon_info%02d", n).c_str());
     }
     if (!page) {
         return;

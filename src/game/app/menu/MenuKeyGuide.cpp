@@ -4,7 +4,7 @@
 
 #include "dravel/fw/view/View.h"
 #include "game/app/input/GameKeyMap.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/services/GameFrameServices.h"
@@ -24,7 +24,7 @@ constexpr std::int32_t kGuideFocusSound = 14;
 
 GuiNode* guideNode(GuiNode* parent, const char* name)
 {
-    return parent != nullptr ? layoutnodes::findBelow(*parent, orlet::OlQID(name)) : nullptr;
+    return parent != nullptr ? view::layoutnodes::findBelow(*parent, orlet::OlQID(name)) : nullptr;
 }
 
 void showGuideNode(GuiNode* node, bool shown)
@@ -46,7 +46,7 @@ void MenuKeyGuide::removeBehaviors()
 {
     if (behaviorsOn_ && layout() != nullptr) {
         layout()->removeButtonBehavior(this, orlet::OlQID());
-        layoutnodes::setTimeLineListener(layout(), orlet::OlQID(), this, false);
+        view::layoutnodes::setTimeLineListener(layout(), orlet::OlQID(), this, false);
     }
     behaviorsOn_ = false;
 }
@@ -54,7 +54,7 @@ void MenuKeyGuide::removeBehaviors()
 void MenuKeyGuide::onSetup()
 {
     layout()->addButtonBehavior(this, orlet::OlQID());
-    layoutnodes::setTimeLineListener(layout(), orlet::OlQID(), this, true);
+    view::layoutnodes::setTimeLineListener(layout(), orlet::OlQID(), this, true);
     behaviorsOn_ = true;
 
     GuiNode* root = findChild("menu_root");

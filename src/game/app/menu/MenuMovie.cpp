@@ -5,7 +5,7 @@
 
 #include "dravel/fw/view/Service.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuApi_local.h"
 #include "game/app/menu/MenuMovieMedia.h"
@@ -64,7 +64,7 @@ void MenuMovie::setListening(bool on)
     if (on == listening_ || layout() == nullptr) {
         return;
     }
-    layoutnodes::setAttachmentListBehavior(layout(), this, on);
+    view::layoutnodes::setAttachmentListBehavior(layout(), this, on);
     listening_ = on;
 }
 
@@ -80,7 +80,7 @@ void MenuMovie::onSetup()
 {
     const MenuSoundPlayer::ScopedSeMute mute;
     setListening(true);
-    layoutnodes::setupAttachmentLists(layout(), kMovieCount);
+    view::layoutnodes::setupAttachmentLists(layout(), kMovieCount);
     pauseLayout(isPlaying());
     showNumber(1);
     MenuSoundPlayer::instance().stopMenuBgm(false);
@@ -97,7 +97,7 @@ void MenuMovie::onListItemSetup(tvn::gui::ListItemComponentNode* item)
     if (n < 0) {
         return;
     }
-    const std::string picture = isMovieOpen(n) ? layoutnodes::numbered("30_move_%02da", n + 1) : "30_move_00a";
+    const std::string picture = isMovieOpen(n) ? view::layoutnodes::numbered("30_move_%02da", n + 1) : "30_move_00a";
     MenuApi::setImage(tvn::gui::listItemFace(item)->getNode(), "pic", picture.c_str());
 }
 
@@ -141,8 +141,8 @@ void MenuMovie::onListItemSelected(tvn::gui::ListItemComponentNode* item)
 
 void MenuMovie::showNumber(std::int32_t number)
 {
-    const std::string text = number < 0 ? std::string() : layoutnodes::numbered("%02d", number);
-    layoutnodes::forEachNamed(layout(), orlet::OlQID("move_num"), [&text](GuiNode& node) {
+    const std::string text = number < 0 ? std::string() : view::layoutnodes::numbered("%02d", number);
+    view::layoutnodes::forEachNamed(layout(), orlet::OlQID("move_num"), [&text](GuiNode& node) {
         if (tvn::gui::IGuiTextNode* face = node.asTextFace()) {
             face->setText(text);
         }

@@ -9,7 +9,7 @@
 
 #include "dravel/fw/input/Input.h"
 #include "dravel/fw/view/Service.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuApi_local.h"
 #include "game/app/menu/MenuSoundPlayer.h"
@@ -415,7 +415,7 @@ void MenuObject::cancelByInput()
     if (target.window == nullptr) {
         return;
     }
-    layoutnodes::forEachNamed(layout_, orlet::OlQID(target.window), [&target](tvn::gui::GuiNode& window) {
+    view::layoutnodes::forEachNamed(layout_, orlet::OlQID(target.window), [&target](tvn::gui::GuiNode& window) {
         MenuApi::setVisible(&window, "focus", false);
         if (tvn::gui::GuiNode* button = MenuApi::findNode(&window, target.button)) {
             button->playAnimation(orlet::OlQID("on_start"));

@@ -12,7 +12,7 @@
 #include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/loader/DownloadListener.h"
 #include "game/app/menu/BuiltinMessageTable.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuApi_local.h"
 #include "game/app/menu/MenuObject.h"
@@ -30,7 +30,7 @@
 namespace mirel::app::menu {
 namespace {
 
-using layoutnodes::numbered;
+using view::layoutnodes::numbered;
 
 constexpr std::int32_t kSelectWindows = 5;
 constexpr std::int32_t kSelectChoices = 7;
@@ -61,7 +61,7 @@ constexpr std::array<const char*, 3> kProgressLabels = {"00_prog_02a", "00_prog_
 template <class Visit>
 void eachNamed(tvn::gui::GuiMenu* layout, const std::string& name, Visit&& visit)
 {
-    layoutnodes::forEachNamed(layout, orlet::OlQID(name.c_str()), visit);
+    view::layoutnodes::forEachNamed(layout, orlet::OlQID(name.c_str()), visit);
 }
 
 void showOnly(tvn::gui::GuiMenu* layout, const std::string& name, bool shown)

@@ -8,7 +8,7 @@
 #include "dravel/fw/input/Input.h"
 #include "dravel/fw/time/ScopeTimer.h"
 #include "dravel/fw/view/View.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/services/GameFrameServices.h"
@@ -91,7 +91,7 @@ void MenuSaveLoadBase::onSetup()
     list_ = MenuApi::findListNode(findChild("menu_root"), nullptr);
     preSetupList();
     layout()->addButtonBehavior(this, orlet::OlQID());
-    layoutnodes::setTimeLineListener(layout(), orlet::OlQID(), this, true);
+    view::layoutnodes::setTimeLineListener(layout(), orlet::OlQID(), this, true);
     behaviorsOn_ = true;
     closeRequest = false;
     dialogId_ = 0;
@@ -135,7 +135,7 @@ void MenuSaveLoadBase::onTerm()
     }
     if (behaviorsOn_ && layout() != nullptr) {
         layout()->removeButtonBehavior(this, orlet::OlQID());
-        layoutnodes::setTimeLineListener(layout(), orlet::OlQID(), this, false);
+        view::layoutnodes::setTimeLineListener(layout(), orlet::OlQID(), this, false);
     }
     behaviorsOn_ = false;
     releasePictureRequest();

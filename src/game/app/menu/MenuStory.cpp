@@ -7,7 +7,7 @@
 #include "game/app/services/GameFrameServices.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/util/DebugAssert.h"
 #include "game/app/util/GameLog.h"
@@ -20,7 +20,7 @@
 namespace mirel::app::menu {
 namespace {
 
-namespace nodes = layoutnodes;
+namespace nodes = view::layoutnodes;
 using tvn::gui::GuiNode;
 
 const orlet::OlQID kImageViewTag("image_view");

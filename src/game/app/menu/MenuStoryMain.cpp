@@ -8,7 +8,7 @@
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/gamedata/zym/ZymDataUtil.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/saveload/SaveloadManager.h"
@@ -22,7 +22,7 @@
 namespace mirel::app::menu {
 namespace {
 
-namespace nodes = layoutnodes;
+namespace nodes = view::layoutnodes;
 using tvn::gui::GuiNode;
 
 struct ButtonRow {

@@ -15,7 +15,7 @@
 
 #include "game/app/gamedata/cmn/GameDataConfig.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/StoryDayCards.h"
 #include "orlet/OlQID.h"
 #include "tvn/gui/GuiNode.h"
@@ -24,7 +24,7 @@
 namespace mirel::app::menu {
 namespace {
 
-namespace nodes = layoutnodes;
+namespace nodes = view::layoutnodes;
 using tvn::gui::GuiNode;
 
 // Every date window and title card; one of them shows at a time.

@@ -1,6 +1,6 @@
 #include "game/app/menu/MenuSysMessage.h"
 
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiTransitionManager.h"
@@ -39,7 +39,7 @@ void MenuSysMessage::setListening(bool listening)
         return;
     }
     listening_ = listening;
-    layoutnodes::setTimeLineListener(layout(), orlet::OlQID(kLayoutName), this, listening);
+    view::layoutnodes::setTimeLineListener(layout(), orlet::OlQID(kLayoutName), this, listening);
 }
 
 void MenuSysMessage::onEndAnimation(tvn::gui::IGuiNode*, const orlet::OlQID& label)

@@ -12,7 +12,7 @@
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/saveload/SaveloadManager.h"
@@ -26,7 +26,7 @@
 namespace mirel::app::menu {
 namespace {
 
-namespace nodes = layoutnodes;
+namespace nodes = view::layoutnodes;
 using tvn::gui::GuiNode;
 
 constexpr const char* kTitleLocalizedTextures[] = {

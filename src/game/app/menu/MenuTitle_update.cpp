@@ -5,7 +5,7 @@
 #include "dravel/fw/input/Input.h"
 #include "game/app/input/GameKeyMap.h"
 #include "game/app/media/MediaManager.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/menu/MenuTitle.h"
@@ -152,7 +152,7 @@ void MenuTitle::stepState(float dt, bool anyKey, bool pointerActive)
             setInputEnabled(true);
             setViewBlocked(false);
             if (tvn::gui::GuiNode* prompt = findChild("menu_0")) {
-                if (tvn::gui::GuiNode* press = layoutnodes::findBelow(*prompt, orlet::OlQID("btn_press"))) {
+                if (tvn::gui::GuiNode* press = view::layoutnodes::findBelow(*prompt, orlet::OlQID("btn_press"))) {
                     press->playAnimation(orlet::OlQID("off"));
                 }
             }

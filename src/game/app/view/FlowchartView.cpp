@@ -1,4 +1,5 @@
 #include "game/app/view/FlowchartView.h"
+#include "game/app/view/MenuCalls.h"
 
 #include <array>
 #include <cstring>
@@ -10,7 +11,6 @@
 #include "dravel/fw/view/FvFocus.h"
 #include "dravel/fw/view/Layer.h"
 #include "dravel/fw/view/Widget.h"
-#include "game/app/menu/MenuSoundPlayer.h"
 
 namespace mirel::app::view {
 namespace {
@@ -70,7 +70,7 @@ void FlowchartView::onFocusChanged(dravel::fw::view::Service& /*service*/,
     }
     moveMarks(oldTarget, newTarget);
     if (oldTarget != nullptr && newTarget != nullptr) {
-        menu::MenuSoundPlayer::instance().playSe(kFlowchartFocusSound);
+        MenuCalls::installed().playSe(kFlowchartFocusSound);
     }
     const std::int32_t origin = isPanelButton(oldTarget) ? 0 : 1;
     notifyFocusChanged(oldTarget, newTarget);

@@ -8,7 +8,7 @@
 #include "dravel/fw/view/Frame.h"
 #include "dravel/fw/view/Layer.h"
 #include "dravel/fw/view/Widget.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/view/ViewControls.h"
 #include "orlet/OlQID.h"
 #include "tvn/gui/GuiNode.h"
@@ -35,7 +35,7 @@ tvn::gui::GuiNode* shownTalvekEntry(tvn::gui::GuiNode& root)
     for (int n = 1; n <= kTalvekEntries; ++n) {
         char name[24];
         std::snprintf(name, sizeof name, "talvek_info%02d", n);
-        tvn::gui::GuiNode* entry = menu::layoutnodes::findBelow(root, orlet::OlQID(name));
+        tvn::gui::GuiNode* entry = view::layoutnodes::findBelow(root, orlet::OlQID(name));
         if (entry != nullptr && entry->isVisible()) {
             return entry;
         }
@@ -45,7 +45,7 @@ tvn::gui::GuiNode* shownTalvekEntry(tvn::gui::GuiNode& root)
 
 tvn::gui::IGuiButtonSetComponent* tabButtons(tvn::gui::GuiNode& tabPage)
 {
-    if (tvn::gui::GuiNode* set = menu::layoutnodes::findBelow(tabPage, orlet::OlQID("buttonset"))) {
+    if (tvn::gui::GuiNode* set = view::layoutnodes::findBelow(tabPage, orlet::OlQID("buttonset"))) {
         return set->asButtonSetFace();
     }
     tvn::gui::IGuiTabComponent* tab = tabPage.asTabFace();
@@ -70,7 +70,7 @@ bool infoOverflows(Element* element)
     for (Element* owner = element; owner != nullptr; owner = owner->getOwnerWidget()) {
         tvn::gui::GuiNode* node = owner->getNode();
         tvn::gui::GuiNode* info =
-            node != nullptr ? menu::layoutnodes::findBelow(*node, orlet::OlQID("slv_info")) : nullptr;
+            node != nullptr ? view::layoutnodes::findBelow(*node, orlet::OlQID("slv_info")) : nullptr;
         tvn::gui::IGuiScrollviewComponent* scroll = info != nullptr ? info->asScrollviewFace() : nullptr;
         if (scroll != nullptr) {
             const tvn::gui::IGuiNode* content = scroll->getView();
@@ -126,7 +126,7 @@ bool TalvekView::onUserInput(dravel::fw::view::Service& /*service*/, const Input
     }
     tvn::gui::GuiNode* entry = shownTalvekEntry(*root->getNode());
     tvn::gui::GuiNode* tabPage =
-        entry != nullptr ? menu::layoutnodes::findBelow(*entry, orlet::OlQID("tab_page")) : nullptr;
+        entry != nullptr ? view::layoutnodes::findBelow(*entry, orlet::OlQID("tab_page")) : nullptr;
     if (tabPage == nullptr) {
         return false;
     }

@@ -7,9 +7,8 @@
 #include "dravel/fw/input/Input.h"
 #include "dravel/fw/view/Service.h"
 #include "game/app/input/GameKeyMap.h"
-#include "game/app/menu/MenuApi.h"
-#include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/services/GameFrameServices.h"
+#include "game/app/view/MenuCalls.h"
 #include "tvn/gui/IGuiManager.h"
 
 namespace mirel::app::view {
@@ -52,7 +51,7 @@ bool panelShortcut()
     }
     const std::uint8_t padSetting = keys != nullptr ? keys->padLayoutStyle() : input::GameKeyMap::kPadBoth;
     return !frame->inputLocked() && input->isActionTrigger(kPanelAction) != 0 &&
-           padSetting == input::GameKeyMap::kPadBoth && !menu::MenuApi::isModalOpen();
+           padSetting == input::GameKeyMap::kPadBoth && !MenuCalls::installed().isModalOpen();
 }
 
 } // namespace
@@ -109,7 +108,7 @@ void StorymenuView::onLeave(dravel::fw::view::Service& /*service*/, View* next)
 bool StorymenuView::onUserInput(dravel::fw::view::Service& service, const InputValue& value)
 {
     if ((value.mask2 & kInputRLeft) != 0) {
-        menu::MenuSoundPlayer::instance().playSe(kBackSound);
+        MenuCalls::installed().playSe(kBackSound);
         return backOut(service);
     }
     return MenuFirstView::onUserInput(service, value);

@@ -9,9 +9,9 @@
 #include "dravel/fw/view/FvFocus.h"
 #include "dravel/fw/view/Layer.h"
 #include "dravel/fw/view/Widget.h"
-#include "game/app/menu/LayoutNodes.h"
-#include "game/app/menu/MenuSoundPlayer.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/util/GameLog.h"
+#include "game/app/view/MenuCalls.h"
 #include "orlet/OlQID.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiElement.h"
@@ -34,7 +34,7 @@ bool ViewBase::markFocus(Element* element, bool on)
         return false;
     }
     bool found = false;
-    menu::layoutnodes::forEachInSubtreeOrAll(*root, orlet::OlQID("focus"), [&](tvn::gui::GuiNode& node) {
+    view::layoutnodes::forEachInSubtreeOrAll(*root, orlet::OlQID("focus"), [&](tvn::gui::GuiNode& node) {
         on ? node.show(true) : node.hide(true);
         found = true;
     });
@@ -57,7 +57,7 @@ void ViewBase::markAndSound(Element* previous, Element* next, std::int32_t sound
 {
     moveMarks(previous, next);
     if (previous != nullptr && next != nullptr && previous != next && (!honourMute || focusSoundMute_ == 0)) {
-        menu::MenuSoundPlayer::instance().playSe(sound);
+        MenuCalls::installed().playSe(sound);
     }
     focusSoundMute_ = 0;
 }

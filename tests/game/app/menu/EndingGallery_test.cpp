@@ -23,7 +23,7 @@
 #include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuBrummelStamp.h"
 #include "game/app/menu/MenuGalleryEndingList.h"
@@ -95,7 +95,7 @@ protected:
     static bool shown(GuiNode* node) { return node != nullptr && node->isVisibleIgnoringParent(); }
     static GuiNode* below(GuiNode* parent, const char* name)
     {
-        return parent != nullptr ? menu::layoutnodes::findBelow(*parent, orlet::OlQID(name)) : nullptr;
+        return parent != nullptr ? mirel::app::view::layoutnodes::findBelow(*parent, orlet::OlQID(name)) : nullptr;
     }
     static GuiNode* item(tvn::gui::IGuiListComponent* list, std::int32_t index)
     {

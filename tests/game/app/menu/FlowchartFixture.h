@@ -18,7 +18,7 @@
 #include "game/app/gamedata/GameNames.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuFlowchart.h"
 #include "game/app/timeline/FlowSceneOrder.h"
@@ -103,7 +103,7 @@ protected:
     GuiNode* node(const char* name) const { return menu_.findChild(name); }
     static GuiNode* below(GuiNode* parent, const char* name)
     {
-        return parent != nullptr ? menu::layoutnodes::findBelow(*parent, orlet::OlQID(name)) : nullptr;
+        return parent != nullptr ? mirel::app::view::layoutnodes::findBelow(*parent, orlet::OlQID(name)) : nullptr;
     }
     static bool shown(GuiNode* node) { return node != nullptr && node->isVisibleIgnoringParent(); }
     // A button of `key` added to the chart before the walk.

@@ -27,7 +27,7 @@ protected:
     }
     std::string dayText(int day) const
     {
-        GuiNode* text = below(node(menu::layoutnodes::numbered("day%02d", day).c_str()), "txt_day");
+        GuiNode* text = below(node(mirel::app::view::layoutnodes::numbered("day%02d", day).c_str()), "txt_day");
         return text != nullptr && text->asTextFace() != nullptr ? text->asTextFace()->getText() : "";
     }
     const menu::MenuFlowchart::SceneEntry& scene(int route, int day, int index) const

@@ -86,7 +86,7 @@ protected:
     bool visible(const char* name) const { return node(name)->isVisibleIgnoringParent(); }
     bool visibleBelow(const char* button, const char* marker) const
     {
-        return menu::layoutnodes::findBelow(*node(button), orlet::OlQID(marker))->isVisibleIgnoringParent();
+        return mirel::app::view::layoutnodes::findBelow(*node(button), orlet::OlQID(marker))->isVisibleIgnoringParent();
     }
     // "NAME@Y" for each shown button, in table order.
     std::string shownAt() const

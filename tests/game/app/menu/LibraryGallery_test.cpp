@@ -16,7 +16,7 @@
 #include "SansFont.h"
 #include "TitleListLayout.h"
 #include "game/app/frame/MainFrame.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuGalleryLibrary.h"
 #include "tvn/gui/GuiMenu.h"
@@ -104,7 +104,7 @@ protected:
     GuiNode* node(const char* name) const { return page_.findChild(name); }
     static GuiNode* below(GuiNode* parent, const char* name)
     {
-        return parent != nullptr ? menu::layoutnodes::findBelow(*parent, orlet::OlQID(name)) : nullptr;
+        return parent != nullptr ? mirel::app::view::layoutnodes::findBelow(*parent, orlet::OlQID(name)) : nullptr;
     }
     tvn::gui::IGuiListComponent* list() const { return menu::MenuApi::findListNode(node("menu_root"), "lst_library"); }
     GuiNode* item(std::int32_t index) const { return list()->getItem(index)->getNode(); }

@@ -12,7 +12,7 @@
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/menu/MenuStory.h"
 #include "game/app/menu/StoryDayCards.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiImageNode.h"
 
@@ -87,7 +87,7 @@ protected:
     GuiNode* node(const char* name)
     {
         GuiNode* found = nullptr;
-        mirel::app::menu::layoutnodes::forEachNamed(layout_.get(), orlet::OlQID(name), [&found](GuiNode& each) {
+        mirel::app::view::layoutnodes::forEachNamed(layout_.get(), orlet::OlQID(name), [&found](GuiNode& each) {
             if (found == nullptr) {
                 found = &each;
             }
@@ -100,7 +100,7 @@ protected:
         GuiNode* at = node(window);
         for (std::size_t start = 0; at != nullptr && start <= path.size();) {
             const std::size_t slash = std::min(path.find('/', start), path.size());
-            at = mirel::app::menu::layoutnodes::findBelow(*at, orlet::OlQID(path.substr(start, slash - start).c_str()));
+            at = mirel::app::view::layoutnodes::findBelow(*at, orlet::OlQID(path.substr(start, slash - start).c_str()));
             start = slash + 1;
         }
         return at;

@@ -16,7 +16,7 @@
 #include "Fixtures.h"
 #include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "tvn/gui/IGuiTextNode.h"
 
 namespace dravel::test::menus::storyviews {
@@ -99,7 +99,7 @@ TEST_F(StoryOverlayMenu, SetUpLabelsAndHidesTheIcons)
     EXPECT_EQ(shownSets(), "");
     EXPECT_EQ(menu_.statusIcon(), MenuStory::kNoIcon);
     // Without a UISTRING row a set shows its key.
-    tvn::gui::GuiNode* text = mirel::app::menu::layoutnodes::findBelow(*node("set3"), orlet::OlQID("txt"));
+    tvn::gui::GuiNode* text = mirel::app::view::layoutnodes::findBelow(*node("set3"), orlet::OlQID("txt"));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->asTextFace()->getText(), "m_atspd_6");
 }

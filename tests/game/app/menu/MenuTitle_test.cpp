@@ -21,7 +21,7 @@
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/krkrz/base/KagGameStatics.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuTitle.h"
 #include "game/app/menu/MenuWorkPool.h"
@@ -105,7 +105,7 @@ protected:
     bool visible(const char* name) { return menu_.findChild(name)->isVisibleIgnoringParent(); }
     bool loadEnabled(const char* pattern)
     {
-        GuiNode* load = mirel::app::menu::layoutnodes::findBelow(*menu_.findChild(pattern), orlet::OlQID("btn_load"));
+        GuiNode* load = mirel::app::view::layoutnodes::findBelow(*menu_.findChild(pattern), orlet::OlQID("btn_load"));
         return load->asButtonFace()->isButtonEnabled();
     }
 

@@ -24,7 +24,7 @@
 #include "game/app/story/StoryUiLock.h"
 #include "game/app/loader/DownloadListener.h"
 #include "game/app/menu/BuiltinMessageTable.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuClock.h"
 #include "game/app/menu/MenuObject.h"
 #include "game/app/menu/MenuSoundPlayer.h"
@@ -139,7 +139,7 @@ protected:
     static tvn::gui::GuiNode* nodeOf(tvn::gui::GuiMenu* layout, const char* name)
     {
         tvn::gui::GuiNode* found = nullptr;
-        menu::layoutnodes::forEachNamed(layout, orlet::OlQID(name), [&found](tvn::gui::GuiNode& node) {
+        mirel::app::view::layoutnodes::forEachNamed(layout, orlet::OlQID(name), [&found](tvn::gui::GuiNode& node) {
             if (found == nullptr) {
                 found = &node;
             }

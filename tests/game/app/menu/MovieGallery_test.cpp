@@ -24,7 +24,7 @@
 #include "TempDir.h"
 #include "dravel/fw/config/DravelConfig.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuGalleryMovie.h"
 #include "game/app/menu/MenuMovie.h"
@@ -286,7 +286,7 @@ public:
         manager_->setRootPath("/gui", "");
         const Bytes bytes = readBytes(fixturePath("gui/gallery/movie.gut"));
         layout_ = makeMenuWithLayerText(*manager_, files_.access, "movie", std::string(bytes.begin(), bytes.end()));
-        GuiNode* button = mirel::app::menu::layoutnodes::findBelow(*layout_->getWidgets().front()->getRoot(0),
+        GuiNode* button = mirel::app::view::layoutnodes::findBelow(*layout_->getWidgets().front()->getRoot(0),
                                                                    orlet::OlQID("btn_movie1"));
         image_ = button != nullptr ? dynamic_cast<tvn::gui::ImageNode*>(menu::MenuApi::findNode(button, "img_movie"))
                                    : nullptr;

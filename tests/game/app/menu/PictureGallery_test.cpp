@@ -28,7 +28,7 @@
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/loader/Loader.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuGalleryPicture.h"
 #include "game/app/menu/PictureCatalog.h"
@@ -164,7 +164,7 @@ protected:
     }
     static GuiNode* below(GuiNode* parent, const char* name)
     {
-        return parent != nullptr ? menu::layoutnodes::findBelow(*parent, orlet::OlQID(name)) : nullptr;
+        return parent != nullptr ? mirel::app::view::layoutnodes::findBelow(*parent, orlet::OlQID(name)) : nullptr;
     }
     static bool shown(GuiNode* node) { return node != nullptr && node->isVisibleIgnoringParent(); }
     void decide(tvn::gui::IGuiListComponent* list, std::int32_t index)

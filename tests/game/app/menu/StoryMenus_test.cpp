@@ -15,7 +15,7 @@
 #include "game/app/krkrz/base/KagStageValues.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/krkrz/compile/KAGParser.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuCommonBg.h"
 #include "game/app/menu/MenuStoryMain.h"
 #include "game/app/menu/MenuStoryPlayer.h"
@@ -129,7 +129,7 @@ TEST_F(StoryMain, ChoicesAndTheGuardedBackInput)
     EXPECT_EQ(menu_.buttonBits, menu::MenuStoryMain::kChoiceSave);
     EXPECT_TRUE(menu_.oneShot);
     EXPECT_FALSE(menu_.isInputEnabled()) << "until the chosen screen opens";
-    EXPECT_TRUE(mirel::app::menu::layoutnodes::findBelow(*save, orlet::OlQID("select"))->isVisibleIgnoringParent());
+    EXPECT_TRUE(mirel::app::view::layoutnodes::findBelow(*save, orlet::OlQID("select"))->isVisibleIgnoringParent());
     menu_.onSubMenuOpened();
     EXPECT_EQ(menu_.buttonBits, 0u);
     EXPECT_TRUE(menu_.isInputEnabled());

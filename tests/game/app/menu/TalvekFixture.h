@@ -22,7 +22,7 @@
 #include "game/app/frame/MainFrame.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuGalleryTalvek.h"
 #include "tvn/gui/GuiMenu.h"
@@ -155,19 +155,20 @@ inline std::string infoXml(int n)
         tabs + "</Children></ButtonSetComponentNode>" + statusPageXml() +
         componentXml("page2", scrollXml("slv_detail", textXml("text"), 100)) + skillPageXml() + abilityPageXml() +
         "</Children></TabComponentNode>";
-    return "<WidgetNode><Name>" + menu::layoutnodes::numbered("talvek_info%02d", n) + "</Name><Children>" +
+    return "<WidgetNode><Name>" + mirel::app::view::layoutnodes::numbered("talvek_info%02d", n) + "</Name><Children>" +
            imageXml("tarot") + imageXml("tarot_b") + componentXml("button1", "") + tab + "</Children>" +
            timelineXml({"in_start", "out_start"}) + "</WidgetNode>";
 }
 
 inline std::string buttonXml(int n)
 {
-    return "<ButtonComponentNode><Name>" + menu::layoutnodes::numbered("btn_%02d", n) + "</Name>" + sizeXml(200, 40) +
-           "<Children>" + imageXml("select") +
+    return "<ButtonComponentNode><Name>" + mirel::app::view::layoutnodes::numbered("btn_%02d", n) + "</Name>" +
+           sizeXml(200, 40) + "<Children>" + imageXml("select") +
            "<ImageNode><Name>image</Name><Children/><ImageAssetLabel>talvektxt01</ImageAssetLabel></ImageNode>"
            "<CollisionNode><Name>hit</Name>" +
            sizeXml(200, 40) + "</CollisionNode></Children><TextName>none</TextName><CollisionName>hit</CollisionName>" +
-           "<ActionParam>" + menu::layoutnodes::numbered("sel_btn_%02d", n) + "</ActionParam></ButtonComponentNode>";
+           "<ActionParam>" + mirel::app::view::layoutnodes::numbered("sel_btn_%02d", n) +
+           "</ActionParam></ButtonComponentNode>";
 }
 
 inline std::string talvekLayer()
@@ -348,11 +349,11 @@ protected:
     GuiNode* node(const menu::MenuGalleryTalvek& menu, const char* name) const { return menu.findChild(name); }
     GuiNode* info(const menu::MenuGalleryTalvek& menu, int n) const
     {
-        return menu.findChild(menu::layoutnodes::numbered("talvek_info%02d", n).c_str());
+        return menu.findChild(mirel::app::view::layoutnodes::numbered("talvek_info%02d", n).c_str());
     }
     GuiNode* button(const menu::MenuGalleryTalvek& menu, int n) const
     {
-        return menu.findChild(menu::layoutnodes::numbered("btn_%02d", n).c_str());
+        return menu.findChild(mirel::app::view::layoutnodes::numbered("btn_%02d", n).c_str());
     }
     // Page `index` of the information node's tab.
     static GuiNode* page(GuiNode* infoNode, int index)
@@ -363,7 +364,7 @@ protected:
     }
     static GuiNode* below(GuiNode* parent, const char* name)
     {
-        return parent != nullptr ? menu::layoutnodes::findBelow(*parent, orlet::OlQID(name)) : nullptr;
+        return parent != nullptr ? mirel::app::view::layoutnodes::findBelow(*parent, orlet::OlQID(name)) : nullptr;
     }
     static std::string textOf(GuiNode* node)
     {

@@ -17,7 +17,7 @@
 #include "dravel/fw/config/DravelConfig.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
-#include "game/app/menu/LayoutNodes.h"
+#include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuGalleryWeapon.h"
 #include "hiscore/HiScore.h"
@@ -66,7 +66,7 @@ std::string page(int n)
         size(300, 50) + "<Children>" + text("text_title", 24) + text("text", 20) +
         "</Children></WidgetNode><WidgetNode><Name>but_bar</Name>" + size(12, 200) + "<Children>" + image("focus") +
         image("bar_img3") + "</Children></WidgetNode>";
-    return "<WidgetNode><Name>" + menu::layoutnodes::numbered("weapon_info%02d", n) +
+    return "<WidgetNode><Name>" + mirel::app::view::layoutnodes::numbered("weapon_info%02d", n) +
            "</Name><Children><ScrollviewComponentNode><Name>slv_weapon</Name>" + size(300, 200) +
            "<Children><ComponentNode><Name>view</Name>" + size(300, 200) + "<Children>" + content +
            "</Children></ComponentNode><CollisionNode><Name>hit</Name>" + size(300, 200) +
@@ -153,7 +153,7 @@ protected:
     GuiNode* node(const char* name) const { return gallery_.findChild(name); }
     static GuiNode* below(GuiNode* parent, const char* name)
     {
-        return parent != nullptr ? menu::layoutnodes::findBelow(*parent, orlet::OlQID(name)) : nullptr;
+        return parent != nullptr ? mirel::app::view::layoutnodes::findBelow(*parent, orlet::OlQID(name)) : nullptr;
     }
     static std::string textOf(GuiNode* node)
     {

@@ -1,8 +1,11 @@
-// The KAG runtime's face onto the game's windows: the scenario and the tags
-// open, poll and close their selects and dialogs through MenuApi.
+// The faces lower rooms ask of the game's menus: the KAG runtime's windows
+// (the scenario and the tags open, poll and close their selects and dialogs
+// through MenuApi) and the views' menu sound and modal check.
 #include "game/app/krkrz/module/KagWindows.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuObject.h"
+#include "game/app/menu/MenuSoundPlayer.h"
+#include "game/app/view/MenuCalls.h"
 
 namespace mirel::app::menu {
 namespace {
@@ -32,6 +35,12 @@ public:
     }
 };
 
+class MenuCallsOfViews final : public view::MenuCalls {
+public:
+    void playSe(std::int32_t index) override { MenuSoundPlayer::instance().playSe(index); }
+    bool isModalOpen() const override { return MenuApi::isModalOpen(); }
+};
+
 } // namespace
 } // namespace mirel::app::menu
 
@@ -44,3 +53,13 @@ KagWindows& KagWindows::installed()
 }
 
 } // namespace mirel::app::krkrz
+
+namespace mirel::app::view {
+
+MenuCalls& MenuCalls::installed()
+{
+    static menu::MenuCallsOfViews calls;
+    return calls;
+}
+
+} // namespace mirel::app::view

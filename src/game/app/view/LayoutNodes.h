@@ -15,7 +15,7 @@
 #include "tvn/gui/NodeTimeLine.h"
 #include "tvn/gui/WidgetNode.h"
 
-namespace mirel::app::menu::layoutnodes {
+namespace mirel::app::view::layoutnodes {
 
 // A node or picture name from a format with one number ("cv_%02d").
 inline std::string numbered(const char* format, std::int32_t number)
@@ -137,4 +137,4 @@ inline void setupAttachmentLists(tvn::gui::GuiMenu* layout, std::int32_t count)
     });
 }
 
-} // namespace mirel::app::menu::layoutnodes
+} // namespace mirel::app::view::layoutnodes

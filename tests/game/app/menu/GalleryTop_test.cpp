@@ -24,6 +24,7 @@
 #include "game/app/menu/GalleryProgress.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuGallery.h"
+#include "game/app/view/LayoutNodes.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../../../../tvngui/src/component/ListItemComponentNode.h"
 #include "../../../../tvngui/src/node/ImageNode.h"
 #include "../../../tvngui/manager/GuiManagerTestSeam.h"
 #include "FileBytes.h"

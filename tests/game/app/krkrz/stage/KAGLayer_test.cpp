@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "../LayerStateAccess.h"
 #include "game/app/krkrz/motion/IMover.h"
 #include "game/app/krkrz/base/KAGConfig.h"
 #include "game/app/krkrz/module/Kag.h"

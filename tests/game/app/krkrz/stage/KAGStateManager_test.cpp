@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CapturingSink.h"
+#include "../LayerStateAccess.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerStateBuilder.h"
 

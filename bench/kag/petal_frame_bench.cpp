@@ -2,7 +2,8 @@
 // on the fore page of a set of 60 layers, against BM_PetalFindLayerBaseline:
 // the 17 bare look-ups by name (KAGLayerSet::findLayer) that frame makes,
 // over the same set, in the same run. The target is at most 2 x the
-// look-ups.
+// look-ups. Neither reads the null GL backend's record of calls, which
+// the petals' frame changes would grow at every step: it is off for both.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "KagBenchStage.h"
+#include "UnrecordedGlCalls.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerSet.h"
 #include "game/app/krkrz/compile/KAGService.h"
@@ -48,6 +50,7 @@ std::shared_ptr<krkrz::KagPetalPlugin> preparePetals()
 
 void BM_PetalFrameUpdate(benchmark::State& state)
 {
+    const dravel::bench::UnrecordedGlCalls unrecorded;
     const auto plugin = preparePetals();
     for (auto _ : state) {
         plugin->update(kFrameSeconds);
@@ -60,6 +63,7 @@ BENCHMARK(BM_PetalFrameUpdate);
 
 void BM_PetalFindLayerBaseline(benchmark::State& state)
 {
+    const dravel::bench::UnrecordedGlCalls unrecorded;
     const auto plugin = preparePetals();
     const auto& set = *krkrz::KAGService::instance().stateManager()->layerSet();
     std::vector<std::string> names;

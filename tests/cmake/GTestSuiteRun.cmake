@@ -9,7 +9,8 @@ file(REMOVE_RECURSE "${RESULTS}")
 file(MAKE_DIRECTORY "${RESULTS}")
 set(log "${RESULTS}/output.log")
 string(REPLACE "," ".*:" filter "${SUITES}.*")
-execute_process(COMMAND "${EXE}" "--gtest_filter=${filter}"
+# OWN_DISPLAY: the script that runs the process on an X display of its own.
+execute_process(COMMAND ${OWN_DISPLAY} "${EXE}" "--gtest_filter=${filter}"
   OUTPUT_FILE "${log}" ERROR_FILE "${log}" RESULT_VARIABLE status)
 execute_process(COMMAND "${CMAKE_COMMAND}" -E cat "${log}")
 

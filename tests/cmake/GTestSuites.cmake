@@ -16,6 +16,7 @@ set(DRAVEL_GTEST_SUITES_DIR ${CMAKE_CURRENT_LIST_DIR})
 function(dravel_gtest_suites target label)
   set(base ${CMAKE_CURRENT_BINARY_DIR}/${target})
   set(include_file ${base}_include.cmake)
+  string(REPLACE ";" "," own_display_suites "${DRAVEL_OWN_DISPLAY_SUITES}")
   file(GENERATE OUTPUT ${include_file} CONTENT
 "set(exe [==[$<TARGET_FILE:${target}>]==])
 set(tests_file [==[${base}_tests.cmake]==])
@@ -24,11 +25,13 @@ if(NOT EXISTS \"\${exe}\")
   return()
 endif()
 if(NOT EXISTS \"\${tests_file}\" OR \"\${exe}\" IS_NEWER_THAN \"\${tests_file}\"
-    OR [==[${DRAVEL_GTEST_SUITES_DIR}/GTestSuitesList.cmake]==] IS_NEWER_THAN \"\${tests_file}\")
+    OR [==[${DRAVEL_GTEST_SUITES_DIR}/GTestSuitesList.cmake]==] IS_NEWER_THAN \"\${tests_file}\"
+    OR [==[${include_file}]==] IS_NEWER_THAN \"\${tests_file}\")
   execute_process(COMMAND [==[${CMAKE_COMMAND}]==]
     -D \"EXE=\${exe}\" -D [==[LABEL=${label}]==] -D \"TESTS_FILE=\${tests_file}\"
     -D [==[WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}]==] -D [==[RESULTS_DIR=${base}_results]==]
     -D [==[SCRIPTS=${DRAVEL_GTEST_SUITES_DIR}]==] -D [==[CMAKE=${CMAKE_COMMAND}]==]
+    -D [==[OWN_DISPLAY_SUITES=${own_display_suites}]==]
     -P [==[${DRAVEL_GTEST_SUITES_DIR}/GTestSuitesList.cmake]==]
     RESULT_VARIABLE listed)
   if(NOT listed EQUAL 0)

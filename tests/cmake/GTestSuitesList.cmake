@@ -14,6 +14,9 @@ string(REPLACE "\n" ";" lines "${listing}")
 # Suites run a few to a process: a sanitizer process costs a third of a
 # CPU-second to start and end whatever it runs.
 set(suites_per_run 6)
+# A process with one of these suites runs on an X display of its own
+# (OWN_DISPLAY_SUITES, separated by commas; see tests/CMakeLists.txt).
+string(REPLACE "," ";" own_display_suites "${OWN_DISPLAY_SUITES}")
 set(out "")
 set(suite "")
 set(cases "")
@@ -32,8 +35,15 @@ macro(flush_group)
     endif()
     string(REPLACE ";" "," suite_arg "${group_suites}")
     set(results "${RESULTS_DIR}/run${group_count}")
+    set(own_display "")
+    foreach(one IN LISTS group_suites)
+      list(FIND own_display_suites "${one}" at)
+      if(at GREATER -1)
+        set(own_display " -D [==[OWN_DISPLAY=${SCRIPTS}/own_display.sh]==]")
+      endif()
+    endforeach()
     string(APPEND out "add_test([==[${runner}]==] [==[${CMAKE}]==] -D [==[EXE=${EXE}]==] -D [==[SUITES=${suite_arg}]==]"
-      " -D [==[RESULTS=${results}]==] -P [==[${SCRIPTS}/GTestSuiteRun.cmake]==])\n"
+      " -D [==[RESULTS=${results}]==]${own_display} -P [==[${SCRIPTS}/GTestSuiteRun.cmake]==])\n"
       "set_tests_properties([==[${runner}]==] PROPERTIES LABELS ${LABEL} WORKING_DIRECTORY [==[${WORKING_DIR}]==]"
       " FIXTURES_SETUP [==[${runner}]==] TIMEOUT 900)\n")
     foreach(name file IN ZIP_LISTS group_checks group_files)

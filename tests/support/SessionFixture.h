@@ -35,9 +35,11 @@ using TestApplication = PurchaseTestApplication;
 
 class SessionFixture : public ::testing::Test {
 protected:
-    // Waits of 3000 ms become 30 ms, for the cases that lose answers on
-    // purpose.
-    static constexpr double kWaitScale = 0.01;
+    // For the cases that lose answers on purpose: waits of 3000 ms become
+    // 300 ms. The others keep the session's own waits (waitScale_), within
+    // which a loaded machine's slow answer cannot pass for a lost one and
+    // be asked again.
+    static constexpr double kLostAnswerWaitScale = 0.1;
 
     SessionFixture()
     {
@@ -80,7 +82,7 @@ protected:
 
     std::string dataFile(const std::string& name) const { return app_.dataFolder + "/" + name; }
 
-    double waitScale_ = kWaitScale;
+    double waitScale_ = 1.0;
     TempDir dir_;
     TestApplication app_;
     purchase::Client& client_ = purchase::Client::instance();

@@ -24,7 +24,7 @@ bool parsePackMountOptions(const Arguments& args, PackMountOptions& options)
 
 void mountPacks(const PackMountOptions& options)
 {
-    dravel::fw::util::PackFile::initXorTable();
+    dravel::fw::util::PackFile::ensureXorTable();
     if (!options.root.empty()) dravel::fw::util::addFileUtilPackSharedPath(options.root);
     for (const std::string& pack : options.packs) {
         dravel::fw::util::FileUtil::addPackFile(pack, nullptr, false);

@@ -20,7 +20,7 @@ const Command kPack{"pack", "FILE",
 int runPack(const Arguments& args)
 {
     if (args.size() != 1) return usageError(kPack);
-    PackFile::initXorTable();
+    PackFile::ensureXorTable();
     const PackFile pack(args[0], false);
     if (!pack.isOpen()) return failure("cannot read pack " + args[0] + " (" + std::to_string(pack.openError()) + ")");
     for (std::int32_t e = 0; e < pack.count(); ++e) {

@@ -28,13 +28,13 @@ constexpr std::string_view kPlatformName = "win";
 // frame (tests, tools) must not install them again while others use them.
 // The server-client library reads its files through the engine's file API,
 // so packed files reach it too (the media library gets it with its manager).
+// The table's once is PackFile's own: whatever else in the process read a
+// pack before the first root frame has mixed it already.
 void installFileAccessOnce()
 {
     static std::once_flag once;
-    std::call_once(once, [] {
-        util::FileUtil::installServerClientFileHooks();
-        util::PackFile::initXorTable();
-    });
+    std::call_once(once, [] { util::FileUtil::installServerClientFileHooks(); });
+    util::PackFile::ensureXorTable();
 }
 
 } // namespace

@@ -24,6 +24,8 @@ namespace {
 using menu::MenuApi;
 
 constexpr std::int32_t kLinkAbandoned = -15003;
+// The outward page's answer when the login run ended without a token.
+constexpr std::int32_t kErrorOutwardRefused = -15022;
 // The login dialog's answers.
 constexpr std::int32_t kLinkDialogLogin = 1;
 constexpr std::int32_t kLinkDialogForgotPassword = 2;
@@ -192,8 +194,17 @@ void KuvManagerImpl::readLinkResult(const json::NlohmannJsonHelper& answer, int 
 
 void KuvManagerImpl::getOutwardUser(KuvLinkCallback callback)
 {
-    refreshwanted_ = true;
-    outwardlisteners_.push_back([this, callback = std::move(callback)] { showOutwardUser(callback); });
+    // The page opens once a token newer than the one held now has come.
+    TokenWaiter open = [this, callback = std::move(callback)](bool refreshed) {
+        if (refreshed) {
+            showOutwardUser(callback);
+        } else if (callback) {
+            callback(kErrorOutwardRefused, false);
+        }
+    };
+    std::uint64_t grant = 0;
+    accessTokenCopy(grant);
+    waitForToken(grant, std::move(open));
 }
 
 void KuvManagerImpl::showOutwardUser(const KuvLinkCallback& callback)

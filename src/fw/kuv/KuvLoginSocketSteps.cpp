@@ -134,8 +134,10 @@ void KuvManagerImpl::finishLogin()
     closeDialog();
     step_ = 0;
     loginrequested_ = forcelogin_ = hadstoredtoken_ = newlylinked_ = dialogmode_ = accountchanged_ = false;
-    refreshwanted_ = false;
-    outwardlisteners_.clear();
+    // Tasks still waiting for a token are never dropped: one asked for
+    // during the run, or a call refused in a frame after the refresh had
+    // sent the others again.
+    answerTokenWaiters();
     if (onloginresult_) onloginresult_(changed ? KUV_EVENT_CHANGE_ACCOUNT : KUV_EVENT_SUCCESS);
 }
 

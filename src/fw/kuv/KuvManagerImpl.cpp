@@ -69,10 +69,18 @@ std::string KuvManagerImpl::accessTokenCopy() const
     return accesstoken_;
 }
 
+std::string KuvManagerImpl::accessTokenCopy(std::uint64_t& grant) const
+{
+    std::lock_guard lock(tokenmutex_);
+    grant = tokengrants_;
+    return accesstoken_;
+}
+
 void KuvManagerImpl::setAccessToken(const std::string& token)
 {
     std::lock_guard lock(tokenmutex_);
     accesstoken_ = token;
+    if (!token.empty()) ++tokengrants_;
 }
 
 void KuvManagerImpl::login(KuvLoginCallback callback)

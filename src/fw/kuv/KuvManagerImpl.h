@@ -187,9 +187,11 @@ public:
     void callApiGet(const std::string& path, ApiCallback callback);
     void callApiPost(const std::string& path, const std::string& contentType, const std::string& body,
                      ApiCallback callback);
-    std::int32_t requestGetApi(const std::string& url, std::string& responseText);
+    // `grant` is set to the count of tokens received when the request took
+    // its token (see tokengrants_).
+    std::int32_t requestGetApi(const std::string& url, std::string& responseText, std::uint64_t& grant);
     std::int32_t requestPostApi(const std::string& url, const std::string& contentType, const std::string& body,
-                                std::string& responseText);
+                                std::string& responseText, std::uint64_t& grant);
     // Stands in for the HTTPS exchange of every REST job when set (a dry run):
     // called on the job's thread with the method, URL, content type and body,
     // it fills the answer's text and returns the transfer's code.
@@ -200,6 +202,16 @@ public:
     // The token refresh's success: while a refresh was wanted, every waiting
     // closure runs once, in order, and the wish is cleared.
     void onTokenRefreshed();
+    // A task waiting for a fresh token: called once, with true to run (the
+    // call is sent again) once a token is held, with false to give up (the
+    // caller is answered as refused) when the login ended without one.
+    using TokenWaiter = std::function<void(bool refreshed)>;
+    // Runs `waiter` at once when a token is held that replaced the one
+    // counted by `grant` (see tokengrants_), else keeps it for the next
+    // refresh, which it asks for.
+    void waitForToken(std::uint64_t grant, TokenWaiter waiter);
+    // The end of a login run: no waiting task is dropped (see the .cpp).
+    void answerTokenWaiters();
     bool refreshWanted() const { return refreshwanted_; }
 
     // --- small services of the other parts ---
@@ -214,6 +226,8 @@ public:
     // A copy taken under the token lock: a refresh may replace the token
     // while a REST job reads it on its worker.
     std::string accessTokenCopy() const;
+    // The same, with the count of tokens received so far (see tokengrants_).
+    std::string accessTokenCopy(std::uint64_t& grant) const;
     void setAccessToken(const std::string& token);
 
     // --- the room list and its members (KuvRooms.cpp) ---
@@ -355,6 +369,8 @@ private:
     struct ApiData;
     void postApiJob(const std::shared_ptr<ApiData>& data);
     void endApiJob(const std::shared_ptr<ApiData>& data);
+    // A REST call's waiter: sends it again, or answers its caller as refused.
+    static TokenWaiter apiRetry(std::function<void()> resend, ApiCallback callback);
     void stopJobManager(thread::JobManager*& manager);
     // The account link (KuvAccountLink.cpp): one step a frame from update.
     void linkAccountStep();
@@ -418,6 +434,9 @@ private:
     std::string envname_;
     std::string refreshtoken_;
     std::string accesstoken_;
+    // How many tokens were set (an empty one is none): a request refused for
+    // its token reads it to tell a token since replaced from the one held.
+    std::uint64_t tokengrants_ = 0;
     mutable std::mutex tokenmutex_;
     std::string forgetpasswordurl_;
     std::string mailregisturl_;
@@ -447,7 +466,13 @@ private:
     thread::JobManager* apijobs_ = nullptr;
     ApiTransport apitransport_;
     std::shared_ptr<KuvChatPoller> chatpoller_;
-    std::vector<std::function<void()>> outwardlisteners_;
+    // The tasks waiting for a refresh, with the count of tokens received
+    // when each was refused (or asked).
+    struct TokenWait {
+        std::uint64_t grant = 0;
+        TokenWaiter waiter;
+    };
+    std::vector<TokenWait> outwardlisteners_;
     std::string defaultmatchingid_;
     std::shared_ptr<KuvGroupDetail> group_;
     std::int32_t imagejobstate_ = 0;

@@ -1,7 +1,9 @@
 // The REST job queue: every REST call runs as a job on "api_job" (one worker,
 // so requests never overlap) and its answer reaches the caller on the main
-// thread. A request refused for an invalid token is not answered: it waits
-// as a retry closure for the next token refresh.
+// thread. A request refused for an invalid token is answered once, after a
+// refresh: sent with a token that a refresh has replaced since, it is sent
+// again at once; sent with the token still held, it waits as a retry closure
+// for the next refresh (or the end of the login run, see finishLogin).
 #include <nlohmann/json.hpp>
 
 #include "dravel/fw/json/NlohmannJsonHelper.h"
@@ -52,21 +54,34 @@ struct KuvManagerImpl::ApiData {
     std::string body;
     std::string contentType;
     std::unique_ptr<nlohmann::json> response;
-    std::function<void()> retry;
+    // The count of tokens received when the request was sent.
+    std::uint64_t grant = 0;
+    TokenWaiter retry;
 };
 
-std::int32_t KuvManagerImpl::requestGetApi(const std::string& url, std::string& responseText)
+std::int32_t KuvManagerImpl::requestGetApi(const std::string& url, std::string& responseText, std::uint64_t& grant)
 {
-    get_api request(url, true, accessTokenCopy());
+    get_api request(url, true, accessTokenCopy(grant));
     return classify(request, responseText);
 }
 
 std::int32_t KuvManagerImpl::requestPostApi(const std::string& url, const std::string& contentType,
-                                            const std::string& body, std::string& responseText)
+                                            const std::string& body, std::string& responseText, std::uint64_t& grant)
 {
-    post_api request(url, contentType, accessTokenCopy());
+    post_api request(url, contentType, accessTokenCopy(grant));
     if (!body.empty()) request.appendPostData(body);
     return classify(request, responseText);
+}
+
+KuvManagerImpl::TokenWaiter KuvManagerImpl::apiRetry(std::function<void()> resend, ApiCallback callback)
+{
+    return [resend = std::move(resend), callback = std::move(callback)](bool refreshed) {
+        if (refreshed) {
+            resend();
+        } else if (callback) {
+            callback(json::NlohmannJsonHelper(), kErrorInvalidToken);
+        }
+    };
 }
 
 void KuvManagerImpl::callApiGet(const std::string& path, ApiCallback callback)
@@ -74,7 +89,7 @@ void KuvManagerImpl::callApiGet(const std::string& path, ApiCallback callback)
     auto data = std::make_shared<ApiData>();
     data->url = apiUrl(path);
     data->callback = callback;
-    data->retry = [this, path, callback] { callApiGet(path, callback); };
+    data->retry = apiRetry([this, path, callback] { callApiGet(path, callback); }, callback);
     postApiJob(data);
 }
 
@@ -87,7 +102,8 @@ void KuvManagerImpl::callApiPost(const std::string& path, const std::string& con
     data->post = true;
     data->body = body;
     data->contentType = contentType;
-    data->retry = [this, path, contentType, body, callback] { callApiPost(path, contentType, body, callback); };
+    data->retry = apiRetry(
+        [this, path, contentType, body, callback] { callApiPost(path, contentType, body, callback); }, callback);
     debugPrint("body: %s\n", platform::redactSecrets(body).c_str());
     postApiJob(data);
 }
@@ -98,10 +114,11 @@ void KuvManagerImpl::postApiJob(const std::shared_ptr<ApiData>& data)
     auto run = [this, data](const thread::JobManager::JobStartInfo&) {
         std::string text;
         if (apitransport_) {
+            accessTokenCopy(data->grant);
             data->result = apitransport_(data->post ? "POST" : "GET", data->url, data->contentType, data->body, text);
         } else {
-            data->result = data->post ? requestPostApi(data->url, data->contentType, data->body, text)
-                                      : requestGetApi(data->url, text);
+            data->result = data->post ? requestPostApi(data->url, data->contentType, data->body, text, data->grant)
+                                      : requestGetApi(data->url, text, data->grant);
         }
         if (data->result < 0) return;
         auto response = std::make_unique<nlohmann::json>();
@@ -118,8 +135,7 @@ void KuvManagerImpl::postApiJob(const std::shared_ptr<ApiData>& data)
 void KuvManagerImpl::endApiJob(const std::shared_ptr<ApiData>& data)
 {
     if (data->result == kErrorInvalidToken) {
-        refreshwanted_ = true;
-        outwardlisteners_.push_back(data->retry);
+        waitForToken(data->grant, data->retry);
         return;
     }
     if (!data->callback) return;
@@ -128,16 +144,50 @@ void KuvManagerImpl::endApiJob(const std::shared_ptr<ApiData>& data)
     data->callback(response, data->result);
 }
 
+void KuvManagerImpl::waitForToken(std::uint64_t grant, TokenWaiter waiter)
+{
+    // A refresh that ended while the request was on its way has already sent
+    // the waiting calls again: this one was refused for the token it
+    // replaced, and goes again now with the new one. Its refusal may come in
+    // any frame after that refresh, even after the login run has ended.
+    std::uint64_t held = 0;
+    if (!accessTokenCopy(held).empty() && held != grant) {
+        waiter(true);
+        return;
+    }
+    refreshwanted_ = true;
+    outwardlisteners_.push_back({grant, std::move(waiter)});
+}
+
 void KuvManagerImpl::onTokenRefreshed()
 {
     if (!refreshwanted_) return;
     // Each closure queues its request anew; one refused again comes back
     // with a later answer and waits for the next refresh.
-    std::vector<std::function<void()>> listeners;
+    std::vector<TokenWait> listeners;
     listeners.swap(outwardlisteners_);
     refreshwanted_ = false;
-    for (const std::function<void()>& listener : listeners) {
-        if (listener) listener();
+    for (const TokenWait& listener : listeners) {
+        if (listener.waiter) listener.waiter(true);
+    }
+}
+
+void KuvManagerImpl::answerTokenWaiters()
+{
+    // Without a token (the login given up) every waiting task is answered
+    // as refused; with one, those whose token it replaced run now, and the
+    // rest (refused for this very token) wait for the next refresh.
+    std::vector<TokenWait> waiting;
+    waiting.swap(outwardlisteners_);
+    refreshwanted_ = false;
+    const bool held = !accessTokenCopy().empty();
+    for (TokenWait& wait : waiting) {
+        if (!wait.waiter) continue;
+        if (held) {
+            waitForToken(wait.grant, std::move(wait.waiter));
+        } else {
+            wait.waiter(false);
+        }
     }
 }
 

@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         // The frame mixes the scramble table that mkpack's packs are read
-        // with; mixing it here as well would undo that.
+        // with, once for the whole process (see TableMixedOnce...).
         std::filesystem::create_directories(dir_.file("packs"));
         frame_ = test::makeRootFrame(dir_.file("exe"), dir_.file("home"));
         frame_->packDir_ = dir_.file("packs");
@@ -84,6 +84,20 @@ TEST_F(PackMount, OnlyPresentInOrder)
     frame_->unmountPacks();
     EXPECT_TRUE(frame_->runtimePacks_.empty());
     EXPECT_EQ(read("root/pack00d.txt"), "<none>");
+}
+
+// The tests' pack helper and every root frame share the process's one mix
+// of the scramble table: a pack mkpack wrote still reads after all of them
+// have asked for it (two mixes would undo each other).
+TEST_F(PackMount, TableMixedOnceForThePackHelperAndEveryFrame)
+{
+    test::ensurePackTableMixed();
+    const test::RootFramePtr second = test::makeRootFrame(dir_.file("exe2"), dir_.file("home2"));
+    test::ensurePackTableMixed();
+    makePack("pack");
+    frame_->mountPacks();
+    EXPECT_EQ(read("root/who.txt"), "pack");
+    frame_->unmountPacks();
 }
 
 TEST_F(PackMount, PatchesBeforePacksWholeBeforeOnDemand)

@@ -280,5 +280,38 @@ TEST(KuvLogin, RestRefreshRunsSteps3And4Then54)
     EXPECT_TRUE(holds(rig.paths(), "/oauth/token"));
 }
 
+// A REST call refused for its token whose refresh fails, the login then
+// given up, is answered once, as refused: the end of the run drops no call.
+TEST(KuvLogin, RefusedCallIsAnsweredWhenTheLoginIsGivenUp)
+{
+    LiveServiceOptions options;
+    options.routes =
+        nlohmann::json::array(
+            {{{"method", "GET"},
+              {"path", "/user/u-9/profile"},
+              {"status", 401},
+              {"headers", {{"WWW-Authenticate", "Bearer error=\"invalid_token\""}}},
+              {"body", "{}"}},
+             {{"method", "POST"}, {"path", "/oauth/token"}, {"status", 400}, {"body", R"({"error":"invalid_grant"})"}}})
+            .dump();
+    KuvLoginRig rig(options);
+    rig.client().getMailAddress() = "m@x";
+    rig.client().getPassword() = "pw";
+    rig.client().doLogin({});
+    ASSERT_EQ(rig.client().jobResult(), 0);
+    std::vector<int> codes;
+    rig.client().getProfile("u-9",
+                            [&](const std::shared_ptr<fw::kuv::KuvUser>&, int result) { codes.push_back(result); });
+    // The login form after the failed refresh: given up, then its OK error.
+    rig.answers = {{4}, {0}};
+    ASSERT_TRUE(rig.runUntil([&] { return !codes.empty(); }));
+    ASSERT_TRUE(rig.runUntil([&] { return rig.client().step() == 0; }));
+    for (int frame = 0; frame < 10; ++frame) rig.client().update(1.0f / 60);
+    EXPECT_EQ(codes, std::vector<int>{-15022}) << "answered once, as refused";
+    EXPECT_TRUE(rig.steps.count(3) && rig.steps.count(4) && rig.steps.count(54));
+    EXPECT_FALSE(rig.client().refreshWanted());
+    EXPECT_EQ(rig.client().outwardListenerCount(), 0u);
+}
+
 } // namespace
 } // namespace dravel::test

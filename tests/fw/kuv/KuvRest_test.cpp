@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -127,6 +132,77 @@ TEST(KuvRest, InvalidTokenBecomesRetryClosure)
     EXPECT_LT(refresh, at("GET /a 200 Bearer "));
     EXPECT_LT(at("GET /a 200 Bearer "), at(R"(POST /b 200 Bearer {"k":"v"})"));
     EXPECT_LT(at(R"(POST /b 200 Bearer {"k":"v"})"), static_cast<std::ptrdiff_t>(log.size()));
+}
+
+// A refusal that comes in only after the refresh has sent the waiting calls
+// again (held back here until the refreshed token is in, so it lands in any
+// frame after that one, up to after the login run's end) was for the token
+// that refresh replaced: the call goes again at once with the new one and is
+// answered once, without a second refresh.
+TEST(KuvRest, RefusalAfterTheRefreshIsSentAgainAtOnce)
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool refreshed = false;
+    LiveServiceOptions options;
+    options.onLog = [&](const std::string& line) {
+        if (line.rfind("POST /oauth/token 200", 0) != 0) return;
+        std::lock_guard lock(mutex);
+        refreshed = true;
+        changed.notify_all();
+    };
+    KuvService service(options);
+    ASSERT_EQ(service.signIn(), 0);
+    constexpr std::int32_t kInvalidToken = -15022;
+    std::atomic<int> sentA{0};
+    std::atomic<int> sentB{0};
+    std::atomic<bool> heldBack{false};
+    fw::kuv::KuvManagerImpl& client = service.client();
+    client.setApiTransport([&](const std::string&, const std::string& url, const std::string&, const std::string&,
+                               std::string& answer) -> std::int32_t {
+        const bool isA = url.size() >= 2 && url.compare(url.size() - 2, 2, "/a") == 0;
+        if (isA) {
+            if (sentA++ == 0) return kInvalidToken;
+            answer = R"({"n":1})";
+            return 0;
+        }
+        if (sentB++ > 0) {
+            answer = R"({"n":2})";
+            return 0;
+        }
+        // The first /b was sent with the old token (/a's refusal has not
+        // even reached the main thread yet); it is refused only once the
+        // server has answered the refresh and the client holds its token.
+        std::unique_lock lock(mutex);
+        const bool came = changed.wait_for(lock, std::chrono::seconds(10), [&] { return refreshed; });
+        lock.unlock();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (client.accessTokenCopy().empty() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        heldBack = came && !client.accessTokenCopy().empty();
+        return kInvalidToken;
+    });
+    Answer a;
+    Answer b;
+    client.callApiGet("/a", recordInto(a));
+    client.callApiPost("/b", fw::kuv::kJsonContentType, "{}", recordInto(b));
+    ASSERT_TRUE(service.pumpUntil([&] { return a.calls > 0 && b.calls > 0; }));
+    EXPECT_TRUE(heldBack) << "the refusal came after the refresh";
+    for (int frame = 0; frame < 10; ++frame) client.update(0.016f);
+    EXPECT_EQ(a.calls, 1);
+    EXPECT_EQ(a.document, R"({"n":1})");
+    EXPECT_EQ(b.calls, 1) << "answered once";
+    EXPECT_EQ(b.code, 0);
+    EXPECT_EQ(b.document, R"({"n":2})");
+    EXPECT_EQ(sentB.load(), 2);
+    const std::vector<std::string> log = service.server().log();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& line) { return line.rfind("POST /oauth/token", 0) == 0; }),
+              1)
+        << "no second refresh";
+    EXPECT_FALSE(client.refreshWanted());
+    EXPECT_EQ(client.outwardListenerCount(), 0u);
 }
 
 TEST(KuvRest, HeadersOrderAndTokenOnlyWhenHeld)

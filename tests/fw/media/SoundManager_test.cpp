@@ -155,6 +155,11 @@ void recordPlay(int serial, const SoundResourceId& id, SoundCategory category, b
 
 TEST_F(SoundManagerLoopback, PlayCallbackComesFromTheMixerThread)
 {
+    {
+        // The record outlives the case: a repeated run starts it afresh.
+        std::lock_guard lock(g_playMutex);
+        g_played = {};
+    }
     manager_->setPlayCallback(recordPlay);
     manager_->setCategoryVolume(5, 0.5f);
     auto voice = manager_->create(SoundResourceId{"voice/v01.ogg"}, 5);

@@ -217,7 +217,10 @@ TEST(R2vel, TerminateTwoPass)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         ASSERT_TRUE(local.directReady.load());
-        EXPECT_GE(bridge.localPort_direct(), 61000);
+        // Listening: on the first of 61000...61900 that is free, or on any
+        // free port when the players and probes the machine runs beside
+        // this test hold them all.
+        EXPECT_NE(bridge.localPort_direct(), 0);
         EXPECT_EQ(bridge.connect("127.0.0.1", "ABC"), 0);
         ASSERT_TRUE(local.relayed.recvThread.joinable());
 

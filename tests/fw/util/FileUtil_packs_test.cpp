@@ -256,6 +256,19 @@ TEST_F(FileUtilHooks, TheLibraryReadsAndWritesThroughFileUtil)
     EXPECT_EQ(names, (std::vector<std::string>{".", "..", "b.txt", "loose.txt", "only.txt"}));
 }
 
+// The library's files get its owner-only mode without the execute bits of
+// the directories whether it writes them itself or through the engine.
+TEST_F(FileUtilHooks, DataFilesWrittenThroughTheEngineAreOwnerReadWrite)
+{
+    const std::string file = data_.dir.file("w/account.dat");
+    ASSERT_EQ(purchase::makeDirectories(file.c_str(), purchase::permissionMode()), 0);
+    ASSERT_EQ(purchase::replaceFileDurably(file.c_str(), "abc", 3, purchase::permissionMode()), 0);
+    EXPECT_EQ(data_.dir.read("w/account.dat"), "abc");
+    const auto mode = [](const std::string& path) { return unsigned(std::filesystem::status(path).permissions()); };
+    EXPECT_EQ(mode(file), 0600u);
+    EXPECT_EQ(mode(data_.dir.file("w")), 0700u);
+}
+
 TEST_F(FileUtilHooks, ConfigFileServedOnlyByThePack)
 {
     ASSERT_FALSE(std::filesystem::exists(path("cfg/inherit.config")));

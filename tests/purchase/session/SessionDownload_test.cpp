@@ -39,10 +39,6 @@ std::string noise(std::size_t count, std::uint32_t seed)
 
 class SessionDownload : public SessionFixture {
 protected:
-    // No case loses an answer on purpose: with the session's own waits a
-    // loaded machine's slow answer cannot pass for a lost one.
-    SessionDownload() { waitScale_ = 1.0; }
-
     // A mkarc archive of {"a.bin": 5000 noisy bytes, "sub/b.txt"} at `path`.
     std::string writeArchive(const std::string& name)
     {

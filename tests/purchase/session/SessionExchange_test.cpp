@@ -79,6 +79,7 @@ TEST_F(SessionExchange, NoAnswerTwoSendsThenMinus3)
     net::ServerClientScript script;
     script.drop = 2;
     server_.setScript(script);
+    waitScale_ = kLostAnswerWaitScale;
     startWithAccount();
     EXPECT_EQ(connectionCheck(), Client::kErrorNoAnswer);
     EXPECT_EQ(server_.commands(), (std::vector<int>{0, 0}));
@@ -149,6 +150,7 @@ TEST_F(SessionExchange, UnreachableServerEndsWithMinus3AndNoAccount)
         ASSERT_TRUE(gone.ok());
         address = gone.address();
     }
+    waitScale_ = kLostAnswerWaitScale;
     start(address);
     EXPECT_EQ(connectionCheck(), Client::kErrorNoAnswer);
     EXPECT_TRUE(purchase::isAccountAbsent(client_.account()));

@@ -91,6 +91,7 @@ TEST_F(SessionOps, SecondOperationBusy)
     net::ServerClientScript script;
     script.drop = 1;
     server_.setScript(script);
+    client_.setWaitScale(kLostAnswerWaitScale);
     int status = -1;
     ASSERT_EQ(client_.getStoreUrl(&status), 0);
     bool linked = true;
@@ -197,6 +198,7 @@ TEST_F(SessionOps, AbandonTakesOnlyItsOwnCode)
     net::ServerClientScript script;
     script.drop = 1;
     server_.setScript(script);
+    client_.setWaitScale(kLostAnswerWaitScale);
     ASSERT_EQ(client_.runTask(
                   116, [] {}, [] {}),
               0);

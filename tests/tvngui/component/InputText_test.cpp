@@ -333,8 +333,8 @@ TEST(InputText, DialogRoundTrip)
     EXPECT_FALSE(scene.menusTakeInput());
     // "日本a": GTK's own input method takes a character by its code point
     // after Ctrl+Shift+U, where xdotool's remapped keys do not arrive.
-    ASSERT_TRUE(dlg::pressKey("ctrl+shift+u 6 5 e 5 space ctrl+shift+u 6 7 2 c space a"));
-    ASSERT_TRUE(dlg::pressKey("Return"));
+    ASSERT_TRUE(dlg::pressKey(caption, frame, "ctrl+shift+u 6 5 e 5 space ctrl+shift+u 6 7 2 c space a"));
+    ASSERT_TRUE(dlg::pressKey(caption, frame, "Return"));
     ASSERT_TRUE(dlg::pumpUntil(frame, closed)) << "the dialog stayed open";
     EXPECT_TRUE(scene.menusTakeInput());
     EXPECT_EQ(field.getText(), "日本a");
@@ -343,8 +343,8 @@ TEST(InputText, DialogRoundTrip)
     field.getCollisionNode()->click();
     ASSERT_EQ(dlg::waitForFocus(caption, frame), "");
     EXPECT_FALSE(scene.menusTakeInput());
-    ASSERT_TRUE(dlg::typeText("x"));
-    ASSERT_TRUE(dlg::pressKey("Escape"));
+    ASSERT_TRUE(dlg::typeText(caption, frame, "x"));
+    ASSERT_TRUE(dlg::pressKey(caption, frame, "Escape"));
     ASSERT_TRUE(dlg::pumpUntil(frame, closed)) << "the dialog stayed open";
     EXPECT_TRUE(scene.menusTakeInput());
     EXPECT_EQ(field.getText(), "日本a");

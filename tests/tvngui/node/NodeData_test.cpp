@@ -44,6 +44,7 @@ TEST(NodeData, TableHoldsTheBaseProperties)
 TEST(NodeData, DuplicateKeyIsLoggedAndTheLaterHandlerWins)
 {
     static int calls = 0;
+    calls = 0; // a repeated run counts afresh
     const NodeData::Entry entries[] = {
         {"Name", [](NodeData&, GuiNode&, const GutElement&) { return true; }},
         {"Name", [](NodeData&, GuiNode&, const GutElement&) { return ++calls, false; }},

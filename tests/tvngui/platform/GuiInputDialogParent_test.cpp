@@ -89,7 +89,7 @@ TEST(InputDialogParent, KeptOverTheFocusedGameWindow)
     ASSERT_EQ(std::system(("xdotool windowfocus " + gameWindow).c_str()), 0);
     ASSERT_EQ(dlg::waitForFocus(caption, pump), "");
 
-    ASSERT_TRUE(dlg::pressKey("Escape"));
+    ASSERT_TRUE(dlg::pressKey(caption, pump, "Escape"));
     EXPECT_TRUE(dlg::pumpUntil(pump, [&dialog]() { return !dialog.isOpen(); }));
     EXPECT_TRUE(answered);
     glfwDestroyWindow(game);

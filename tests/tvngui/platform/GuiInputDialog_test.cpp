@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -48,11 +49,16 @@ protected:
     void openFocused(GuiInputDialog& dialog, Results& results, const std::string& text = "",
                      std::int32_t maxLength = 100, std::int32_t flags = 0)
     {
-        const std::string caption = dlg::uniqueCaption("test");
-        ASSERT_TRUE(dialog.open(text, caption, maxLength, 0, recordInto(results), flags));
+        caption_ = dlg::uniqueCaption("test");
+        pump_ = [&dialog]() { dialog.isOpen(); };
+        ASSERT_TRUE(dialog.open(text, caption_, maxLength, 0, recordInto(results), flags));
         ASSERT_TRUE(dialog.isOpen());
-        ASSERT_EQ(dlg::waitForFocus(caption, [&dialog]() { dialog.isOpen(); }), "");
+        ASSERT_EQ(dlg::waitForFocus(caption_, pump_), "");
     }
+
+    // Into the dialog the last openFocused opened.
+    bool typeText(const std::string& text) { return dlg::typeText(caption_, pump_, text); }
+    bool pressKey(const std::string& keys) { return dlg::pressKey(caption_, pump_, keys); }
 
     static void waitClosed(GuiInputDialog& dialog)
     {
@@ -60,6 +66,8 @@ protected:
     }
 
     std::optional<dlg::DisplayKeyboardLock> lock_;
+    std::string caption_;
+    std::function<void()> pump_;
 };
 
 TEST_F(InputDialog, ReturnConfirms)
@@ -67,16 +75,16 @@ TEST_F(InputDialog, ReturnConfirms)
     GuiInputDialog dialog;
     Results results;
     openFocused(dialog, results);
-    ASSERT_TRUE(dlg::typeText("hello"));
-    ASSERT_TRUE(dlg::pressKey("Return"));
+    ASSERT_TRUE(typeText("hello"));
+    ASSERT_TRUE(pressKey("Return"));
     waitClosed(dialog);
     EXPECT_EQ(results, (Results{{1, "hello"}}));
 
     // Escape cancels, and the typed text is dropped.
     results.clear();
     openFocused(dialog, results, "kept");
-    ASSERT_TRUE(dlg::typeText("x"));
-    ASSERT_TRUE(dlg::pressKey("Escape"));
+    ASSERT_TRUE(typeText("x"));
+    ASSERT_TRUE(pressKey("Escape"));
     waitClosed(dialog);
     EXPECT_EQ(results, (Results{{0, ""}}));
 }
@@ -86,8 +94,8 @@ TEST_F(InputDialog, MaxLength)
     GuiInputDialog dialog;
     Results results;
     openFocused(dialog, results, "", 8);
-    ASSERT_TRUE(dlg::typeText("abcdefghij"));
-    ASSERT_TRUE(dlg::pressKey("Return"));
+    ASSERT_TRUE(typeText("abcdefghij"));
+    ASSERT_TRUE(pressKey("Return"));
     waitClosed(dialog);
     EXPECT_EQ(results, (Results{{1, "abcdefgh"}}));
 }
@@ -99,12 +107,12 @@ TEST_F(InputDialog, InitialTextIsSelected)
     GuiInputDialog dialog;
     Results results;
     openFocused(dialog, results, "old text");
-    ASSERT_TRUE(dlg::typeText("new"));
-    ASSERT_TRUE(dlg::pressKey("Return"));
+    ASSERT_TRUE(typeText("new"));
+    ASSERT_TRUE(pressKey("Return"));
     waitClosed(dialog);
     openFocused(dialog, results, "old text");
-    ASSERT_TRUE(dlg::pressKey("BackSpace"));
-    ASSERT_TRUE(dlg::pressKey("Return"));
+    ASSERT_TRUE(pressKey("BackSpace"));
+    ASSERT_TRUE(pressKey("Return"));
     waitClosed(dialog);
     EXPECT_EQ(results, (Results{{1, "new"}, {1, ""}}));
 }
@@ -114,8 +122,8 @@ TEST_F(InputDialog, PasswordFieldReturnsTheRealText)
     GuiInputDialog dialog;
     Results results;
     openFocused(dialog, results, "", 100, GuiInputDialog::kPasswordFlag);
-    ASSERT_TRUE(dlg::typeText("s3cret"));
-    ASSERT_TRUE(dlg::pressKey("Return"));
+    ASSERT_TRUE(typeText("s3cret"));
+    ASSERT_TRUE(pressKey("Return"));
     waitClosed(dialog);
     EXPECT_EQ(results, (Results{{1, "s3cret"}}));
 }
@@ -137,7 +145,7 @@ TEST_F(InputDialog, OneDialogAtATime)
     EXPECT_TRUE(first.isOpen());
     EXPECT_TRUE(firstResults.empty());
 
-    ASSERT_TRUE(dlg::pressKey("Escape"));
+    ASSERT_TRUE(pressKey("Escape"));
     waitClosed(first);
     EXPECT_EQ(firstResults, (Results{{0, ""}}));
     EXPECT_EQ(secondResults.size(), 2u);

@@ -8,12 +8,14 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace dravel::test::input_dialog {
 
@@ -109,16 +111,54 @@ inline std::string waitForFocus(const std::string& caption, const std::function<
     return std::string();
 }
 
-// Both send to the window that has the keyboard focus, as a person's keys
-// would go.
-inline bool typeText(const std::string& text)
+// Runs each xdotool command once the window titled `caption` has the
+// keyboard focus, pumping between them. Keys go to the window that has the
+// focus, as a person's would; a window another test process opens on the
+// shared display takes it for a moment (the dialog takes it back once
+// pumped), and a key sent meanwhile would land there.
+inline bool sendKeys(const std::string& caption, const std::function<void()>& pump,
+                     const std::vector<std::string>& commands)
 {
-    return std::system(("xdotool type --delay 20 '" + text + "'").c_str()) == 0;
+    const std::string window = waitForWindow(caption, pump);
+    if (window.empty()) {
+        return false;
+    }
+    for (const std::string& command : commands) {
+        if (!pumpUntil(pump, [&window]() { return hasFocus(window); })) {
+            return false;
+        }
+        if (std::system(("xdotool " + command).c_str()) != 0) {
+            return false;
+        }
+        pump();
+    }
+    return true;
 }
 
-inline bool pressKey(const std::string& key)
+// Types `text` (plain characters) into the dialog titled `caption`.
+inline bool typeText(const std::string& caption, const std::function<void()>& pump, const std::string& text)
 {
-    return std::system(("xdotool key " + key).c_str()) == 0;
+    std::vector<std::string> commands;
+    for (const char c : text) {
+        commands.push_back(std::string("type '") + c + "'");
+    }
+    return sendKeys(caption, pump, commands);
+}
+
+// Presses `keys` (xdotool key names separated by spaces) one by one in the
+// dialog titled `caption`.
+inline bool pressKey(const std::string& caption, const std::function<void()>& pump, const std::string& keys)
+{
+    std::vector<std::string> commands;
+    std::size_t at = 0;
+    while (at < keys.size()) {
+        const std::size_t end = std::min(keys.find(' ', at), keys.size());
+        if (end > at) {
+            commands.push_back("key " + keys.substr(at, end - at));
+        }
+        at = end + 1;
+    }
+    return sendKeys(caption, pump, commands);
 }
 
 // Keeps the dialog tests of all test processes on one display from typing at

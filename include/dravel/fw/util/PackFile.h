@@ -77,6 +77,12 @@ public:
     // Mixes `seedText` into the scramble table. Call exactly once per
     // process, before any pack is read: a second call undoes the first.
     static void initXorTable(std::string_view seedText = PackKeys::kDefaultSeedText);
+    // Mixes the default seed in once per process, however many callers ask
+    // (the root frame, each root frame of a test process, a tool, a test's
+    // pack helper): the first mixes, the others find the table mixed. Code
+    // that may share a process with a root frame asks this, never
+    // initXorTable, which would undo the mix.
+    static void ensureXorTable();
     // XORs byte k of `data` with table byte (start + k) mod 65536: scrambles
     // and unscrambles alike.
     static void applyXor(std::uint8_t* data, std::size_t length, std::uint64_t start);

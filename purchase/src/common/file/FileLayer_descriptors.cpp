@@ -44,7 +44,9 @@ int openFile(const char* path, int flags, std::uint32_t mode)
 {
     const FileHooks& hooks = fileHooks();
     if (hooks.open) {
-        return hooks.open(path, flags, mode);
+        // A host's open creates the file with the mode as given: the
+        // execute bits go here, for every host alike.
+        return hooks.open(path, flags, mode & kFileModeBits);
     }
     detail::NativePath native;
     if (!detail::toNativePathWhole(native, path)) {

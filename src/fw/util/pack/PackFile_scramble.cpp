@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 
 #include "dravel/fw/util/MD5.h"
 #include "dravel/fw/util/PackFile.h"
@@ -42,6 +43,12 @@ void PackFile::initXorTable(std::string_view seedText)
         const MD5::Digest mix = MD5::digest(message.data(), message.size());
         for (std::size_t k = 0; k < kBlockSize; ++k) table[block * kBlockSize + k] ^= mix[k];
     }
+}
+
+void PackFile::ensureXorTable()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { initXorTable(); });
 }
 
 void PackFile::applyXor(std::uint8_t* data, std::size_t length, std::uint64_t start)

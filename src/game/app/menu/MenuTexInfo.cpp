@@ -118,6 +118,11 @@ void MenuTexInfo::stepLoading()
         state_.store(kIdle);
         return;
     }
+    // Read before the look-up: the worker lists a finished load before it
+    // counts itself idle, so a load that is not listed once the loader was
+    // idle never will be. Read after it, a load finished in between would
+    // be given up and asked again, its first entry never released.
+    const bool working = loader->hasPendingWork();
     if (const auto entry = loader->findLoaded(handle_.load())) {
         if (entry->image == nullptr) {
             // A picture the loader cannot give (missing, not decodable) ends
@@ -132,8 +137,9 @@ void MenuTexInfo::stepLoading()
         resource_ = entry->image;
         buildTexture();
         state_.store(kIdle);
+        return;
     }
-    if (!loader->hasPendingWork()) {
+    if (!working) {
         state_.store(kIdle);
     }
 }

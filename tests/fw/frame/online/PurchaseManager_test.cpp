@@ -21,7 +21,8 @@ constexpr int kTouchLobby = 116;
 
 class LobbyKeepAlive : public dravel::test::session::SessionFixture {
 protected:
-    LobbyKeepAlive() : manager_([this] { return now_; }) {}
+    // Both cases lose answers on purpose.
+    LobbyKeepAlive() : manager_([this] { return now_; }) { waitScale_ = kLostAnswerWaitScale; }
 
     // Updates every millisecond until `done` holds; false after 10 s.
     bool updateUntil(const std::function<bool()>& done)

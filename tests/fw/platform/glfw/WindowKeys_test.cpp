@@ -71,14 +71,25 @@ protected:
         input_ = fw::input::Input::createInstance();
         input_->initialize();
 
-        // A title of its own, so that parallel window checks never share it.
-        const std::string title = "window-keys-" + std::to_string(getpid());
+        // A title of its own, so that neither parallel window checks nor the
+        // window of the case before in this process (whose destruction the
+        // server may not have seen yet) share it.
+        static int windows = 0;
+        const std::string title = "window-keys-" + std::to_string(getpid()) + "-" + std::to_string(++windows);
         glfwWindowHint(GLFW_VISIBLE, GLFW_TRUE);
+        // Never the focused window: xdotool sends the keys to this window
+        // itself then, not to whichever window has the focus when they
+        // arrive, which another test's new window on the shared display
+        // may have taken meanwhile.
+        glfwWindowHint(GLFW_FOCUSED, GLFW_FALSE);
+        glfwWindowHint(GLFW_FOCUS_ON_SHOW, GLFW_FALSE);
         window_ = glfwCreateWindow(64, 64, title.c_str(), nullptr, nullptr);
+        glfwDefaultWindowHints();
         ASSERT_NE(window_, nullptr);
         fw::platform::detail::registerWindowCallbacks(window_);
         // Mapping takes a round trip to the server.
-        for (int i = 0; i < 50 && windowId_.empty(); ++i) {
+        const auto mapped = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (windowId_.empty() && std::chrono::steady_clock::now() < mapped) {
             glfwPollEvents();
             windowId_ = commandOutput("xdotool search --name '^" + title + "$' 2>/dev/null | head -n1");
         }

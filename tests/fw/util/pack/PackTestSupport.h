@@ -14,14 +14,11 @@
 
 namespace dravel::test {
 
-// Mixing twice would undo it, so every suite goes through this one static.
+// Mixing twice would undo it: every suite, and every root frame a test
+// makes, goes through the process's one mix.
 inline void ensurePackTableMixed()
 {
-    static const bool mixed = [] {
-        fw::util::PackFile::initXorTable();
-        return true;
-    }();
-    (void)mixed;
+    fw::util::PackFile::ensureXorTable();
 }
 
 // mkpack's exit code (-1 when it could not run).

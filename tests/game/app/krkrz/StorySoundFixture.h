@@ -74,6 +74,10 @@ protected:
         mirel::app::gamedata::cmn::GameDataRoot::setInstance(&root_);
         mirel::app::krkrz::KAGConfig::loadText(kConfig, "KAGConfig.json");
         Kag::setNow(1000);
+        // No text window: a suite before may have left one, and whether
+        // skipping may pass "wsay" depends on its last glyph.
+        Kag::setTextLayer(nullptr);
+        Kag::setSkipRequest(0);
     }
     void TearDown() override
     {
@@ -83,6 +87,7 @@ protected:
         KagSound::setLibrary(nullptr);
         Kag::setReverseMode(false);
         Kag::setSkipRequest(0);
+        Kag::setTextLayer(nullptr);
         Kag::setNow(0);
     }
 

@@ -25,6 +25,7 @@ Bytes fixture(const char* name)
 TEST(Decoder, MemoryReliefCallsOnlyWhatIsInstalled)
 {
     static int calls = 0;
+    calls = 0; // a repeated run counts afresh
     installMemoryRelief([] { ++calls; });
     detail::relieveMemory();
     EXPECT_EQ(calls, 1);

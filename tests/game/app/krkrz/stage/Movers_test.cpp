@@ -30,7 +30,12 @@ class Mover : public ::testing::Test {
 protected:
     // Attach offsets scale by the screen width: the 800-wide default,
     // whatever an earlier stage set.
-    void SetUp() override { Renderer::setWindowSize(800, 600); }
+    void SetUp() override
+    {
+        Renderer::setWindowSize(800, 600);
+        // A mover starts at the module's time when it is made.
+        Kag::setNow(0);
+    }
     void TearDown() override { Kag::setNow(0); }
 
     // Applies the mover at `now`; true while it runs.

@@ -91,6 +91,9 @@ protected:
         Kag::setRunningScenario(scenario_);
         text_ = std::make_shared<kag_text_layer_fixture::FixedTextLayer>();
         Kag::setTextLayer(text_);
+        // No window image: one a suite before left, still transparent, would
+        // make showing the text window a fade.
+        Kag::moduleState().windowLayer.reset();
         text_->setOpacity(255);
         ASSERT_EQ(Kag::showTextWindow(false), 1);
     }
@@ -99,6 +102,7 @@ protected:
         KagSound::clearAll();
         StandIn::reset();
         Kag::setTextLayer(nullptr);
+        Kag::moduleState().windowLayer.reset();
         Kag::setRunningScenario(nullptr);
         GameDataRoot::setInstance(nullptr);
         Kag::setAutoPlay(false);

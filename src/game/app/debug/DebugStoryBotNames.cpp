@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -18,11 +17,13 @@ namespace {
 
 namespace names = gamedata::GameNames;
 
-// The indices of one route day, as inclusive ranges.
+// The indices of one route day, as inclusive ranges. The row owns them: a
+// std::initializer_list member would point at a backing array that ends
+// with the table's initialiser, before the first row is read.
 struct RouteDay {
     std::int32_t route;
     std::int32_t day;
-    std::initializer_list<std::pair<std::int32_t, std::int32_t>> indices;
+    std::vector<std::pair<std::int32_t, std::int32_t>> indices;
 };
 
 const std::vector<RouteDay>& routeDays()

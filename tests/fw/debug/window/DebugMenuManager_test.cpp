@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ private:
     bool takes_;
 };
 
+// The windows a case lists belong to the fixture: TearDown takes them off
+// the manager's list while they still live (a window of the case's own
+// stack frame would be gone by then).
 class DebugMenuManager : public ::testing::Test {
 protected:
     void TearDown() override
@@ -49,16 +53,22 @@ protected:
         }
     }
 
+    RecordingWindow& makeWindow(std::string name, bool takes)
+    {
+        return *windows_.emplace_back(std::make_unique<RecordingWindow>(std::move(name), log_, takes));
+    }
+
     DebugWindowScope scope_;
-    fw::debug::DebugMenuManager manager_;
     std::vector<std::string> log_;
+    std::vector<std::unique_ptr<RecordingWindow>> windows_;
+    fw::debug::DebugMenuManager manager_;
     const int xs_[2] = {30, 90};
     const int ys_[2] = {40, 95};
 };
 
 TEST_F(DebugMenuManager, InnermostChildAsked)
 {
-    RecordingWindow top("top", log_, true);
+    RecordingWindow& top = makeWindow("top", true);
     auto* middle = new RecordingWindow("middle", log_, true);
     top.setChild(middle);
     middle->setChild(new RecordingWindow("inner", log_, false));
@@ -75,9 +85,9 @@ TEST_F(DebugMenuManager, InnermostChildAsked)
 
 TEST_F(DebugMenuManager, FirstWindowThatTakesTheTouchEndsTheSearch)
 {
-    RecordingWindow declines("declines", log_, false);
-    RecordingWindow takes("takes", log_, true);
-    RecordingWindow last("last", log_, true);
+    RecordingWindow& declines = makeWindow("declines", false);
+    RecordingWindow& takes = makeWindow("takes", true);
+    RecordingWindow& last = makeWindow("last", true);
     manager_.windows().pushBack(&declines);
     manager_.windows().pushBack(&takes);
     manager_.windows().pushBack(&last);

@@ -1,7 +1,10 @@
 // The story bot: its settings, scenario list, route state and where each run
 // starts.
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "StoryBotFixture.h"
@@ -45,6 +48,53 @@ TEST_F(StoryBot, ScenarioListIsFixedAndOrderedByBytes)
     EXPECT_FALSE(bot.isRead(routeFileName(kKestle, 1, 1)));
     EXPECT_TRUE(bot.isRead("other.ks"));
     EXPECT_EQ(botLines(), std::vector<std::string>{"cannot detect scenario(other.ks)"});
+}
+
+// The names of one route day are exactly those its row of the bot's table
+// gives, as many as it gives: the table's ranges must outlive the table's
+// construction (they once were std::initializer_list members whose backing
+// arrays died with it, and a GCC build read garbage bounds from them). The
+// expectation is written out here, apart from the table.
+TEST_F(StoryBot, ScenarioNamesOutliveTheirTable)
+{
+    struct Case {
+        std::int32_t route;
+        std::int32_t day;
+        std::vector<std::pair<std::int32_t, std::int32_t>> ranges;
+        std::size_t count;
+    };
+    const Case cases[] = {
+        {kKestle, 1, {{0, 7}, {9, 9}, {11, 15}}, 14},
+        {kKestle, 7, {{0, 8}, {12, 25}, {27, 29}}, 26},
+        // No row: the bot reads no file of the day.
+        {kKestle, 8, {}, 0},
+        {kKestle, 15, {{0, 25}}, 26},
+        {kYunn, 2, {}, 0},
+        {kYunn, 5, {{0, 6}, {9, 18}, {20, 27}}, 25},
+        {kYunn, 14, {{0, 29}, {31, 37}}, 37},
+        {kPelora, 9, {{0, 6}, {8, 9}, {11, 30}, {32, 41}}, 39},
+        {kPelora, 16, {{0, 24}}, 25},
+    };
+    const std::vector<std::string>& names = DebugStoryBot::scenarioNames();
+    for (const Case& c : cases) {
+        const std::string chapter = chapterName(c.route, c.day) + "-";
+        SCOPED_TRACE(chapter);
+        std::vector<std::string> expected;
+        for (const auto& [first, last] : c.ranges) {
+            for (std::int32_t index = first; index <= last; ++index) {
+                expected.push_back(routeFileName(c.route, c.day, index));
+            }
+        }
+        ASSERT_EQ(expected.size(), c.count);
+        std::vector<std::string> built;
+        std::copy_if(names.begin(), names.end(), std::back_inserter(built),
+                     [&](const std::string& name) { return name.starts_with(chapter); });
+        EXPECT_EQ(built.size(), c.count);
+        EXPECT_EQ(built, expected);
+    }
+    // The whole list: the three prologue days, five epilogues and the route
+    // files of the table's rows, each once.
+    EXPECT_EQ(names.size(), 717u);
 }
 
 TEST_F(StoryBot, SettingsRanges)

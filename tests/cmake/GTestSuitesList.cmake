@@ -14,6 +14,10 @@ string(REPLACE "\n" ";" lines "${listing}")
 # Suites run a few to a process: a sanitizer process costs a third of a
 # CPU-second to start and end whatever it runs.
 set(suites_per_run 6)
+# The suites that need the display's input focus to stay where they put it
+# (the text input dialog's: its parent is the focused window). A player
+# check's window takes the focus when it shows, so their runner runs alone.
+set(focus_suites InputDialog InputDialogOpen InputDialogParent InputText)
 set(out "")
 set(suite "")
 set(cases "")
@@ -32,10 +36,17 @@ macro(flush_group)
     endif()
     string(REPLACE ";" "," suite_arg "${group_suites}")
     set(results "${RESULTS_DIR}/run${group_count}")
+    set(alone "")
+    foreach(grouped IN LISTS group_suites)
+      list(FIND focus_suites "${grouped}" at)
+      if(at GREATER -1)
+        set(alone " RUN_SERIAL TRUE")
+      endif()
+    endforeach()
     string(APPEND out "add_test([==[${runner}]==] [==[${CMAKE}]==] -D [==[EXE=${EXE}]==] -D [==[SUITES=${suite_arg}]==]"
       " -D [==[RESULTS=${results}]==] -P [==[${SCRIPTS}/GTestSuiteRun.cmake]==])\n"
       "set_tests_properties([==[${runner}]==] PROPERTIES LABELS ${LABEL} WORKING_DIRECTORY [==[${WORKING_DIR}]==]"
-      " FIXTURES_SETUP [==[${runner}]==] TIMEOUT 900)\n")
+      " FIXTURES_SETUP [==[${runner}]==] TIMEOUT 900${alone})\n")
     foreach(name file IN ZIP_LISTS group_checks group_files)
       string(APPEND out "add_test([==[${name}]==] /bin/sh [==[${SCRIPTS}/gtest_case_check.sh]==]"
         " [==[${results}/${file}]==] [==[${name}]==] [==[${runner}]==])\n"

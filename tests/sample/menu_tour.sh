@@ -41,6 +41,7 @@ if [ "${1:-}" = run ] && [ $# -ge 6 ]; then
   probe_args=("$@")
   : "${DISPLAY:?the player checks need an X display}"
   . "$(dirname "$0")/../tools/check.sh"
+  . "$(dirname "$0")/fixture_lines.sh"
   export ALSOFT_DRIVERS=null
   # As for the other player checks: leak checking is off for the player runs.
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
@@ -97,21 +98,7 @@ if [ "${1:-}" = run ] && [ $# -ge 6 ]; then
 
   golden_result='^golden (match|mismatch|written)'
   {
-    if [ "$updating" = 1 ]; then
-      for name in "${names[@]}"; do
-        if cp "$out/tour_$name.ppm" "$goldens/tour_$name.ppm" 2>/dev/null; then
-          echo "$name golden written"
-        else
-          echo "$name golden not written"
-        fi
-      done
-    else
-      # The probe prints one result a golden, in the order of the shots.
-      mapfile -t results < <(grep -E "$golden_result" "$out/output.txt" || true)
-      for i in "${!names[@]}"; do
-        echo "${names[$i]} ${results[$i]:-golden not compared}"
-      done
-    fi
+    golden_lines "$out/output.txt" "$out/tour_%s.ppm" "$goldens/tour_%s.ppm" "${names[@]}"
     echo "exit code $status"
     echo "error lines $(grep -cE '\]\[error\]|runtime error|Sanitizer' "$out/run.log" || true)"
     echo "gl errors $(grep -cF 'glDebugMessage(ERROR)' "$out/run.log" || true)"

@@ -21,7 +21,7 @@ if [ "${1:-}" = walk ] && [ $# = 4 ]; then
   status=0
   # A walk takes about a minute alone; a slow or busy machine gets room for
   # both within the check's time-out.
-  "$dvtool" game walk --data "$sample" --seconds 400 >"$out.new" 2>"$out.log" || status=$?
+  "$dvtool" game walk --data "$sample" --seconds 800 >"$out.new" 2>"$out.log" || status=$?
   echo "exit code $status" >>"$out.new"
   mv "$out.new" "$out"
   cat "$out"

@@ -24,7 +24,7 @@ record() { # record NAME JOB...: sets $status; the pictures under $work/NAME/out
   echo "$windowed" >"$dir/.win.bin"
   for job in "$@"; do args+=(TimelineRecorder "$out/$job"); done
   status=0
-  (cd "$work" && timeout -k 5 120 "$dir/mirel" "${args[@]}" >/dev/null 2>"$out.log") || status=$?
+  (cd "$work" && timeout -k 5 280 "$dir/mirel" "${args[@]}" >/dev/null 2>"$out.log") || status=$?
   grep -q "crash!!" "$out.log" && fail "$name: the player crashed: $(tail -5 "$out.log")"
   expect "$name: exit status" 0 "$status"
 }

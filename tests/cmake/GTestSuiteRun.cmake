@@ -9,6 +9,13 @@ file(REMOVE_RECURSE "${RESULTS}")
 file(MAKE_DIRECTORY "${RESULTS}")
 set(log "${RESULTS}/output.log")
 string(REPLACE "," ".*:" filter "${SUITES}.*")
+# The unit cases keep returned frames on a fake stack, so that a read of a
+# finished function's locals (a dangling initializer_list's array, say)
+# fails its case instead of finding the old values; the player checks run
+# without it, where it would cost a third more CPU for little.
+if(DEFINED ENV{ASAN_OPTIONS})
+  set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:detect_stack_use_after_return=1")
+endif()
 # OWN_DISPLAY: the script that runs the process on an X display of its own.
 execute_process(COMMAND ${OWN_DISPLAY} "${EXE}" "--gtest_filter=${filter}"
   OUTPUT_FILE "${log}" ERROR_FILE "${log}" RESULT_VARIABLE status)

@@ -9,8 +9,9 @@
 // an error line, 2 when error lines were logged, 1 when a cap ended the play
 // and 3 when the player failed. The play runs in a process of its own
 // (--here plays in this one on DIR as it stands), killed after 60 seconds
-// and one for every 100 frames (the sanitizer build under load plays
-// fewer than 20 frames a second; the kill only stops a hung play).
+// and one for every 10 frames (the sanitizer build on a machine loaded to
+// every core plays fewer than 80 frames a second, and a kill before the
+// frame cap would fail a sound play; the kill only stops a hung play).
 #include "game_bot.h"
 
 #include <cstdio>
@@ -31,7 +32,7 @@ constexpr std::int32_t kDefaultRuns = 500;
 constexpr std::int32_t kDefaultFrames = 1000000;
 constexpr std::int32_t kMaxCount = 100000000;
 constexpr int kBaseSeconds = 60;
-constexpr std::int32_t kFramesPerSecond = 100;
+constexpr std::int32_t kFramesPerSecond = 10;
 constexpr int kFailedExit = 3;
 // The report's lines among the player's own output.
 constexpr std::string_view kReportPrefix =

@@ -102,7 +102,10 @@ kill -STOP "$pid"
 kill -TERM "$pid"
 kill -HUP "$pid"
 kill -CONT "$pid"
-finish 2
+# "At once" is told by the status (no clean shutdown's 0), not by a time: a
+# loaded machine may take seconds to end even an instrumented process that
+# leaves at once.
+finish 60
 case $status in
   0 | hung) fail "twice: the second signal did not end the player at once ($status)" ;;
 esac

@@ -189,8 +189,12 @@ std::int32_t showTextWindow(bool immediate)
     if (window != nullptr && module.stage.windowDetached == 0 && !text->replaying()) {
         window->setVisible(true);
     }
+    // As for the hide: a window layer the stage does not draw cannot fade
+    // in, and waiting on it would hold the page for ever; it fades in on a
+    // show once it is drawn again.
+    const bool windowDrawn = window != nullptr && module.stage.drawWindowLayer != 0;
     const bool toFade =
-        text->opacity() < kFullOpacity || (window != nullptr && window->opacity() < windowTarget(text, *window));
+        text->opacity() < kFullOpacity || (windowDrawn && window->opacity() < windowTarget(text, *window));
     if (immediate) {
         if (toFade) {
             fadeInTextWindow(0);

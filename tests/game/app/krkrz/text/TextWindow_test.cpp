@@ -201,6 +201,30 @@ TEST_F(TextWindow, HideEndsWhileTheWindowLayerIsNotDrawn)
     EXPECT_EQ(text_->opacity(), 0);
 }
 
+TEST_F(TextWindow, ShowEndsWhileTheWindowLayerIsNotDrawn)
+{
+    // The same layout on the way in: a window picture out of the stage's
+    // draw cannot fade in, and a page wait that asked it to would hold the
+    // reader for ever. The text shows; the window waits to be drawn again,
+    // and then fades in.
+    text_->setOpacity(255);
+    window_->setOpacity(0);
+    Kag::moduleState().stage.drawWindowLayer = 0;
+    EXPECT_EQ(Kag::showTextWindow(false), 1);
+    EXPECT_EQ(window_->opacity(), 0);
+    EXPECT_FALSE(window_->hasFade());
+
+    Kag::moduleState().stage.drawWindowLayer = 1;
+    ASSERT_EQ(Kag::showTextWindow(false), 0);
+    std::int32_t result = 0;
+    for (std::int32_t at = 16; at <= 2000 && result == 0; at += 16) {
+        frameAt(kStart + at);
+        result = Kag::showTextWindow(false);
+    }
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(window_->opacity(), 200);
+}
+
 TEST_F(TextWindow, ShownAtOnceDuringAFadeOutStaysShown)
 {
     showFully();

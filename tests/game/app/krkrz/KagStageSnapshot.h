@@ -1,8 +1,9 @@
 #pragma once
 // The runtime stage as a case found it: its layer list and both page bases,
 // put back when the case ends, so that cases working on the process-wide
-// stage leave nothing behind. Also the story mode, play mode and colour
-// condition selection they may change. In between the case starts from an
+// stage leave nothing behind. Also the story mode, play mode, colour
+// condition selection and the message window's two layers they may change
+// (a jump makes the window when there is none). In between the case starts from an
 // empty stage: two fresh page bases and nothing else.
 #include <list>
 #include <memory>
@@ -12,6 +13,8 @@
 #include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/module/KagModuleState.h"
+#include "game/app/krkrz/text/KAGTextLayer.h"
 
 namespace dravel::test::kag {
 
@@ -23,7 +26,9 @@ public:
         : layers_(manager().layerSet()->layers()),
           fore_(manager().foreBase()),
           back_(manager().backBase()),
-          storyMode_(manager().storymode_)
+          storyMode_(manager().storymode_),
+          textLayer_(mirel::app::krkrz::Kag::moduleState().textLayer),
+          windowLayer_(mirel::app::krkrz::Kag::moduleState().windowLayer)
     {
         manager().clearLayers();
     }
@@ -41,6 +46,8 @@ public:
         stage.colorCondition().imap_.clear();
         stage.colorCondition().reset();
         mirel::app::krkrz::Kag::setPlayMode(0);
+        mirel::app::krkrz::Kag::moduleState().textLayer = textLayer_;
+        mirel::app::krkrz::Kag::moduleState().windowLayer = windowLayer_;
     }
 
     KagStageSnapshot(const KagStageSnapshot&) = delete;
@@ -62,6 +69,8 @@ private:
     std::shared_ptr<mirel::app::krkrz::KAGLayer> fore_;
     std::shared_ptr<mirel::app::krkrz::KAGLayer> back_;
     std::int32_t storyMode_;
+    std::shared_ptr<mirel::app::krkrz::KAGTextLayer> textLayer_;
+    std::shared_ptr<mirel::app::krkrz::KAGLayer> windowLayer_;
 };
 
 } // namespace dravel::test::kag

@@ -39,6 +39,7 @@ using mirel::app::text::TextGlyphEntry;
 constexpr std::uint32_t kFull = 255000;
 // 16 ms at speed 35: 16 x 255000 / 35.
 constexpr std::uint32_t kStep = 116571;
+constexpr std::int32_t kClockStart = 60000;
 
 // Glyphs of fixed metrics that also carry a two-triangle quad.
 class QuadTextLayer : public FixedTextLayer {
@@ -80,11 +81,16 @@ protected:
         krkrz::Renderer::setWindowSize(1280, 720);
         krkrz::KagHost::install(&host_);
         Kag::setFrameStep(16);
+        // A fade that starts at clock 0 reads as no fade: the clock stands
+        // past it whichever test ran before.
+        savedNow_ = Kag::now();
+        Kag::setNow(kClockStart);
         layer_ = std::make_unique<QuadTextLayer>();
     }
     void TearDown() override
     {
         layer_.reset();
+        Kag::setNow(savedNow_);
         krkrz::KagHost::install(nullptr);
         Kag::setFrameStep(0);
         Kag::setTextConfig(nullptr);
@@ -117,6 +123,7 @@ protected:
 
     std::unique_ptr<QuadTextLayer> layer_;
     kag::RecordingKagHost host_;
+    std::int32_t savedNow_ = 0;
 };
 
 TEST_F(TextReveal, DisplayTimeBySpeedAndText)

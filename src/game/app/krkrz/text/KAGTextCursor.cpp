@@ -165,21 +165,14 @@ std::int32_t KAGTextCursor::frameIndex() const
 void KAGTextCursor::draw(float x, float y, float size, float displayScale)
 {
     if (!visible_ || frames_.empty() || cellWidth() <= 0 || cellHeight() <= 0) {
-        drawnAt_.reset();
         return;
     }
     const std::shared_ptr<ComponentMesh>& frame = frames_[static_cast<std::size_t>(frameIndex())];
-    // The animation follows the scenario clock, not the count of draws: a
-    // second draw in one update, or a frame drawn while the clock stood
-    // still, moves it on by nothing. The first draw after a hidden spell
-    // counts the step of its own update.
-    const std::int32_t now = Kag::now();
-    const std::int64_t advance = drawnAt_ ? static_cast<std::int64_t>(now) - *drawnAt_ : Kag::frameStep();
-    drawnAt_ = now;
     // Kept inside one cycle: the same frames, and no overflow in a long
     // session or from a clock step that went backwards.
     const std::int32_t cycle = frameTime_ * static_cast<std::int32_t>(frames_.size());
-    elapsed_ = static_cast<std::int32_t>(((static_cast<std::int64_t>(elapsed_) + advance) % cycle + cycle) % cycle);
+    elapsed_ =
+        static_cast<std::int32_t>(((static_cast<std::int64_t>(elapsed_) + Kag::frameStep()) % cycle + cycle) % cycle);
 
     const float fh = static_cast<float>(imageHeight_) / static_cast<float>(rows_);
     const float s = size / fh;

@@ -8,7 +8,6 @@
 // Main thread.
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,8 +38,7 @@ public:
 
     // Draws the current frame centred half the glyph size right of (x, y),
     // scaled to `size` pixels, then advances the animation by the KAG
-    // clock's time since the last draw (the clock's frame step on the first
-    // draw after a hidden spell). `displayScale` is the text drawing's display scale
+    // clock's frame step. `displayScale` is the text drawing's display scale
     // factor; below 1 it shrinks position and scale with it. Nothing happens
     // while hidden or without a frame of some size.
     void draw(float x, float y, float size, float displayScale);
@@ -52,13 +50,7 @@ public:
     std::int32_t frameIndex() const;
 
     bool isVisible() const { return visible_; }
-    void setVisible(bool visible)
-    {
-        visible_ = visible;
-        if (!visible) {
-            drawnAt_.reset();
-        }
-    }
+    void setVisible(bool visible) { visible_ = visible; }
     float depth() const { return depth_; }
     void setDepth(float depth) { depth_ = depth; }
     std::int32_t elapsed() const { return elapsed_; }
@@ -86,8 +78,6 @@ private:
     std::int32_t frameTime_ = 0;
     bool visible_ = true;
     std::int32_t elapsed_ = 0;
-    // The scenario clock at the last draw; none while hidden.
-    std::optional<std::int32_t> drawnAt_;
 };
 
 } // namespace mirel::app::krkrz

@@ -55,13 +55,11 @@ protected:
         Renderer::setWindowSize(800, 600);
         ASSERT_EQ(Renderer::intScreenWidth(), 800.0f);
         savedFrameStep_ = Kag::frameStep();
-        savedNow_ = Kag::now();
         Renderer::clearDrawLog();
     }
     void TearDown() override
     {
         Kag::setFrameStep(savedFrameStep_);
-        Kag::setNow(savedNow_);
         Renderer::clearDrawLog();
         NullGlTest::TearDown();
     }
@@ -77,26 +75,17 @@ protected:
         return *fw::util::EnginePaths::dataPath() + "/debug/resource/" + name + ".png";
     }
 
-    // An update that moves the scenario clock by `step`, then one draw;
-    // returns the drawn mesh.
+    // Draws once with the given frame step and returns the drawn mesh.
     static const ComponentMesh* drawStep(KAGTextCursor& cursor, std::int32_t step)
     {
-        Kag::setNow(Kag::now() + step);
-        Kag::setFrameStep(step);
-        return drawAgain(cursor);
-    }
-
-    // A draw with no update before it.
-    static const ComponentMesh* drawAgain(KAGTextCursor& cursor)
-    {
         Renderer::clearDrawLog();
+        Kag::setFrameStep(step);
         cursor.draw(0.0f, 0.0f, 30.0f, 1.0f);
         return Renderer::drawLog().empty() ? nullptr : Renderer::drawLog().back().mesh;
     }
 
     kag::KagResourceFolder root_;
     std::int32_t savedFrameStep_ = 0;
-    std::int32_t savedNow_ = 0;
 };
 
 TEST_F(TextCursor, FramesAreSheetCellsRowByRow)
@@ -173,32 +162,6 @@ TEST_F(TextCursor, FrameFollowsElapsedTime)
         ASSERT_LT(c.frame, cursor.frames().size());
         EXPECT_EQ(drawn, cursor.frames()[c.frame].get()) << c.what;
     }
-}
-
-// The animation follows the scenario clock: a draw without an update, or
-// with a clock that stood still, shows the same frame; updates without a
-// draw count at the next one; time spent hidden does not count.
-TEST_F(TextCursor, FrameFollowsTheClockNotTheDraws)
-{
-    writeSheet("LineBreak_a", 15, 2, 2, 2); // 30 frames of 33 ms
-    KAGTextCursor cursor(KAGTextCursor::kLineBreak);
-    const auto frame = [&cursor](std::size_t i) { return cursor.frames()[i].get(); };
-
-    EXPECT_EQ(drawStep(cursor, 33), frame(0));
-    EXPECT_EQ(drawAgain(cursor), frame(1)) << "a second draw after one update";
-    EXPECT_EQ(drawAgain(cursor), frame(1)) << "a third draw after one update";
-    Kag::setFrameStep(33);
-    EXPECT_EQ(drawAgain(cursor), frame(1)) << "the clock stood still";
-
-    cursor.setVisible(false);
-    Kag::setNow(Kag::now() + 500);
-    cursor.setVisible(true);
-    EXPECT_EQ(drawStep(cursor, 33), frame(1)) << "the hidden time left out";
-
-    Kag::setNow(Kag::now() + 33);
-    Kag::setNow(Kag::now() + 33);
-    EXPECT_EQ(drawAgain(cursor), frame(2)) << "two updates, one draw";
-    EXPECT_EQ(drawAgain(cursor), frame(4)) << "both updates counted";
 }
 
 TEST_F(TextCursor, DrawPlacesAndScalesToTheGlyphSize)

@@ -36,6 +36,7 @@
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuObject.h"
 #include "game/app/krkrz/module/KagPlay.h"
+#include "game/app/krkrz/module/KagScenarioSwitch.h"
 #include "game/app/krkrz/module/KagSound.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/loader/DownloadListener.h"
@@ -649,6 +650,35 @@ TEST_F(StoryKeys, HoldOnUnreadTextStartsNothing)
     story_->onUpdate(kInputFrame);
     EXPECT_EQ(play().mode(), StoryPlayController::FAST);
     key(kPeriod, false);
+    story_->onUpdate(kInputFrame);
+    EXPECT_EQ(play().mode(), StoryPlayController::NORMAL);
+}
+
+// Text read to the end of a called file counts as read on the next visit:
+// a tap of Ctrl or "." asks for the next page, and Ctrl held plays fast.
+TEST_F(StoryKeys, CtrlSkipsReadText)
+{
+    constexpr std::uint8_t kCtrl = 5;
+    // The first visit: the file returns to its caller from its one page.
+    Kag::pushReturnPoint({nullptr, "caller.ks", 0});
+    ASSERT_EQ(Kag::onScenarioEnd(), 2);
+    for (const std::uint8_t code : {kCtrl, kPeriod}) {
+        SCOPED_TRACE(static_cast<int>(code));
+        setScenario();
+        Kag::clearJumpRequest();
+        key(code, true);
+        story_->onUpdate(kInputFrame);
+        key(code, false);
+        story_->onUpdate(kInputFrame);
+        EXPECT_NE(std::dynamic_pointer_cast<krkrz::ToNextPageRequest>(Kag::jumpRequest()), nullptr);
+        EXPECT_EQ(story_->storyState(), 3);
+    }
+    key(kCtrl, true);
+    key(kCtrl, true, 0.6f);
+    story_->onUpdate(kInputFrame);
+    EXPECT_EQ(play().mode(), StoryPlayController::FAST);
+    EXPECT_TRUE(Kag::runningScenario()->skipMode());
+    key(kCtrl, false);
     story_->onUpdate(kInputFrame);
     EXPECT_EQ(play().mode(), StoryPlayController::NORMAL);
 }

@@ -23,6 +23,7 @@
 #include "game/app/fw/backlog/BacklogManager.h"
 #include "game/app/krkrz/base/KAGConfig.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
+#include "game/app/krkrz/module/KAGSaveLoad.h"
 #include "game/app/krkrz/module/KagJumpRequests.h"
 #include "game/app/krkrz/module/KagSound.h"
 #include "game/app/gamedata/SceneFlowData.h"
@@ -187,6 +188,30 @@ TEST_F(History, JumpToEarlierScenarioSwitchesFirst)
     const auto jump = std::dynamic_pointer_cast<mirel::app::krkrz::ToLineRequest>(Kag::jumpRequest());
     ASSERT_NE(jump, nullptr);
     EXPECT_EQ(jump->line(), 3) << "the voice's line";
+}
+
+// A load keeps only where the reader is; the history then holds the
+// loaded script's text up to that line, not the play the load replaced.
+TEST_F(History, KeepsLinesReadBeforeTheSave)
+{
+    common_.context.kagsavedata = "{\"file\": \"nav.ks\", \"page\": 3, \"line\": 22, \"callstack\": []}";
+    ASSERT_TRUE(mirel::app::krkrz::KAGSaveLoad::load());
+    const std::shared_ptr<Scenario> loaded = Kag::runningScenario();
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(Kag::jumpRequest(), nullptr);
+    std::int32_t elapsed = 0;
+    Kag::jumpRequest()->execute(*loaded, elapsed);
+    // What the first page wait after the jump asks of it.
+    BacklogManager& backlog = *BacklogManager::instance();
+    backlog.updateFromTimeline();
+
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < backlog.entryCount(); ++i) {
+        EXPECT_EQ(backlog.entry(i).scenario, "nav.ks");
+        texts.push_back(backlog.entry(i).textKey);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"the first page", "the second page", "more of the second page",
+                                               "the third page"}));
 }
 
 TEST_F(History, BackAfter400msIgnored)

@@ -50,10 +50,17 @@ void BacklogManager::clear(bool restart)
     entryCount_ = 0;
     pageHead_ = 0;
     pageCount_ = 0;
+    replayFromTrackStart_ = false;
     if (restart) {
         startingOver_ = true;
     }
     krkrz::kagLog(kInfo, __FILE__, __LINE__, "Backlog(0) log clear.");
+}
+
+void BacklogManager::clearForLoad()
+{
+    clear();
+    replayFromTrackStart_ = true;
 }
 
 BacklogManager::Entry& BacklogManager::newEntry()

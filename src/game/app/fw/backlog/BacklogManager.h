@@ -73,6 +73,7 @@ public:
     BacklogManager& operator=(const BacklogManager&) = delete;
 
     void clear(bool restart = false) override;
+    void clearForLoad() override;
     void addText(const std::string& scenario, const std::string& key, const std::string& lowerKey, std::int32_t line);
     void addVoice(const std::string& scenario, const std::string& storage, std::int32_t line);
     void addFromSpan(const krkrz::ScenarioSpan* span) override;
@@ -132,6 +133,9 @@ private:
     float wrapHangWidth_ = 0.0f;
     std::int32_t builtLanguage_ = kNoLanguage;
     bool startingOver_ = false;
+    // The replay after a load starts at the track's first span, not at the
+    // page start of the position loaded.
+    bool replayFromTrackStart_ = false;
     bool pagesDirty_ = false;
     bool pagesChanged_ = false;
 };

@@ -1,6 +1,7 @@
 // What the backlog takes from the running scenario's timeline: the spans
-// recorded as the story plays, the walk from a page start after a restart,
-// and the trim when the story jumps back.
+// recorded as the story plays, the walk from a page start after a restart
+// (from the script's start after a load), and the trim when the story jumps
+// back.
 #include "game/app/fw/backlog/BacklogManager.h"
 
 #include <cstdio>
@@ -128,7 +129,7 @@ void BacklogManager::replayToPending()
 {
     const std::shared_ptr<krkrz::KagScenario> scenario = krkrz::Kag::runningScenario();
     const ScenarioSpan* start = pendingSpan_;
-    while (start->prevSpan() != nullptr && !isPageEnd(*start->prevSpan())) {
+    while (start->prevSpan() != nullptr && (replayFromTrackStart_ || !isPageEnd(*start->prevSpan()))) {
         start = start->prevSpan();
     }
     for (const ScenarioSpan* span = start; span != nullptr; span = span->nextSpan()) {
@@ -145,6 +146,7 @@ void BacklogManager::replayToPending()
     lastSpan_ = pendingSpan_;
     pendingSpan_ = nullptr;
     startingOver_ = false;
+    replayFromTrackStart_ = false;
 }
 
 void BacklogManager::keepSpansOf(const std::shared_ptr<krkrz::KagScenario>& scenario)

@@ -1,10 +1,10 @@
 #pragma once
 // What the story asks of the backlog while it plays: record the running
 // scenario's spans, forget or trim them when the script switches or jumps
-// back, empty the buffers on a load, and the newest line for a save's
-// thumbnail. The history menu's backlog implements this face; `installed`
-// is null while no history menu keeps one, and the story then records
-// nothing. The speaker numbers of the heard-voice mask are here as well:
+// back, empty the buffers on a load and refill them from the loaded script,
+// and the newest line for a save's thumbnail. The history menu's backlog
+// implements this face; `installed` is null while no history menu keeps
+// one, and the story then records nothing. The speaker numbers of the heard-voice mask are here as well:
 // the voice tags mark them without a backlog.
 #include <cstdint>
 #include <string>
@@ -35,6 +35,10 @@ public:
     // Empties both buffers and forgets the spans; a restart also records
     // the next update from the page start of the target.
     virtual void clear(bool restart = false) = 0;
+    // Empties both buffers for a load: the next update records the loaded
+    // scenario from its first span up to the position loaded, since the
+    // save keeps only where the reader is and not what was read before.
+    virtual void clearForLoad() = 0;
     virtual void addFromSpan(const ScenarioSpan* span) = 0;
     // Records the running scenario's spans up to its current one.
     virtual void updateFromTimeline() = 0;

@@ -338,7 +338,7 @@ void loadScript(const json_t* document)
     const std::int32_t line = readPositionNumber(document, "line", -1);
     kagLogV(kSaveLoadInfo, kSaveLoadLogSource, __LINE__, "Load Script(%s, %d, %d)", file.c_str(), page, line);
     if (auto* backlog = KagBacklog::installed()) {
-        backlog->clear();
+        backlog->clearForLoad();
     }
     setNextScenario(file);
     if (const json_t* stack = json_object_get(document, "callstack")) {

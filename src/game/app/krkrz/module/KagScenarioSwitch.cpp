@@ -260,8 +260,16 @@ std::int32_t onScenarioEnd()
         // While recording the story scene must not end: the recorder ends it.
         return KagRecorder::installed().isRecording() ? 0 : 1;
     }
-    if (const std::string finished = currentScenarioFile(); !finished.empty()) {
-        markScenarioRead(finished);
+    const std::shared_ptr<KagScenario> finished = runningScenario();
+    if (finished != nullptr && !finished->ksname().empty()) {
+        // The page a return ends is read as much as the one a flow's end
+        // leaves: without its mark a called file's last page (all of it,
+        // in a file without page labels) never counts as read, and skip
+        // stops there on every later visit.
+        if (gamedata::cmn::GameDataRoot* root = KagHost::current().commonData()) {
+            root->system.setRead(finished->ksname(), finished->page(), finished->pageLine());
+        }
+        markScenarioRead(finished->ksname());
     }
     loadScenarioFile(1);
     return 2;

@@ -1,6 +1,8 @@
 // A transfer handle's options, its perform loop and its result queries.
 #include "dravel/fw/net/TransHandle.h"
 
+#include <algorithm>
+
 #include "CurlApi.h"
 #include "Trans_local.h"
 #include "dravel/fw/net/CurlManager.h"
@@ -91,12 +93,12 @@ TransHandle::Ptr TransHandle::setMessageStream(const std::shared_ptr<TransMessag
     return self;
 }
 
-TransHandle::Ptr TransHandle::setTimeouts(std::int64_t connectMs, std::int64_t lowSpeedMs)
+TransHandle::Ptr TransHandle::setTimeouts(std::int64_t connectMs, std::int64_t lowSpeedMs, std::int64_t deadlineMs)
 {
     Ptr self = shared_from_this();
     const CurlApi& api = curlApi();
     api.easySetopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(static_cast<std::int32_t>(connectMs)));
-    api.easySetopt(easy_, CURLOPT_TIMEOUT_MS, 0L);
+    api.easySetopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<std::int64_t>(deadlineMs, 0)));
     if (lowSpeedMs != 0) {
         const auto seconds = static_cast<std::int32_t>((static_cast<std::int32_t>(lowSpeedMs) + 999LL) / 1000);
         api.easySetopt(easy_, CURLOPT_LOW_SPEED_TIME, static_cast<long>(seconds));

@@ -161,9 +161,11 @@ PatchTree buildPatchTree(const PatchLayout& layout, const PatchIdentity& identit
             sealForName(archiveBytes(archive.files, "data/", archive.unlisted, archive.damagedFile), served);
         tree.files[served] = sealed;
         tree.files[archive.path] = sealed;
+        const std::string size = archive.listedSize.value_or(std::to_string(sealed.size()));
+        const std::string sizeField = size.empty() ? "" : "::" + size;
         for (const auto& [path, content] : archive.files) {
             tree.listText += hexDigest(content) + "::" + std::to_string(content.size()) + "::" + archive.path +
-                             "::" + path + "::" + std::to_string(sealed.size()) + "\n";
+                             "::" + path + sizeField + "\n";
         }
     }
     const std::string listArchive = archiveStream({{"info/patchinfo.info", tree.listText}});

@@ -4,6 +4,7 @@
 // downloader fetches them. Shared by mkpatch and the downloader's tests.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,9 @@ struct PatchArchive {
     // A path of `files` whose first chunk is spoilt, so it no longer
     // inflates; the list still names it.
     std::string damagedFile;
+    // The list's archive size field as written ("": the line has none);
+    // the sealed archive's size when unset.
+    std::optional<std::string> listedSize;
 };
 
 struct PatchLayout {

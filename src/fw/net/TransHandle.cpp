@@ -265,19 +265,7 @@ TransHandle::Ptr TransHandle::applySsl(std::int32_t sslVersion)
     }
     api.easySetopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
     api.easySetopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
-    // An empty path would stop the library from using the system's store.
-    const bool withPath = mode == SslUsing::VerifyWithPath || mode == SslUsing::VerifyWithPathAndFile;
-    const bool withFile = mode == SslUsing::VerifyWithFile || mode == SslUsing::VerifyWithPathAndFile;
-    if (withPath && !CurlManager::getCaPath().empty()) {
-        api.easySetopt(easy_, CURLOPT_CAPATH, TransUtil::poolString(easy_, CurlManager::getCaPath()));
-    }
-    if (withFile && !CurlManager::getCaFile().empty()) {
-        api.easySetopt(easy_, CURLOPT_CAINFO, TransUtil::poolString(easy_, CurlManager::getCaFile()));
-    } else if (withFile && !CurlManager::getCaBlob().empty()) {
-        const std::string& bytes = CurlManager::getCaBlob();
-        curl_blob blob{const_cast<char*>(bytes.data()), bytes.size(), CURL_BLOB_COPY};
-        api.easySetopt(easy_, CURLOPT_CAINFO_BLOB, &blob);
-    }
+    CurlManager::applyTrustStore(easy_);
     return self;
 }
 

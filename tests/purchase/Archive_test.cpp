@@ -235,13 +235,30 @@ TEST_F(Archive, DamagedChunkFailsAndDeletesTheArchive)
     ArchiveWriter writer(2);
     writer.file("first", "intact");
     writer.header("second", 8000).u64(2).chunk(patterned(4000)).chunk(patterned(4000), 0, true);
+    temp_.write("out/first", "installed");
     const std::string archive = writeArchive(writer);
+
+    // Verifying finds the damage and leaves everything as it was.
     FileArchiver::Progress progress;
+    FileArchiver checker;
+    EXPECT_EQ(checker.verify(archive.c_str(), destination().c_str(), &progress), FileArchiver::kErrorChunk);
+    EXPECT_EQ(purchase::verifyArchive(archive.c_str(), destination().c_str()), FileArchiver::kErrorChunk - 47);
+    EXPECT_TRUE(fs::exists(archive));
+
     EXPECT_EQ(unpack(archive, &progress), FileArchiver::kErrorChunk);
     EXPECT_FALSE(fs::exists(archive));
     EXPECT_EQ(std::string(progress.message), "[purchase/src/common/FileArchiver][664] " + destination() + "/second\n");
-    // Finished entries stay; the half-written file leaves no temporary behind.
+    // Found before anything was written: the entry in front of the damaged
+    // one did not replace the installed file.
     EXPECT_EQ(listTree(destination()), (std::vector<std::string>{"first"}));
+    EXPECT_EQ(temp_.read("out/first"), "installed");
+
+    // A caller that only looks at an archive keeps it.
+    const std::string kept = writeArchive(writer);
+    FileArchiver looker;
+    looker.setKeepDamagedArchive(true);
+    EXPECT_EQ(looker.unpack(kept.c_str(), destination().c_str(), nullptr, 0755), FileArchiver::kErrorChunk);
+    EXPECT_TRUE(fs::exists(kept));
 }
 
 TEST_F(Archive, ChunkThatInflatesShortIsDamaged)
@@ -278,6 +295,80 @@ TEST_F(Archive, LinksInsideTheDestinationCannotLeadOutOfIt)
     writer.file("link/x", "escaped");
     EXPECT_EQ(unpack(writeArchive(writer)), FileArchiver::kErrorUnsafeName);
     EXPECT_TRUE(listTree(temp_.path() / "elsewhere").empty());
+}
+
+// The folders of an entry are made only once the part of its way that
+// exists already is known to stay inside: a link must not get a folder made
+// outside before the entry is refused.
+TEST_F(Archive, LinkCheckedBeforeFolders)
+{
+    fs::create_directories(temp_.path() / "out");
+    fs::create_directories(temp_.path() / "elsewhere");
+    fs::create_directory_symlink(temp_.path() / "elsewhere", temp_.path() / "out" / "link");
+    fs::create_directory_symlink(temp_.path() / "nowhere", temp_.path() / "out" / "dangling");
+    for (const std::string name : {"link/made/deeper/x", "dangling/made/x"}) {
+        SCOPED_TRACE(name);
+        ArchiveWriter writer(1);
+        writer.file(name, "escaped");
+        FileArchiver::Progress progress;
+        EXPECT_EQ(unpack(writeArchive(writer), &progress), FileArchiver::kErrorUnsafeName);
+        EXPECT_EQ(std::string(progress.message),
+                  "[purchase/src/common/FileArchiver][595] " + destination() + "/" + name + "\n");
+        EXPECT_TRUE(listTree(temp_.path() / "elsewhere").empty());
+        EXPECT_FALSE(fs::exists(temp_.path() / "nowhere"));
+    }
+    // New folders below a folder of its own are still made.
+    ArchiveWriter writer(1);
+    writer.file("made/deeper/x", "inside");
+    ASSERT_EQ(unpack(writeArchive(writer)), 0);
+    EXPECT_EQ(temp_.read("out/made/deeper/x"), "inside");
+}
+
+// Only a last component of "." makes a folder entry; a file may end in a dot.
+TEST_F(Archive, FileNamesEndingInDot)
+{
+    ArchiveWriter writer(5);
+    writer.file("notes.", "kept").file("sub/v1.", "one").file("sub/..dots..", "two").file("folder/.", "").file(".", "");
+    ASSERT_EQ(unpack(writeArchive(writer)), 0);
+    EXPECT_EQ(listTree(destination()),
+              (std::vector<std::string>{"folder/", "notes.", "sub/", "sub/..dots..", "sub/v1."}));
+    EXPECT_EQ(temp_.read("out/notes."), "kept");
+    EXPECT_EQ(temp_.read("out/sub/v1."), "one");
+    EXPECT_EQ(temp_.read("out/sub/..dots.."), "two");
+}
+
+// A file whose header size is not what its chunks hold is damaged, and found
+// before the entries in front of it are written.
+TEST_F(Archive, SizeMismatchRefused)
+{
+    struct Case {
+        const char* what;
+        std::uint64_t claimed;
+        std::vector<std::string> chunks;
+    };
+    const Case cases[] = {
+        {"size above the data", 9000, {patterned(4000), patterned(4000)}},
+        {"size below the data", 3, {"hello"}},
+        {"a size without chunks", 4, {}},
+        {"a folder with data", 0, {"hidden"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ArchiveWriter writer(2);
+        writer.file("first", "fine");
+        const std::string name = std::string(c.what) == "a folder with data" ? "dir/." : "bad";
+        writer.header(name, c.claimed).u64(c.chunks.size());
+        for (const std::string& raw : c.chunks) {
+            writer.chunk(raw);
+        }
+        const std::string archive = writeArchive(writer);
+        FileArchiver::Progress progress;
+        EXPECT_EQ(unpack(archive, &progress), FileArchiver::kErrorSizeMismatch);
+        EXPECT_EQ(std::string(progress.message),
+                  "[purchase/src/common/FileArchiver][690] " + destination() + "/" + name + "\n");
+        EXPECT_TRUE(listTree(destination()).empty());
+        EXPECT_TRUE(fs::exists(archive));
+    }
 }
 
 TEST_F(Archive, CutShortArchivesFailWithTheirStep)

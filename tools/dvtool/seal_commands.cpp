@@ -61,6 +61,8 @@ int runUnpack(const Arguments& args)
         return failure("cannot make " + destination);
     }
     purchase::FileArchiver archiver;
+    // The archive is the user's to keep, damaged or not.
+    archiver.setKeepDamagedArchive(true);
     purchase::FileArchiver::Progress progress;
     const int result = archiver.unpack(args[0].c_str(), destination.c_str(), &progress, 0755);
     if (result < 0) {

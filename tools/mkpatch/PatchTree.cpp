@@ -26,12 +26,22 @@ std::vector<std::string> pathParts(const std::string& path)
     return parts;
 }
 
-// Every folder above each entry, then the entries, below "data/".
-std::string archiveBytes(const std::vector<std::pair<std::string, std::string>>& files, const std::string& prefix)
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+// Every folder above each entry, then the entries, below `prefix`; then the
+// unlisted entries as they are named.
+std::string archiveBytes(const Files& files, const std::string& prefix, const Files& unlisted = {},
+                         const std::string& damagedFile = {})
 {
-    std::vector<std::string> folders;
+    std::vector<std::string> names;
     for (const auto& [path, content] : files) {
-        const std::string name = prefix + path;
+        names.push_back(prefix + path);
+    }
+    for (const auto& [name, content] : unlisted) {
+        names.push_back(name);
+    }
+    std::vector<std::string> folders;
+    for (const std::string& name : names) {
         for (std::size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1)) {
             const std::string folder = name.substr(0, slash);
             if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
@@ -39,12 +49,18 @@ std::string archiveBytes(const std::vector<std::pair<std::string, std::string>>&
             }
         }
     }
-    mkarc::ArchiveWriter writer(static_cast<std::uint32_t>(folders.size() + files.size()));
+    mkarc::ArchiveWriter writer(static_cast<std::uint32_t>(folders.size() + names.size()));
     for (const std::string& folder : folders) {
         writer.addDirectory(folder);
     }
     for (const auto& [path, content] : files) {
+        if (path == damagedFile) {
+            writer.damageNextChunk();
+        }
         writer.addFile(prefix + path, content, kChunkSize);
+    }
+    for (const auto& [name, content] : unlisted) {
+        writer.addFile(name, content, kChunkSize);
     }
     return writer.scrambled();
 }
@@ -141,12 +157,15 @@ PatchTree buildPatchTree(const PatchLayout& layout, const PatchIdentity& identit
     PatchTree tree;
     for (const PatchArchive& archive : layout.archives) {
         const std::string served = servedArchivePath(archive.path, identity);
-        const std::string sealed = sealForName(archiveBytes(archive.files, "data/"), served);
+        const std::string sealed =
+            sealForName(archiveBytes(archive.files, "data/", archive.unlisted, archive.damagedFile), served);
         tree.files[served] = sealed;
         tree.files[archive.path] = sealed;
+        const std::string size = archive.listedSize.value_or(std::to_string(sealed.size()));
+        const std::string sizeField = size.empty() ? "" : "::" + size;
         for (const auto& [path, content] : archive.files) {
             tree.listText += hexDigest(content) + "::" + std::to_string(content.size()) + "::" + archive.path +
-                             "::" + path + "::" + std::to_string(sealed.size()) + "\n";
+                             "::" + path + sizeField + "\n";
         }
     }
     const std::string listArchive = archiveStream({{"info/patchinfo.info", tree.listText}});

@@ -4,6 +4,7 @@
 // downloader fetches them. Shared by mkpatch and the downloader's tests.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,11 +12,28 @@
 namespace mkpatch {
 
 struct PatchArchive {
+    using Files = std::vector<std::pair<std::string, std::string>>;
+
+    PatchArchive() = default;
+    PatchArchive(std::string archivePath, Files archiveFiles)
+        : path(std::move(archivePath)), files(std::move(archiveFiles))
+    {
+    }
+
     // As the list names it: "x/y/z/NAME" (the first three parts stand for
     // the application, the environment and the platform).
     std::string path;
     // Paths relative to the data path, with their contents.
-    std::vector<std::pair<std::string, std::string>> files;
+    Files files;
+    // Entries the archive carries but the list does not name, under their
+    // archive names (relative to the data path's parent), after the files.
+    Files unlisted;
+    // A path of `files` whose first chunk is spoilt, so it no longer
+    // inflates; the list still names it.
+    std::string damagedFile;
+    // The list's archive size field as written ("": the line has none);
+    // the sealed archive's size when unset.
+    std::optional<std::string> listedSize;
 };
 
 struct PatchLayout {

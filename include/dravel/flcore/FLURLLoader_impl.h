@@ -122,10 +122,14 @@ public:
     // Set by the owner before a load.
     FLString dataFormat;
     flcore::fl_shared_ptr<FLURLRequest_impl> request;
+    static constexpr std::uint64_t kDefaultMaxBodyBytes = 64ull << 20;
+
     // 0: no limit, and the transfer library's connect default.
     std::int64_t timeoutMs = 0;
     std::int32_t connectTimeoutMs = 0;
     bool failOnError = false;
+    // The most body bytes one load takes: it is kept whole in memory.
+    std::uint64_t maxBodyBytes = kDefaultMaxBodyBytes;
 
     // What the last load left; the owner reads them after "complete".
     Data data;

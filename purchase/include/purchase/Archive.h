@@ -3,12 +3,13 @@
 //
 // An archive is one scrambled stream (ArchiveScramble.h), numbers big-endian:
 //   file count u32 (progress only), then until the stream ends, per entry:
-//   name length u32, name (relative, '/' separators; a name ending in '.'
-//   is a directory), file size u64 (progress only), chunk count u64, and per
+//   name length u32, name (relative, '/' separators; a name that is "." or
+//   ends in "/." is a directory), file size u64, chunk count u64, and per
 //   chunk: raw size u32, packed size u32, one zlib stream of packed size.
 // The format has no signature. Before anything is written the whole stream is
-// walked once to check its structure and every entry name; only a sound
-// archive is extracted. Each file is written to "<target>.tmp" (created
+// walked once to check its structure, every entry name, every chunk (each is
+// inflated) and every file size against its chunks; only a sound archive is
+// extracted. Each file is written to "<target>.tmp" (created
 // exclusively, never through a symbolic link) and renamed into place when
 // complete. All memory comes from the library pool.
 #include <cstddef>
@@ -25,9 +26,10 @@ public:
         kErrorIo = -1,           // a read, write or rename failed, or the stream is cut short
         kErrorPool = -2,         // the library pool ran out
         kErrorInflateStart = -3, // the decompressor could not start
-        kErrorChunk = -5,        // a chunk is damaged (the archive file is deleted)
+        kErrorChunk = -5,        // a chunk is damaged (the archive file is deleted unless kept)
         kErrorInflateState = -6, // the decompressor's state was lost
         kErrorUnsafeName = -7,   // an entry would land outside the destination
+        kErrorSizeMismatch = -8, // a file's size is not that of its chunks
         kErrorOpen = -9,         // the archive cannot be opened
     };
 
@@ -58,11 +60,20 @@ public:
     void setLogEnabled(bool enabled) { logEnabled_ = enabled; }
     void setListener(IExtractEvent* listener) { listener_ = listener; }
     void setFilter(Filter filter) { filter_ = std::move(filter); }
+    // A damaged archive is deleted so that its owner fetches it again; a
+    // caller that only looks at an archive keeps it.
+    void setKeepDamagedArchive(bool keep) { keepDamaged_ = keep; }
 
     // Extracts `archivePath` below `destination`, creating files and folders
     // with `mode`. 0, an Error, or the negative code of the host's
-    // makeDirectories hook. Entries finished before a failure stay in place.
+    // makeDirectories hook. A fault of the archive itself is found before
+    // anything is written; entries finished before a later failure (a full
+    // disk, a link on the way out) stay in place.
     int unpack(const char* archivePath, const char* destination, Progress* progress, std::uint32_t mode);
+    // The checking walk of unpack alone: 0 when `archivePath` would unpack
+    // below `destination`, else the Error unpack would give. Writes and
+    // deletes nothing.
+    int verify(const char* archivePath, const char* destination, Progress* progress);
 
     // Removes `path` and everything below it. Entries whose names start with
     // "." followed by nothing or another "." are left alone; symbolic links
@@ -76,15 +87,21 @@ public:
     const Filter& filter() const { return filter_; }
 
 private:
+    int walk(const char* archivePath, const char* destination, Progress* progress, std::uint32_t mode, bool extract);
+
     LogSink logSink_;
     IExtractEvent* listener_ = nullptr;
     Filter filter_;
     bool logEnabled_ = false;
+    bool keepDamaged_ = false;
 };
 
 // Unpacks with logging off, no listener and no progress record, with the
 // library's permission mode; `reserved` is not used. Codes -1 to -10 come back
 // as -48 to -57.
 int unpackArchive(const char* archivePath, const char* destination, const void* reserved, FileArchiver::Filter filter);
+// FileArchiver::verify with logging off and no progress record; codes mapped
+// as unpackArchive's.
+int verifyArchive(const char* archivePath, const char* destination);
 
 } // namespace purchase

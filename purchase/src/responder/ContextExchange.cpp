@@ -1,5 +1,6 @@
 // One exchange on the worker: sealing, the port of each attempt, the send and
 // receive steps over UDP or TCP, and opening the answer.
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -18,6 +19,10 @@ namespace be = dravel::fw::be;
 
 constexpr int kErrorRebuild = -11093;
 constexpr int kSendAttempts = 2;
+// A whole answer over TCP comes within this many answer waits, however its
+// bytes are spread: a peer that trickles a byte now and then would
+// otherwise hold the worker for as long as it likes.
+constexpr std::int64_t kStreamAnswerWaits = 2;
 
 // Raised once per attempt by every context of the process.
 std::atomic<std::int32_t> gAttemptCounter{0};
@@ -205,11 +210,12 @@ int Context::State::sendStep(const Message& request, std::uint32_t length, std::
 int Context::State::receiveStep(Message& answer, std::uint16_t port)
 {
     if (tcp.load()) {
+        const std::int64_t deadlineNs = steadyNs() + kStreamAnswerWaits * std::int64_t(answerWaitMs()) * 1'000'000;
         // A failed wait counts as no answer, as a timed-out one does.
         if (socket->waitReadable(answerWaitMs()) < 0) {
             return tvnsock::kErrorTimedOut;
         }
-        return receiveStream(answer);
+        return receiveStream(answer, deadlineNs);
     }
     // Only the server's own datagram from the port of this attempt counts;
     // anyone else's is dropped until the wait ends.
@@ -217,18 +223,27 @@ int Context::State::receiveStep(Message& answer, std::uint16_t port)
     return received < 0 && received != tvnsock::kErrorTimedOut ? kErrorBadAnswer : received;
 }
 
-int Context::State::receiveStream(Message& answer)
+int Context::State::receiveStream(Message& answer, std::int64_t deadlineNs)
 {
     if (!socket || !socket->isOpen()) {
         return tvnsock::kErrorClosedOrEmpty;
     }
-    // Every read waits at most the answer wait, so a peer that stops halfway
-    // cannot hold the worker.
-    auto receiveExactly = [this](std::uint8_t* into, std::size_t wanted) {
+    // Every read waits at most the answer wait and never past the deadline,
+    // so a peer that stops halfway, or trickles, cannot hold the worker.
+    auto receiveExactly = [this, deadlineNs](std::uint8_t* into, std::size_t wanted) {
         std::size_t have = 0;
         while (have < wanted) {
-            if (have > 0 && socket->waitReadable(answerWaitMs()) < 0) {
-                return -1;
+            const std::int64_t leftMs = (deadlineNs - steadyNs()) / 1'000'000;
+            const bool waited =
+                leftMs > 0 &&
+                socket->waitReadable(static_cast<std::uint32_t>(std::min<std::int64_t>(leftMs, answerWaitMs()))) >= 0;
+            if (!waited) {
+                // A wait cut short by the deadline is the deadline's.
+                if (leftMs > answerWaitMs()) {
+                    return -1; // the peer stopped
+                }
+                tvnsock::logf("discovery answer not complete in time: %d bytes\n", static_cast<int>(have));
+                return int(tvnsock::kErrorTimedOut);
             }
             tvnsock::Address from;
             std::uint16_t fromPort = 0;

@@ -68,7 +68,8 @@ struct Context::State {
     int exchange(Message& request);
     int sendStep(const Message& request, std::uint32_t length, std::uint16_t port);
     int receiveStep(Message& answer, std::uint16_t port);
-    int receiveStream(Message& answer);
+    // The framed answer of a TCP exchange, whole by `deadlineNs` (steadyNs).
+    int receiveStream(Message& answer, std::int64_t deadlineNs);
     void closeSocket();
     void rebuildSocket();
     std::uint16_t nextPort() const;

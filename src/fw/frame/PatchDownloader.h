@@ -84,7 +84,12 @@ public:
     static constexpr std::size_t kMaxLineLength = 2047;
     // The largest patch list body taken from the server.
     static constexpr std::uint64_t kMaxListBytes = 64ull << 20;
+    // The largest archive taken when the list gives no size for it.
+    static constexpr std::uint64_t kMaxUnlistedArchiveBytes = 256ull << 20;
     static constexpr std::int64_t kArchiveTimeoutMs = 10000;
+    // Whole transfers of the list and of one archive.
+    static constexpr std::int64_t kListDeadlineMs = 600000;
+    static constexpr std::int64_t kArchiveDeadlineMs = 3600000;
     // Main-frame state-flag bits of the presentation.
     static constexpr unsigned kMovieFlag = 1u << 2;
     static constexpr unsigned kSlideshowFlag = 1u << 4;
@@ -135,6 +140,8 @@ public:
         std::array<std::uint8_t, 16> digest{};
         std::string path;
         std::int32_t archiveSize = 0;
+        // The line had the archive size field (0 included).
+        bool archiveSizeGiven = false;
         bool changed = false;
     };
 
@@ -290,9 +297,25 @@ private:
     std::string slideText(const std::string& format, std::int32_t number);
     // One archive of the fetch list to disk; 0 or a job result.
     std::int32_t fetchArchive(std::size_t index);
+    // Decrypts the archive to its ".tmp2" copy and checks that copy whole;
+    // 0 or a job result.
+    std::int32_t unsealArchive(const std::string& name);
+    // Unpacks the checked copy over the installation, only the entries the
+    // list names for that archive; 0 or a job result.
     std::int32_t extractArchive(const std::string& name);
-    // The size the list gives for the archive; 0 when it gives none.
-    std::uint64_t announcedArchiveBytes(const std::string& name) const;
+    // The most bytes the archive's body may have: the size the list gives
+    // (0 refuses it), else kMaxUnlistedArchiveBytes.
+    std::uint64_t archiveByteLimit(const std::string& name) const;
+    // The data path's parent, where the archives' entries are unpacked.
+    std::string installTarget() const;
+    // The entry names of an archive that the list names: its files, and the
+    // folders above them.
+    struct ListedEntries {
+        std::set<std::string> files;
+        std::set<std::string> folders;
+        bool names(std::string_view entry) const;
+    };
+    ListedEntries listedEntries(const std::string& archive) const;
 
     Host& host_;
     std::int32_t step_ = 0;

@@ -1,6 +1,9 @@
 // The patch run's work on disk: checking the listed files, unpacking the
-// fetched archives over the installation and committing the applied list.
+// fetched archives over the installation (all checked first, and only what
+// the list names) and committing the applied list.
 #include <cstring>
+#include <set>
+#include <string_view>
 #include <vector>
 
 #include "dravel/fw/util/FileControl.h"
@@ -15,6 +18,7 @@ namespace {
 
 constexpr std::size_t kMaxLoggedDifferences = 10;
 constexpr double kExtractPauseSeconds = 1.0;
+constexpr const char* kUnsealedSuffix = ".tmp2";
 
 bool sameDigest(const std::string& path, const std::array<std::uint8_t, 16>& expected)
 {
@@ -70,6 +74,18 @@ void PatchDownloader::checkFiles(const thread::JobManager::JobStartInfo&)
 
 void PatchDownloader::extractArchives(const thread::JobManager::JobStartInfo&)
 {
+    // Every archive is decrypted and checked whole before the first file of
+    // the installation is replaced: a damaged patch changes nothing.
+    for (std::size_t checked = 0; checked < fetchList_.size(); ++checked) {
+        const std::int32_t code = unsealArchive(fetchList_[checked]);
+        if (code != 0) {
+            for (std::size_t i = 0; i <= checked; ++i) {
+                util::FileControl::unlink(patchDirectory() + fetchList_[i] + kUnsealedSuffix);
+            }
+            setResult(code);
+            return;
+        }
+    }
     for (const std::string& name : fetchList_) {
         const std::int32_t code = extractArchive(name);
         if (code != 0) {
@@ -86,7 +102,7 @@ void PatchDownloader::extractArchives(const thread::JobManager::JobStartInfo&)
     }
 }
 
-std::int32_t PatchDownloader::extractArchive(const std::string& name)
+std::int32_t PatchDownloader::unsealArchive(const std::string& name)
 {
     const std::string local = patchDirectory() + name;
     const std::shared_ptr<util::FileBuffer> sealed = util::FileUtil::readFile(local, 0);
@@ -99,18 +115,70 @@ std::int32_t PatchDownloader::extractArchive(const std::string& name)
     if (plain < 0) {
         return kArchiveDecryptFailed;
     }
-    const std::string unsealed = local + ".tmp2";
+    const std::string unsealed = local + kUnsealedSuffix;
     if (util::FileUtil::writeFile(unsealed, sealed->data, static_cast<std::size_t>(plain), kFileMode) < 0) {
         return kArchiveTmpWriteFailed;
     }
-    const std::string target = host_.dataPath() + "/../";
+    const int verified = purchase::verifyArchive(unsealed.c_str(), installTarget().c_str());
+    if (verified < 0) {
+        debugPrint("archive %s is damaged (%d): nothing is installed\n", name.c_str(), verified);
+        return kArchiveUnpackFailed;
+    }
+    return 0;
+}
+
+std::int32_t PatchDownloader::extractArchive(const std::string& name)
+{
+    const std::string unsealed = patchDirectory() + name + kUnsealedSuffix;
+    const std::string target = installTarget();
     debugPrint("extract archive %s to %s\n", unsealed.c_str(), target.c_str());
-    // The unpacker walks the whole stream and every name before it writes.
-    if (purchase::unpackArchive(unsealed.c_str(), target.c_str(), nullptr, [](const char*) { return true; }) < 0) {
+    const ListedEntries listed = listedEntries(name);
+    const auto named = [&listed, &name](const char* entry) {
+        if (listed.names(entry)) {
+            return true;
+        }
+        debugPrint("archive %s: <%s> is not in the list, not installed\n", name.c_str(), entry);
+        return false;
+    };
+    if (purchase::unpackArchive(unsealed.c_str(), target.c_str(), nullptr, named) < 0) {
         return kArchiveUnpackFailed;
     }
     util::FileControl::unlink(unsealed);
     return 0;
+}
+
+std::string PatchDownloader::installTarget() const
+{
+    return host_.dataPath() + "/../";
+}
+
+PatchDownloader::ListedEntries PatchDownloader::listedEntries(const std::string& archive) const
+{
+    // The archives hold their files below the data folder's own name.
+    const std::string dataPath = host_.dataPath();
+    const std::string prefix = dataPath.substr(dataPath.rfind('/') + 1) + "/";
+    ListedEntries listed;
+    for (const FileEntry& entry : fileEntries_) {
+        const auto index = static_cast<std::size_t>(entry.archiveIndex);
+        if (index >= archiveNames_.size() || archiveNames_[index] != archive) {
+            continue;
+        }
+        const std::string file = prefix + entry.path;
+        listed.files.insert(file);
+        for (std::size_t slash = file.find('/'); slash != std::string::npos; slash = file.find('/', slash + 1)) {
+            listed.folders.insert(file.substr(0, slash));
+        }
+    }
+    return listed;
+}
+
+bool PatchDownloader::ListedEntries::names(std::string_view entry) const
+{
+    constexpr std::string_view kFolderMark = "/.";
+    if (entry.size() > kFolderMark.size() && entry.substr(entry.size() - kFolderMark.size()) == kFolderMark) {
+        return folders.count(std::string(entry.substr(0, entry.size() - kFolderMark.size()))) != 0;
+    }
+    return files.count(std::string(entry)) != 0;
 }
 
 void PatchDownloader::commitFileList(const thread::JobManager::JobStartInfo&)

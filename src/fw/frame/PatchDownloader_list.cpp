@@ -1,8 +1,11 @@
 // The patch list: unpacking its archive, cutting its text into lines, and
 // each line's checks, filters and archive.
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 #include "dravel/fw/util/FileUtil.h"
 #include "dravel/fw/util/LogOutput.h"
@@ -97,6 +100,24 @@ bool isContainedPath(std::string_view path)
     return true;
 }
 
+// The data path's TLS authorities ("root/ssl/"), whatever empty or "."
+// components the path holds on the way: a patch is not authenticated by who
+// made it, so it must never choose whom the transport trusts.
+bool namesTrustStore(std::string_view path)
+{
+    std::vector<std::string_view> parts;
+    std::size_t begin = 0;
+    while (begin <= path.size() && parts.size() < 2) {
+        const std::size_t slash = std::min(path.find('/', begin), path.size());
+        const std::string_view part = path.substr(begin, slash - begin);
+        if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        begin = slash + 1;
+    }
+    return parts.size() == 2 && parts[0] == "root" && parts[1] == "ssl";
+}
+
 void skipLine(std::string_view line, const char* why)
 {
     debugPrint("skip filelist line <%.*s>: %s\n", static_cast<int>(line.size()), line.data(), why);
@@ -183,6 +204,11 @@ void PatchDownloader::parseFileListLine(std::string_view line, bool fromFileList
         skipLine(line, "path leaves its folder");
         return;
     }
+    if (namesTrustStore(fields[3])) {
+        skipLine(line, "path is in the trust store");
+        return;
+    }
+    entry.archiveSizeGiven = fields.size() == kMaxFields;
     entry.archiveIndex = addArchive(std::string(fields[2]), fromFileListUrl);
     entry.path = std::string(fields[3]);
     if (passesFilters(entry.path)) {

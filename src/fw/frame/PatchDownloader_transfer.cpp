@@ -1,6 +1,7 @@
 // The transfers of the patch run: the sealed list (with its legacy address
 // on 404) and the archives of changed files, each over verified https only,
 // its body bounded, and written to disk only once it came whole.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -54,17 +55,22 @@ struct ProgressLogGate {
     }
 };
 
-// A transfer of the patch run: cancelled when the run is aborted or the body
-// grows past its limit (0: none).
+// A transfer of the patch run: its body refused past `limit` bytes, the
+// whole transfer bounded by `deadlineMs`, and cancelled when the run is
+// aborted.
 class BoundedTransfer : public net::Http {
 protected:
-    BoundedTransfer(const std::atomic<std::int32_t>& abort, std::uint64_t limit) : abort_(abort), limit_(limit) {}
+    BoundedTransfer(const std::atomic<std::int32_t>& abort, std::uint64_t limit, std::int64_t deadlineMs)
+        : abort_(abort)
+    {
+        maxBodyBytes_ = limit;
+        deadlineMs_ = deadlineMs;
+    }
 
-    void cancelWhenNeeded(std::int64_t downloaded)
+    void cancelWhenNeeded()
     {
         const bool running = started_.load(std::memory_order_relaxed) && !done_.load(std::memory_order_relaxed);
-        const bool tooLarge = limit_ != 0 && static_cast<std::uint64_t>(downloaded) > limit_;
-        if (running && (abort_.load(std::memory_order_relaxed) != 0 || tooLarge)) {
+        if (running && abort_.load(std::memory_order_relaxed) != 0) {
             cancelRequested_.store(true, std::memory_order_relaxed);
         }
     }
@@ -73,18 +79,19 @@ protected:
 
 private:
     const std::atomic<std::int32_t>& abort_;
-    std::uint64_t limit_;
 };
 
 } // namespace patch_transfer
 
 class PatchDownloader::filelistdownloader final : public patch_transfer::BoundedTransfer {
 public:
-    filelistdownloader(PatchDownloader& owner, std::uint64_t limit) : BoundedTransfer(owner.abort_, limit) {}
+    explicit filelistdownloader(PatchDownloader& owner) : BoundedTransfer(owner.abort_, kMaxListBytes, kListDeadlineMs)
+    {
+    }
 
     void onProgress(std::int64_t downloadTotal, std::int64_t downloaded, std::int64_t, std::int64_t) override
     {
-        cancelWhenNeeded(downloaded);
+        cancelWhenNeeded();
         if (gate_.pass(downloadTotal, downloaded)) {
             debugPrint("download filelist %d/%d\n", static_cast<int>(downloaded), static_cast<int>(downloadTotal));
         }
@@ -95,13 +102,13 @@ public:
 class PatchDownloader::archivedownloader final : public patch_transfer::BoundedTransfer {
 public:
     archivedownloader(PatchDownloader& owner, std::uint64_t limit)
-        : BoundedTransfer(owner.abort_, limit), progress_(owner.progress_)
+        : BoundedTransfer(owner.abort_, limit, kArchiveDeadlineMs), progress_(owner.progress_)
     {
     }
 
     void onProgress(std::int64_t downloadTotal, std::int64_t downloaded, std::int64_t, std::int64_t) override
     {
-        cancelWhenNeeded(downloaded);
+        cancelWhenNeeded();
         progress_.currentTotalBytes.store(static_cast<std::int32_t>(downloadTotal), std::memory_order_relaxed);
         progress_.currentDoneBytes.store(static_cast<std::int32_t>(downloaded), std::memory_order_relaxed);
         if (gate_.pass(downloadTotal, downloaded)) {
@@ -119,8 +126,8 @@ private:
 namespace {
 
 // The transfer's result code; a URL that is not https is never asked for,
-// and a body past `limit` (0: none) is not kept.
-std::int32_t transferPatchFile(net::Http& request, std::uint64_t limit)
+// and a body past the request's limit ends as cancelled.
+std::int32_t transferPatchFile(net::Http& request)
 {
     if (!isHttps(request.url_)) {
         debugPrint("patch transfer refused: <%s> is not https\n", request.url_.c_str());
@@ -129,9 +136,9 @@ std::int32_t transferPatchFile(net::Http& request, std::uint64_t limit)
     request.httpsOnly_ = true;
     request.addHeader("Content-Type", kContentType);
     request.perform(net::Http::RequestLogType::Summary);
-    if (limit != 0 && request.body_.size() > limit) {
+    if (request.bodyRefused_) {
         debugPrint("patch transfer <%s>: body over %llu bytes\n", request.url_.c_str(),
-                   static_cast<unsigned long long>(limit));
+                   static_cast<unsigned long long>(request.maxBodyBytes_));
         request.body_.clear();
         return net::Http::kCancelled;
     }
@@ -160,9 +167,9 @@ void PatchDownloader::downloadFileList(const thread::JobManager::JobStartInfo&)
     std::string url = fileListUrl_;
     std::vector<std::uint8_t> body;
     while (true) {
-        filelistdownloader request(*this, kMaxListBytes);
+        filelistdownloader request(*this);
         request.url_ = url;
-        const std::int32_t code = transferPatchFile(request, kMaxListBytes);
+        const std::int32_t code = transferPatchFile(request);
         if (code == kListNotFound && fromFileListUrl) {
             fromFileListUrl = false;
             url = legacyFileListUrl_;
@@ -223,14 +230,14 @@ std::int32_t PatchDownloader::fetchArchive(std::size_t index)
     if (util::FileUtil::exists(local)) {
         return 0;
     }
-    const std::uint64_t limit = announcedArchiveBytes(name);
+    const std::uint64_t limit = archiveByteLimit(name);
     std::vector<std::uint8_t> body;
     for (int attempt = 1;; ++attempt) {
         archivedownloader request(*this, limit);
         request.url_ = patchInfo_->patchUrl + "/" + name;
         request.connectTimeoutMs_ = kArchiveTimeoutMs;
         request.lowSpeedTimeMs_ = kArchiveTimeoutMs;
-        const std::int32_t code = transferPatchFile(request, limit);
+        const std::int32_t code = transferPatchFile(request);
         if (code == 0) {
             body = std::move(request.body_);
             break;
@@ -251,15 +258,16 @@ std::int32_t PatchDownloader::fetchArchive(std::size_t index)
     return util::FileUtil::exists(local) ? 0 : kArchiveMissing;
 }
 
-std::uint64_t PatchDownloader::announcedArchiveBytes(const std::string& name) const
+std::uint64_t PatchDownloader::archiveByteLimit(const std::string& name) const
 {
     for (const FileEntry& entry : fileEntries_) {
         const auto index = static_cast<std::size_t>(entry.archiveIndex);
-        if (entry.archiveSize > 0 && index < archiveNames_.size() && archiveNames_[index] == name) {
-            return static_cast<std::uint64_t>(entry.archiveSize);
+        if (entry.archiveSizeGiven && index < archiveNames_.size() && archiveNames_[index] == name) {
+            // An archive announced as empty has no bytes to take.
+            return static_cast<std::uint64_t>(std::max(entry.archiveSize, 0));
         }
     }
-    return 0;
+    return kMaxUnlistedArchiveBytes;
 }
 
 } // namespace dravel::fw::frame

@@ -4,6 +4,12 @@
 
 namespace dravel::fw::frame {
 
+WebRequestBase::WebRequestBase()
+{
+    deadlineMs_ = kDeadlineMs;
+    maxBodyBytes_ = kMaxPageBytes;
+}
+
 std::int32_t WebRequestBase::performWith(const std::string& cookie, const std::string& csrfToken)
 {
     connectTimeoutMs_ = kTimeoutMs;

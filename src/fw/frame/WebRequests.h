@@ -13,6 +13,9 @@ namespace dravel::fw::frame {
 class WebRequestBase : public net::Http {
 public:
     static constexpr std::int64_t kTimeoutMs = 65000;
+    static constexpr std::int64_t kDeadlineMs = 120000;
+
+    WebRequestBase();
 
     std::int32_t resultCode() const { return resultCode_; }
     std::string bodyText() const { return std::string(body_.begin(), body_.end()); }

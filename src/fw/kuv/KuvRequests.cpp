@@ -16,12 +16,16 @@ KuvRequest::KuvRequest(std::string url, std::string contentType, std::string bea
     // Tokens and save data travel here: only a checked https peer.
     httpsOnly_ = true;
     bodyReserveLimit_ = static_cast<std::uint64_t>(kMaxBodyBytes);
+    deadlineMs_ = kDeadlineMs;
 }
 
 std::int32_t KuvRequest::run()
 {
     connectTimeoutMs_ = kTimeoutMs;
     lowSpeedTimeMs_ = kTimeoutMs;
+    // Counted as the body arrives, decoded: a small compressed answer can
+    // stand for gigabytes.
+    maxBodyBytes_ = static_cast<std::uint64_t>(std::clamp<std::int64_t>(maxBodyBytes, 0, kMaxBodyBytes));
     if (!bearerToken_.empty()) addHeader("Authorization", "Bearer " + bearerToken_);
     addHeader("Content-Type", contentType_);
     perform(RequestLogType::Summary);

@@ -1,6 +1,6 @@
 #pragma once
 // The live-service client's HTTP requests. Each sets both time-outs to 65
-// seconds, adds "Authorization" (only while a token is held) before
+// seconds and the whole exchange's to kDeadlineMs, adds "Authorization" (only while a token is held) before
 // "Content-Type", refuses every scheme but https (redirects included), ends a
 // body above kMaxBodyBytes, and performs with the summary request log.
 #include <atomic>
@@ -15,6 +15,7 @@ class KuvRequest : public net::Http {
 public:
     static constexpr std::int64_t kTimeoutMs = 65000;
     static constexpr std::int64_t kMaxBodyBytes = 16ll << 20;
+    static constexpr std::int64_t kDeadlineMs = 120000;
 
     // `bearerToken` empty: no "Authorization".
     KuvRequest(std::string url, std::string contentType, std::string bearerToken);

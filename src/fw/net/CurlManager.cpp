@@ -163,6 +163,24 @@ const std::string& CurlManager::getCaFile()
     return sCurlCaFile;
 }
 
+void CurlManager::applyTrustStore(CURL* handle)
+{
+    const CurlApi& api = curlApi();
+    const SslUsing mode = sCurlSslUsing;
+    // An empty path would stop the library from using the system's store.
+    const bool withPath = mode == SslUsing::VerifyWithPath || mode == SslUsing::VerifyWithPathAndFile;
+    const bool withFile = mode == SslUsing::VerifyWithFile || mode == SslUsing::VerifyWithPathAndFile;
+    if (withPath && !sCurlCaPath.empty()) {
+        api.easySetopt(handle, CURLOPT_CAPATH, sCurlCaPath.c_str());
+    }
+    if (withFile && !sCurlCaFile.empty()) {
+        api.easySetopt(handle, CURLOPT_CAINFO, sCurlCaFile.c_str());
+    } else if (withFile && !sCurlCaBlob.empty()) {
+        curl_blob blob{const_cast<char*>(sCurlCaBlob.data()), sCurlCaBlob.size(), CURL_BLOB_COPY};
+        api.easySetopt(handle, CURLOPT_CAINFO_BLOB, &blob);
+    }
+}
+
 const std::string& CurlManager::getCaBlob()
 {
     return sCurlCaBlob;

@@ -38,6 +38,8 @@ Http::Http() : listener_(std::make_shared<Listener>(this))
     requestLogFunc_ = [this](RequestLogType logType) { onRequestLog(logType); };
     connectTimeoutMs_ = Settings::getConnectTimeoutMs();
     lowSpeedTimeMs_ = Settings::getLowSpeedTimeMs();
+    deadlineMs_ = Settings::getDeadlineMs();
+    maxBodyBytes_ = Settings::getMaxBodyBytes();
 }
 
 Http::~Http() = default;
@@ -61,10 +63,14 @@ void Http::configureHandle(const std::shared_ptr<trans::TransStringListHandle>& 
         ->setErrorBuffer(errorBuff_)
         ->setMessageStream(messageStream_)
         ->setLongOption(CURLOPT_FAILONERROR, Settings::getFailOnError())
-        ->setTimeouts(connectTimeoutMs_, lowSpeedTimeMs_)
+        ->setTimeouts(connectTimeoutMs_, lowSpeedTimeMs_, deadlineMs_)
         ->setTcpKeepAlive(Settings::getTcpKeepAlive(), Settings::getTcpKeepIdleSec());
     if (httpsOnly_) {
         api.easySetopt(easy, CURLOPT_PROTOCOLS_STR, "https");
+    }
+    // What https promised (a checked peer, a private channel) must hold for
+    // every step of the way.
+    if (httpsOnly_ || isHttpsUrl(url_)) {
         api.easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     }
     api.easySetopt(easy, CURLOPT_TCP_KEEPINTVL, static_cast<long>(Settings::getTcpKeepIntervalSec()));
@@ -158,6 +164,10 @@ std::int32_t Http::perform(RequestLogType logType)
         uploadStream_.close();
     }
     readResults();
+    if (bodyRefused_) {
+        debugPrint("[ERROR] Http::perform: the body passed its limit of %llu bytes and was refused\n",
+                   static_cast<unsigned long long>(maxBodyBytes_));
+    }
     if (getResultCode() != 0) {
         const std::string text = trans::TransUtil::makeErrorText(transferResult_, errorBuff_, messageStream_);
         LogOutput::printLongText(platform::redactSecrets(text).c_str());
@@ -207,6 +217,7 @@ void Http::resetResponse()
     contentRangeTotal_ = 0;
     acceptRanges_.clear();
     acceptRangesBytes_ = false;
+    bodyRefused_ = false;
     body_.clear();
     status_ = 0;
     effectiveUrl_.clear();

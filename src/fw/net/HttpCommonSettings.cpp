@@ -11,6 +11,10 @@ struct HttpCommonSettings::Impl {
     bool failOnError = true;
     std::int64_t connectTimeoutMs = 300000;
     std::int64_t lowSpeedTimeMs = 0;
+    // A peer that trickles bytes would otherwise hold a request for ever.
+    std::int64_t deadlineMs = 300000;
+    // Bodies are kept whole in memory.
+    std::uint64_t maxBodyBytes = 64ull << 20;
     bool tcpKeepAlive = true;
     std::int64_t tcpKeepIdleSec = 60;
     std::int64_t tcpKeepIntervalSec = 60;
@@ -67,6 +71,14 @@ std::int64_t HttpCommonSettings::getConnectTimeoutMs()
 std::int64_t HttpCommonSettings::getLowSpeedTimeMs()
 {
     return settings().lowSpeedTimeMs;
+}
+std::int64_t HttpCommonSettings::getDeadlineMs()
+{
+    return settings().deadlineMs;
+}
+std::uint64_t HttpCommonSettings::getMaxBodyBytes()
+{
+    return settings().maxBodyBytes;
 }
 bool HttpCommonSettings::getTcpKeepAlive()
 {

@@ -129,7 +129,7 @@ void Http::Listener::onHeaderLine(const std::string& text, std::size_t begin, st
     std::string value = StringUtil::trim(std::string_view(text).substr(valueBegin, end - valueBegin));
     if (name == "content-length") {
         http.contentLength_ = readUnsigned(value);
-        const std::uint64_t reserve = std::min(http.contentLength_, kMaxBodyReserve);
+        const std::uint64_t reserve = std::min({http.contentLength_, kMaxBodyReserve, http.maxBodyBytes_});
         if (http.contentLength_ < http.bodyReserveLimit_ && reserve > http.body_.capacity()) {
             http.body_.reserve(static_cast<std::size_t>(reserve));
         }
@@ -147,8 +147,21 @@ void Http::Listener::onHeaderLine(const std::string& text, std::size_t begin, st
 
 std::size_t Http::Listener::onWrite(const char* data, std::size_t size, std::size_t count)
 {
+    Http& http = *owner_;
     const std::size_t length = size * count;
-    owner_->body_.insert(owner_->body_.end(), data, data + length);
+    // The announced length is the answer's own (a redirect's is not asked
+    // for); -1 when there is none.
+    const std::int64_t announced = http.body_.empty() && http.handle_ ? http.handle_->getContentLengthDownload() : -1;
+    const bool announcedTooLong = announced > 0 && static_cast<std::uint64_t>(announced) > http.maxBodyBytes_;
+    if (announcedTooLong ||
+        length > http.maxBodyBytes_ - std::min<std::uint64_t>(http.body_.size(), http.maxBodyBytes_)) {
+        // Any count but `length` ends the transfer with a write error; the
+        // result is that of a cancel, as a hook that stops a body would give.
+        http.bodyRefused_ = true;
+        http.cancelRequested_.store(true, std::memory_order_relaxed);
+        return 0;
+    }
+    http.body_.insert(http.body_.end(), data, data + length);
     return length;
 }
 

@@ -1,6 +1,8 @@
 // A transfer handle's options, its perform loop and its result queries.
 #include "dravel/fw/net/TransHandle.h"
 
+#include <algorithm>
+
 #include "CurlApi.h"
 #include "Trans_local.h"
 #include "dravel/fw/net/CurlManager.h"
@@ -91,12 +93,12 @@ TransHandle::Ptr TransHandle::setMessageStream(const std::shared_ptr<TransMessag
     return self;
 }
 
-TransHandle::Ptr TransHandle::setTimeouts(std::int64_t connectMs, std::int64_t lowSpeedMs)
+TransHandle::Ptr TransHandle::setTimeouts(std::int64_t connectMs, std::int64_t lowSpeedMs, std::int64_t deadlineMs)
 {
     Ptr self = shared_from_this();
     const CurlApi& api = curlApi();
     api.easySetopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(static_cast<std::int32_t>(connectMs)));
-    api.easySetopt(easy_, CURLOPT_TIMEOUT_MS, 0L);
+    api.easySetopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<std::int64_t>(deadlineMs, 0)));
     if (lowSpeedMs != 0) {
         const auto seconds = static_cast<std::int32_t>((static_cast<std::int32_t>(lowSpeedMs) + 999LL) / 1000);
         api.easySetopt(easy_, CURLOPT_LOW_SPEED_TIME, static_cast<long>(seconds));
@@ -263,19 +265,7 @@ TransHandle::Ptr TransHandle::applySsl(std::int32_t sslVersion)
     }
     api.easySetopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
     api.easySetopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
-    // An empty path would stop the library from using the system's store.
-    const bool withPath = mode == SslUsing::VerifyWithPath || mode == SslUsing::VerifyWithPathAndFile;
-    const bool withFile = mode == SslUsing::VerifyWithFile || mode == SslUsing::VerifyWithPathAndFile;
-    if (withPath && !CurlManager::getCaPath().empty()) {
-        api.easySetopt(easy_, CURLOPT_CAPATH, TransUtil::poolString(easy_, CurlManager::getCaPath()));
-    }
-    if (withFile && !CurlManager::getCaFile().empty()) {
-        api.easySetopt(easy_, CURLOPT_CAINFO, TransUtil::poolString(easy_, CurlManager::getCaFile()));
-    } else if (withFile && !CurlManager::getCaBlob().empty()) {
-        const std::string& bytes = CurlManager::getCaBlob();
-        curl_blob blob{const_cast<char*>(bytes.data()), bytes.size(), CURL_BLOB_COPY};
-        api.easySetopt(easy_, CURLOPT_CAINFO_BLOB, &blob);
-    }
+    CurlManager::applyTrustStore(easy_);
     return self;
 }
 

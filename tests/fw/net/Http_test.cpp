@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <future>
+#include <optional>
 #include <thread>
+#include <zlib.h>
 
 #include "CapturingSink.h"
 #include "HttpTestCertificate.h"
@@ -12,6 +14,8 @@
 #include "NetworkScope.h"
 #include "dravel/fw/util/FileUtil.h"
 #include "dravel/fw/util/PackRegistry.h"
+#include "fw/frame/WebRequests.h"
+#include "fw/kuv/KuvRequests.h"
 #include "../util/pack/PackTestSupport.h"
 
 namespace dravel::test::net {
@@ -33,6 +37,21 @@ HttpTestResponse answer(int status, std::string body = "", HttpTestResponse::Hea
     response.body = std::move(body);
     response.headers = std::move(headers);
     return response;
+}
+
+std::string gzipped(const std::string& plain)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    std::string packed(deflateBound(&stream, uLong(plain.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
+    stream.avail_in = uInt(plain.size());
+    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+    stream.avail_out = uInt(packed.size());
+    deflate(&stream, Z_FINISH);
+    packed.resize(stream.total_out);
+    deflateEnd(&stream);
+    return packed;
 }
 
 // Records each header block's end as the request's hooks see it.
@@ -228,6 +247,152 @@ TEST(Http, HeaderBlocksAndContentRange)
     EXPECT_EQ(http.contentLength_, 18446744073709551614u);
     EXPECT_LE(http.body_.capacity(), Http::kMaxBodyReserve);
     http.handle_.reset();
+}
+
+// A body is refused in the write callback once it passes its limit, counted
+// as it comes out of the decoder: an endless chunked answer, a length of
+// 10^18, a small gzip answer that inflates past the limit and a limit of 0
+// all end with the body no larger than the limit.
+TEST(Http, BodyLimitRefusedInTheWriteCallback)
+{
+    NetworkScope scope;
+    scope.start();
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    const std::uint64_t defaultLimit = Http().maxBodyBytes_;
+    ASSERT_GT(defaultLimit, 0u);
+    const std::size_t beyondDefault = static_cast<std::size_t>(defaultLimit / kMiB) + 16;
+    const std::string bomb = gzipped(std::string(beyondDefault * kMiB, '\0'));
+    HttpTestServer server([&](const HttpTestRequest& request) {
+        HttpTestResponse response = answer(200, std::string(kMiB, 'b'));
+        if (request.target == "/endless") {
+            response.chunked = true;
+            response.chunkSize = 64 * 1024;
+            response.repeat = beyondDefault;
+        } else if (request.target == "/huge") {
+            response.announcedLength = "1000000000000000000";
+            response.closeAfterBodyBytes = kMiB - 1;
+        } else if (request.target == "/bomb") {
+            response.body = bomb;
+            response.headers.emplace_back("Content-Encoding", "gzip");
+        }
+        return response;
+    });
+    struct Case {
+        const char* path;
+        std::optional<std::uint64_t> limit; // none: the default
+        bool refused;
+    };
+    const Case cases[] = {
+        {"/endless", std::nullopt, true}, {"/huge", std::nullopt, true}, {"/bomb", std::nullopt, true},
+        {"/announced-0", 0, true},        {"/at-limit", kMiB, false},    {"/below-limit", kMiB - 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Http http;
+        http.url_ = server.url(c.path);
+        http.maxBodyBytes_ = c.limit.value_or(defaultLimit);
+        http.perform(Log::None);
+        EXPECT_EQ(http.bodyRefused_, c.refused);
+        EXPECT_EQ(http.getResultCode(), c.refused ? Http::kCancelled : 0);
+        EXPECT_LE(http.body_.size(), http.maxBodyBytes_);
+        if (std::string(c.path) == "/huge" || http.maxBodyBytes_ == 0) {
+            EXPECT_TRUE(http.body_.empty()) << "refused at the first byte";
+        }
+        if (!c.refused) {
+            EXPECT_EQ(http.body_.size(), kMiB);
+        }
+    }
+}
+
+// A request that starts as https never follows a redirect to plain http,
+// whatever kind it is; redirects within https, and within plain http, are
+// still followed.
+TEST(Http, HttpsNeverRedirectsToHttp)
+{
+    NetworkScope scope;
+    certificate().writeCaBundle(scope.dataPath());
+    scope.start();
+    HttpTestServer plain([](const HttpTestRequest& request) {
+        if (request.target == "/hop") {
+            return answer(302, "", {{"Location", "/open"}});
+        }
+        return answer(200, "plain");
+    });
+    HttpTestServerOptions tls;
+    tls.certificate = &certificate();
+    const std::string downgrade = plain.url("/open");
+    HttpTestServer secure(
+        [&downgrade](const HttpTestRequest& request) {
+            if (request.target == "/to-http") {
+                return answer(307, "", {{"Location", downgrade}});
+            }
+            if (request.target == "/to-https") {
+                return answer(301, "", {{"Location", "/safe"}});
+            }
+            return answer(200, "secure");
+        },
+        tls);
+    struct Case {
+        std::string url;
+        std::int32_t result;
+        const char* body;
+    };
+    for (const Case& c : {Case{secure.url("/to-http"), Http::kTransferFailed, ""},
+                          Case{secure.url("/to-https"), 0, "secure"}, Case{plain.url("/hop"), 0, "plain"}}) {
+        SCOPED_TRACE(c.url);
+        const int plainBefore = plain.connections();
+        Http http;
+        http.url_ = c.url;
+        http.perform(Log::None);
+        EXPECT_EQ(http.getResultCode(), c.result);
+        EXPECT_EQ(std::string(http.body_.begin(), http.body_.end()), c.body);
+        if (c.result != 0) {
+            EXPECT_EQ(plain.connections(), plainBefore) << "the plain listener was never asked";
+        }
+    }
+}
+
+// Every kind of request has a deadline for the whole exchange, and the
+// transfer keeps it: a server that trickles its answer cannot hold one. The
+// kinds' own deadlines are checked present, then shortened for the test.
+TEST(Http, DeadlinePerRequestKind)
+{
+    NetworkScope scope;
+    certificate().writeCaBundle(scope.dataPath());
+    scope.start();
+    constexpr std::size_t kTrickled = 4000;
+    HttpTestServerOptions tls;
+    tls.certificate = &certificate();
+    HttpTestServer server(
+        [](const HttpTestRequest&) {
+            HttpTestResponse response = answer(200, std::string(kTrickled, 't'));
+            response.trickleBytes = 1;
+            response.trickleInterval = std::chrono::milliseconds(25);
+            return response;
+        },
+        tls);
+    struct Kind {
+        const char* name;
+        std::unique_ptr<Http> request;
+        std::function<void(Http&)> perform;
+    };
+    std::vector<Kind> kinds;
+    kinds.push_back({"plain", std::make_unique<Http>(), [](Http& http) { http.perform(Log::None); }});
+    kinds.push_back({"live service", std::make_unique<fw::kuv::get_api>(server.url("/api"), true, "token"),
+                     [](Http& http) { static_cast<fw::kuv::KuvRequest&>(http).run(); }});
+    kinds.push_back({"maker-id page", std::make_unique<fw::frame::WebGet>(),
+                     [](Http& http) { static_cast<fw::frame::WebGet&>(http).perform(); }});
+    for (Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        Http& http = *kind.request;
+        EXPECT_GT(http.deadlineMs_, 0);
+        http.deadlineMs_ = 300;
+        http.url_ = server.url("/slow");
+        kind.perform(http);
+        EXPECT_EQ(http.transferResult_, CURLE_OPERATION_TIMEDOUT);
+        EXPECT_EQ(http.getResultCode(), Http::kTimedOutAtServer);
+        EXPECT_LT(http.body_.size(), kTrickled);
+    }
 }
 
 TEST(Http, RedirectLoopEnds)

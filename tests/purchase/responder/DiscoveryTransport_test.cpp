@@ -289,6 +289,24 @@ TEST_F(DiscoveryContext, Rejects1303ByteAnswer)
     EXPECT_EQ(result, "fine");
 }
 
+// A peer that trickles its answer over TCP, each byte well within the wait
+// for the next, is held to a bound on the whole answer: every attempt ends
+// as unanswered instead of being held for minutes.
+TEST_F(DiscoveryContext, TricklingPeerIsBoundedByTheExchange)
+{
+    DiscoveryScript script;
+    script.answer = "pt {\nht:h\n};\n";
+    script.trickleInterval = std::chrono::milliseconds(static_cast<int>(600 * kScale / 3));
+    DiscoveryResponder server(script);
+    ASSERT_TRUE(server.ok());
+    Context context(configurationFor(server.port()));
+    context.setTcp(true);
+    std::string result;
+    EXPECT_EQ(runQuery(context, "q", result), Context::kErrorNoAnswer);
+    EXPECT_TRUE(result.empty());
+    EXPECT_EQ(server.requestCount(), Context::kAttempts);
+}
+
 TEST_F(DiscoveryContext, SilentServerFourAttempts)
 {
     DiscoveryScript script;

@@ -182,10 +182,24 @@ void DiscoveryResponder::answerStream()
             const std::vector<std::uint8_t> bytes = reply(message, size, "tcp");
             if (!bytes.empty()) {
                 const std::uint32_t length = static_cast<std::uint32_t>(bytes.size());
-                const std::uint8_t out[4] = {std::uint8_t(length >> 24), std::uint8_t(length >> 16),
-                                             std::uint8_t(length >> 8), std::uint8_t(length)};
-                ::send(peer, out, sizeof(out), MSG_NOSIGNAL);
-                ::send(peer, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+                std::vector<std::uint8_t> framed = {std::uint8_t(length >> 24), std::uint8_t(length >> 16),
+                                                    std::uint8_t(length >> 8), std::uint8_t(length)};
+                framed.insert(framed.end(), bytes.begin(), bytes.end());
+                std::chrono::milliseconds interval;
+                {
+                    std::lock_guard lock(mutex_);
+                    interval = script_.trickleInterval;
+                }
+                if (interval.count() == 0) {
+                    ::send(peer, framed.data(), framed.size(), MSG_NOSIGNAL);
+                } else {
+                    for (std::size_t at = 0; at < framed.size() && !stop_.load(); ++at) {
+                        if (::send(peer, &framed[at], 1, MSG_NOSIGNAL) != 1) {
+                            break;
+                        }
+                        std::this_thread::sleep_for(interval);
+                    }
+                }
             }
         }
     }

@@ -5,6 +5,7 @@
 // exchange: "udp QUESTION" or "tcp QUESTION". It runs on a thread of its own
 // from construction to destruction.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +25,9 @@ struct DiscoveryScript {
     bool silent = false;
     // Sent as it stands in place of a sealed answer.
     std::vector<std::uint8_t> rawReply;
+    // Over TCP the framed answer goes a byte at a time, one each interval,
+    // until it is sent or the peer hangs up.
+    std::chrono::milliseconds trickleInterval{0};
 };
 
 class DiscoveryResponder {

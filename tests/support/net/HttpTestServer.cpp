@@ -317,8 +317,10 @@ void HttpTestServer::State::serve(int socket)
         for (const auto& [name, value] : response.headers) {
             head += name + ": " + value + "\r\n";
         }
-        head += response.chunked ? "Transfer-Encoding: chunked\r\n"
-                                 : "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+        const std::string length = !response.announcedLength.empty()
+                                       ? response.announcedLength
+                                       : std::to_string(response.body.size() * response.repeat);
+        head += response.chunked ? "Transfer-Encoding: chunked\r\n" : "Content-Length: " + length + "\r\n";
         head += "\r\n";
         if (!connection.writeAll(head)) {
             return;
@@ -333,8 +335,11 @@ void HttpTestServer::State::serve(int socket)
         const std::size_t piece = response.trickleBytes > 0 ? response.trickleBytes
                                   : response.chunked        ? response.chunkSize
                                                             : std::max<std::size_t>(body.size(), 1);
-        for (std::size_t at = 0; at < body.size(); at += piece) {
-            const std::string_view part = body.substr(at, piece);
+        const std::size_t total = body.size() * response.repeat;
+        for (std::size_t at = 0, sent = 0; at < total; at += sent) {
+            // A piece never runs over the end of one copy of the body.
+            const std::string_view part = body.substr(at % body.size(), std::min(piece, total - at));
+            sent = part.size();
             if (response.chunked) {
                 char sizeText[32];
                 std::snprintf(sizeText, sizeof(sizeText), "%zx\r\n", part.size());

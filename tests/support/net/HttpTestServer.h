@@ -45,6 +45,11 @@ struct HttpTestResponse {
     std::chrono::milliseconds trickleInterval{0};
     // Closes the connection (with a reset) after this many body bytes.
     std::size_t closeAfterBodyBytes = static_cast<std::size_t>(-1);
+    // The body is sent this many times over: a long answer the server need
+    // not hold.
+    std::size_t repeat = 1;
+    // Sent as the Content-Length in place of the true one (not chunked).
+    std::string announcedLength;
 };
 
 struct HttpTestServerOptions {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Usage: archive_commands.sh MKARC DVTOOL
 # An archive made from a tree unpacks to the same tree; a damaged chunk fails
-# with -5 and deletes the archive; a name leading out of the destination is
+# with -5, writes nothing and leaves the archive in place; a name leading out of the destination is
 # refused with nothing written anywhere; a sealed file opens only unchanged
 # and with its key.
 set -euo pipefail
@@ -23,7 +23,7 @@ head -c 300000 /dev/urandom >tree/docs/blob.bin
 diff -r tree dest || fail "unpacked tree differs"
 [ -z "$(find dest -name '*.tmp')" ] || fail "temporary files left behind"
 
-# A damaged chunk: -5, and the archive is deleted.
+# A damaged chunk: -5, nothing written, and the archive kept.
 "$mkarc" --damage-chunk tree damaged.arc
 set +e
 output=$("$dvtool" unpack damaged.arc dest_damaged 2>&1)
@@ -31,7 +31,8 @@ status=$?
 set -e
 [ "$status" -eq 1 ] || fail "damaged archive exit status $status"
 grep -q -- ': -5 ' <<<"$output" || fail "damaged archive output: $output"
-[ ! -e damaged.arc ] || fail "damaged archive was not deleted"
+[ -e damaged.arc ] || fail "damaged archive was deleted"
+[ -z "$(find dest_damaged -mindepth 1 2>/dev/null)" ] || fail "damaged archive wrote into the destination"
 
 # A hostile name: refused, nothing written inside or outside the destination.
 mkdir -p jail

@@ -42,6 +42,10 @@ public:
     // in a mounted pack (then getCaBlob holds its bytes).
     static const std::string& getCaFile();
     static const std::string& getCaBlob();
+    // Has `handle` trust the authorities the mode names (the bundle under the
+    // data path, its folder, or the bytes of a packed bundle) besides the
+    // system's store; nothing in a mode that does not verify by them.
+    static void applyTrustStore(CURL* handle);
     // Null before start-up (or when the share could not be made).
     static CURLSH* getShare();
 

@@ -92,6 +92,14 @@ public:
     std::function<void(RequestLogType)> requestLogFunc_;
     std::int64_t connectTimeoutMs_ = 0;
     std::int64_t lowSpeedTimeMs_ = 0;
+    // The whole request, redirects included; each kind of request sets its
+    // own, the settings give the default.
+    std::int64_t deadlineMs_ = 0;
+    // Body bytes past this are refused as they arrive (after decoding, so a
+    // compressed answer counts as what it becomes), and an announced length
+    // above it ends the transfer at its first byte; either ends it as
+    // cancelled (-20001). 0 takes no body at all.
+    std::uint64_t maxBodyBytes_ = 0;
 
     // Request.
     std::string url_;
@@ -105,7 +113,8 @@ public:
     std::string customRequest_;
     std::vector<std::uint8_t> postData_;
     // Only https, for the request and any redirect it follows: data whose
-    // authenticity rests on the transport alone.
+    // authenticity rests on the transport alone. (A request that starts as
+    // https never follows a redirect to plain http anyway.)
     bool httpsOnly_ = false;
     std::string uploadFilePath_;
     std::uint64_t uploadFromFile_ = 0;
@@ -133,6 +142,8 @@ public:
     std::int64_t elapsedMs_ = 0;
     bool acceptRangesBytes_ = false;
     bool reachedServer_ = false;
+    // The last transfer ended because its body passed maxBodyBytes_.
+    bool bodyRefused_ = false;
     bool verbose_ = false;
     bool progressEnabled_ = true;
     bool keepHandle_ = false;

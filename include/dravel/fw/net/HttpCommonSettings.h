@@ -16,6 +16,10 @@ public:
     static bool getFailOnError();
     static std::int64_t getConnectTimeoutMs();
     static std::int64_t getLowSpeedTimeMs();
+    // The whole request's time limit and the largest body a request keeps,
+    // unless its kind sets its own.
+    static std::int64_t getDeadlineMs();
+    static std::uint64_t getMaxBodyBytes();
     static bool getTcpKeepAlive();
     static std::int64_t getTcpKeepIdleSec();
     static std::int64_t getTcpKeepIntervalSec();

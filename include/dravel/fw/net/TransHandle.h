@@ -34,7 +34,8 @@ public:
     Ptr setMessageStream(const std::shared_ptr<TransMessageStream>& stream);
     // Low-speed ms 0: no low-speed limit; otherwise whole seconds rounded up
     // below 1024 bytes a second.
-    Ptr setTimeouts(std::int64_t connectMs, std::int64_t lowSpeedMs);
+    // `deadlineMs` bounds the whole transfer (0: no bound).
+    Ptr setTimeouts(std::int64_t connectMs, std::int64_t lowSpeedMs, std::int64_t deadlineMs);
     Ptr setConnectionReuse(bool reuse, std::int64_t dnsCacheSeconds);
     Ptr setTcpKeepAlive(bool on, std::int64_t idleSeconds);
     // Each of these leaves its option unset for an empty text.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Archive_local.h"
@@ -36,7 +37,20 @@ bool resolve(const char* path, char (&resolved)[PATH_MAX])
     return nativeForm(native, path) && ::realpath(native, resolved) != nullptr;
 }
 
+// Anything at `path`, a dangling link included.
+bool isPresent(const char* path)
+{
+    char native[kNativePathCapacity];
+    struct stat status;
+    return nativeForm(native, path) && ::lstat(native, &status) == 0;
+}
+
 } // namespace
+
+bool isDirectoryEntry(const char* name, std::size_t length)
+{
+    return (length == 1 && name[0] == '.') || (length >= 2 && name[length - 2] == '/' && name[length - 1] == '.');
+}
 
 bool isSafeEntryName(const char* name, std::size_t length)
 {
@@ -85,6 +99,36 @@ bool staysInside(const char* destination, const char* target)
     // "/dest" must not accept "/destination"; the root "/" holds everything.
     const char next = resolvedFolder[rootLength];
     return next == '\0' || next == '/' || (rootLength == 1 && resolvedDestination[0] == '/');
+}
+
+bool existingFoldersStayInside(const char* destination, const char* target)
+{
+    const std::size_t rootLength = std::strlen(destination);
+    char path[kNativePathCapacity];
+    const std::size_t targetLength = std::strlen(target);
+    if (targetLength >= sizeof path || std::strncmp(target, destination, rootLength) != 0) {
+        return false;
+    }
+    std::memcpy(path, target, targetLength + 1);
+    // Cut the last component until what is left exists; the target itself
+    // is the first to go, as staysInside looks at the folder holding it.
+    for (;;) {
+        char* lastSlash = std::strrchr(path, '/');
+        if (lastSlash == nullptr || std::size_t(lastSlash - path) <= rootLength) {
+            return true; // nothing below the destination is there yet
+        }
+        *lastSlash = '\0';
+        if (isPresent(path)) {
+            break;
+        }
+    }
+    // The existing folder is checked as if it held one more name.
+    const std::size_t length = std::strlen(path);
+    if (length + 2 >= sizeof path) {
+        return false;
+    }
+    std::memcpy(path + length, "/x", 3);
+    return staysInside(destination, path);
 }
 
 int createTemporaryFile(const char* path, std::uint32_t mode)

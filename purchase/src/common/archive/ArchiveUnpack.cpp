@@ -1,8 +1,9 @@
-// FileArchiver::unpack: opening the archive, the checking walk, the
-// extracting walk and the clean-up after a damaged chunk.
+// FileArchiver::unpack and verify: opening the archive, the checking walk,
+// the extracting walk and the clean-up after a damaged chunk.
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "ArchiveUnpackPass_local.h"
 #include "purchase/FileLayer.h"
@@ -37,6 +38,12 @@ void normalisePath(char (&buffer)[kNativePathCapacity], const char* path)
     }
 }
 
+int mappedCode(int result)
+{
+    constexpr int kMappedOffset = 47;
+    return result >= -10 && result <= -1 ? result - kMappedOffset : result;
+}
+
 } // namespace
 
 void FileArchiver::log(const char* format, ...) const
@@ -54,11 +61,24 @@ void FileArchiver::log(const char* format, ...) const
 
 int FileArchiver::unpack(const char* archivePath, const char* destination, Progress* progress, std::uint32_t mode)
 {
+    return walk(archivePath, destination, progress, mode, true);
+}
+
+int FileArchiver::verify(const char* archivePath, const char* destination, Progress* progress)
+{
+    return walk(archivePath, destination, progress, 0, false);
+}
+
+int FileArchiver::walk(const char* archivePath, const char* destination, Progress* progress, std::uint32_t mode,
+                       bool extract)
+{
     char archive[kNativePathCapacity];
     char folder[kNativePathCapacity];
     normalisePath(archive, archivePath);
     normalisePath(folder, destination);
-    log("unpack to <%s>\n", folder);
+    if (extract) {
+        log("unpack to <%s>\n", folder);
+    }
 
     Progress scratch;
     UnpackPass::Setup setup{this, nullptr, 0, folder, progress != nullptr ? progress : &scratch, progress != nullptr,
@@ -86,17 +106,17 @@ int FileArchiver::unpack(const char* archivePath, const char* destination, Progr
             setup.reader = &reader;
             setup.streamLength = std::uint64_t(length);
             result = UnpackPass(setup, UnpackPass::Mode::kCheck).run();
-            if (result == 0) {
+            if (result == 0 && extract) {
                 result =
                     reader.seek(0, kSeekStart) == 0 ? UnpackPass(setup, UnpackPass::Mode::kExtract).run() : kErrorIo;
             }
         }
     }
-    if (result < 0) {
+    if (result < 0 && extract) {
         log("unpack_l <%d>\n", result);
         // A damaged download is useless; deleting it makes the caller fetch
         // it again.
-        if (result == kErrorChunk) {
+        if (result == kErrorChunk && !keepDamaged_) {
             removeFile(archive);
         }
     }
@@ -109,8 +129,13 @@ int unpackArchive(const char* archivePath, const char* destination, const void* 
     FileArchiver archiver;
     archiver.setFilter(std::move(filter));
     const int result = archiver.unpack(archivePath, destination, nullptr, permissionMode());
-    constexpr int kMappedOffset = 47;
-    return result >= -10 && result <= -1 ? result - kMappedOffset : result;
+    return mappedCode(result);
+}
+
+int verifyArchive(const char* archivePath, const char* destination)
+{
+    FileArchiver archiver;
+    return mappedCode(archiver.verify(archivePath, destination, nullptr));
 }
 
 } // namespace purchase

@@ -21,6 +21,7 @@ struct UnpackPass::Entry {
     PoolBlock name;
     std::size_t nameLength = 0;
     bool extract = false;
+    std::uint64_t rawBytes = 0; // the chunks' raw sizes so far
     PoolBlock target;
     PoolBlock temporary;
     int output = -1; // the temporary file while it is written
@@ -86,6 +87,10 @@ int UnpackPass::entry()
         return fail(step::kUnsafeName, destination, FileArchiver::kErrorUnsafeName);
     }
 
+    const int named = buildPaths(entry);
+    if (named < 0) {
+        return named;
+    }
     if (extracting()) {
         const FileArchiver::Filter& filter = setup_.archiver->filter();
         entry.extract = !filter || filter(entry.name.text());
@@ -114,10 +119,15 @@ int UnpackPass::entry()
             return result;
         }
     }
+    // The header's size is what a reader of the file trusts; a file that
+    // would come out another length is damaged.
+    if (entry.rawBytes != fileSize) {
+        return fail(step::kSizeMismatch, entry.detail(), FileArchiver::kErrorSizeMismatch);
+    }
     return finishEntry(entry);
 }
 
-int UnpackPass::openEntryOutput(Entry& entry)
+int UnpackPass::buildPaths(Entry& entry)
 {
     const std::size_t destinationLength = std::strlen(setup_.destination);
     const std::size_t targetSize = destinationLength + 1 + entry.nameLength + 1;
@@ -131,10 +141,20 @@ int UnpackPass::openEntryOutput(Entry& entry)
     }
     std::snprintf(entry.target.text(), targetSize, "%s/%s", setup_.destination, entry.name.text());
     std::snprintf(entry.temporary.text(), targetSize + 4, "%s/%s.tmp", setup_.destination, entry.name.text());
+    return 0;
+}
+
+int UnpackPass::openEntryOutput(Entry& entry)
+{
     if (!entry.extract) {
         return 0;
     }
     const char* target = entry.target.text();
+    // Checked before any folder is made: a link on the way would otherwise
+    // have its folders made outside before the entry is refused.
+    if (!existingFoldersStayInside(setup_.destination, target)) {
+        return fail(step::kOutsideDestination, target, FileArchiver::kErrorUnsafeName);
+    }
     removeFile(entry.temporary.text());
     const int made = makeDirectories(target, setup_.mode);
     if (made < 0) {
@@ -143,8 +163,8 @@ int UnpackPass::openEntryOutput(Entry& entry)
     if (!staysInside(setup_.destination, target)) {
         return fail(step::kOutsideDestination, target, FileArchiver::kErrorUnsafeName);
     }
-    if (target[std::strlen(target) - 1] == '.') {
-        return 0; // a directory entry: its folders are made
+    if (isDirectoryEntry(entry.name.text(), entry.nameLength)) {
+        return 0; // its folders are made
     }
     entry.output = createTemporaryFile(entry.temporary.text(), setup_.mode);
     if (entry.output < 0) {
@@ -167,7 +187,10 @@ int UnpackPass::chunk(Entry& entry)
     if (packedSize > remaining()) {
         return fail(step::kReadPacked, entry.detail(), FileArchiver::kErrorIo);
     }
-    if (entry.output < 0) {
+    entry.rawBytes += rawSize;
+    // The checking walk inflates every chunk, so a damaged one is found
+    // before the first file is replaced.
+    if (extracting() && entry.output < 0) {
         if (skip(packedSize) < 0) {
             return fail(step::kReadPacked, entry.detail(), FileArchiver::kErrorIo);
         }
@@ -187,7 +210,7 @@ int UnpackPass::chunk(Entry& entry)
         if (inflated < 0) {
             return fail(step::kDecompress, entry.detail(), inflated);
         }
-        for (std::size_t written = 0; written < rawSize;) {
+        for (std::size_t written = 0; extracting() && written < rawSize;) {
             const std::int64_t result = writeDescriptor(entry.output, raw.bytes() + written, rawSize - written);
             if (result <= 0) {
                 return fail(step::kWrite, entry.detail(), FileArchiver::kErrorIo);

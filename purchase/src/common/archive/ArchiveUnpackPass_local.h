@@ -1,6 +1,6 @@
 #pragma once
-// One walk over an archive stream: either checking its structure and names
-// without writing anything, or extracting it.
+// One walk over an archive stream: either checking its structure, names,
+// chunks and sizes without writing anything, or extracting it.
 #include <cstddef>
 #include <cstdint>
 
@@ -33,6 +33,9 @@ private:
     struct Entry;
 
     int entry();
+    // The target and temporary paths of the entry, on both walks, so
+    // failure texts name the same path whichever walk finds them.
+    int buildPaths(Entry& entry);
     int openEntryOutput(Entry& entry);
     int chunk(Entry& entry);
     int finishEntry(Entry& entry);

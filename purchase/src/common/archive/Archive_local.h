@@ -33,6 +33,7 @@ inline constexpr int kRawBlock = 649;
 inline constexpr int kReadPacked = 655;
 inline constexpr int kDecompress = 664;
 inline constexpr int kWrite = 674;
+inline constexpr int kSizeMismatch = 690;
 inline constexpr int kRename = 717;
 inline constexpr int kOpenArchive = 821;
 // Decompression logs.
@@ -83,9 +84,18 @@ int inflateChunk(const FileArchiver& archiver, const std::uint8_t* packed, std::
 // backslash, not absolute, no drive prefix, no ".." component.
 bool isSafeEntryName(const char* name, std::size_t length);
 
+// A folder entry: the name is "." or ends in "/." (a file may well be
+// named "notes.").
+bool isDirectoryEntry(const char* name, std::size_t length);
+
 // True when the folder that will hold `target` (the part before its last
 // '/'), with every link resolved, is `destination` or lies below it.
 bool staysInside(const char* destination, const char* target);
+
+// As staysInside for the deepest folder on the way to `target` that exists
+// already (a link counts as existing): what making the rest would go
+// through. True when nothing below `destination` exists yet.
+bool existingFoldersStayInside(const char* destination, const char* target);
 
 // Creates `path` for writing; fails when anything, a link included, is
 // already there. The descriptor, or negative.

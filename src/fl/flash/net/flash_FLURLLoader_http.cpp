@@ -203,6 +203,9 @@ void FLURLLoader_impl::HttpJob::configureTransfer()
     // No global DNS cache: curl has none any more (the option is a no-op),
     // so the share below is the only cache.
     set(CURLOPT_SHARE, fw::net::CurlManager::getShare());
+    // The authorities the transport trusts, the data path's bundle among
+    // them, not the system's store alone.
+    fw::net::CurlManager::applyTrustStore(handle_);
     set(CURLOPT_ERRORBUFFER, errorBuffer_.get());
     set(CURLOPT_STDERR, sink_);
     set(CURLOPT_FAILONERROR, loader_.failOnError ? 1L : 0L);

@@ -8,6 +8,7 @@
 // "ioError".
 #include "dravel/flcore/FLURLLoader_impl.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -141,7 +142,8 @@ std::size_t FLURLLoader_impl::body(const char* bytes, std::size_t count)
 {
     // While the body arrives no other thread uses the data.
     if (!data.bytes) data.bytes = flcore::fl_make_shared<utils::FLByteArray_impl>();
-    if (count > utils::FLByteArray_impl::kMaxLength) return 0;
+    // Past its bound the write fails and the load ends with "ioError".
+    if (count > maxBodyBytes - std::min(bytesLoaded(), maxBodyBytes)) return 0;
     data.bytes->writeRawBytes(bytes, static_cast<std::uint32_t>(count));
     addLoaded(count);
     return count;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "CapturingSink.h"
+#include "HttpTestCertificate.h"
 #include "NetworkScope.h"
 #include "dravel/flcore/FLEventListener.h"
 #include "dravel/flcore/FLEvent_impl.h"
@@ -91,8 +92,11 @@ class FlLoaderRun {
 public:
     static constexpr std::chrono::seconds kDeadline{10};
 
-    FlLoaderRun()
+    // `authority`, when given, is the data path's CA bundle the network
+    // finds at its start.
+    explicit FlLoaderRun(const HttpTestCertificate* authority = nullptr)
     {
+        if (authority != nullptr) authority->writeCaBundle(network_.dataPath());
         network_.start();
         flcore::fl_net_controller::initialize();
         fl::createTraceStreams();

@@ -259,6 +259,45 @@ TEST(FlHttp, UntrustedTlsIsSecurityError)
                             [](const std::string& line) { return line.rfind("           ", 0) == 0; }));
 }
 
+// The loader trusts what the transport trusts: the data path's bundle.
+TEST(FlHttp, TrustsTheDataPathAuthority)
+{
+    const HttpTestCertificate certificate;
+    HttpTestServerOptions tls;
+    tls.certificate = &certificate;
+    HttpTestServer server([](const HttpTestRequest&) { return reply(200, "secure"); }, tls);
+    FlLoaderRun run(&certificate);
+    FlRecordedLoader loader;
+    loader.load(server.url("/s"), "text", [](FlRequest& r) { r.useCache = false; });
+    ASSERT_TRUE(run.runUntilRetired());
+    EXPECT_EQ(loader.milestones(), (std::vector<std::string>{"open", "HttpResponseStatus", "HttpStatus", "complete"}));
+    EXPECT_EQ(loader.loader->data.text.text(), "secure");
+}
+
+// A body past the loader's bound fails the write and ends the load with
+// "ioError", with no more than the bound kept; one at the bound completes.
+TEST(FlHttp, BodyPastTheBoundIsIoError)
+{
+    constexpr std::size_t kBound = 256 * 1024;
+    HttpTestServer server([](const HttpTestRequest& request) {
+        HttpTestResponse response = reply(200, std::string(64 * 1024, 'b'));
+        response.chunked = true;
+        response.repeat = request.target == "/long" ? 16 : 4;
+        return response;
+    });
+    EXPECT_GT(flcore::fl_make_shared<FlLoader>()->maxBodyBytes, kBound) << "a load has a bound of its own";
+    FlLoaderRun run;
+    for (const auto& [path, last] : {std::pair{"/long", "ioError"}, std::pair{"/fits", "complete"}}) {
+        SCOPED_TRACE(path);
+        FlRecordedLoader loader;
+        loader.loader->maxBodyBytes = kBound;
+        loader.load(server.url(path), "binary", [](FlRequest& r) { r.useCache = false; });
+        ASSERT_TRUE(run.runUntilRetired());
+        EXPECT_EQ(loader.milestones().back(), last);
+        EXPECT_LE(loader.loader->bytesLoaded(), kBound);
+    }
+}
+
 TEST(FlHttp, TlsResultCodes)
 {
     const std::vector<std::int32_t> tls = {35, 53, 54, 58, 59, 60, 64, 66, 77, 80, 82, 83, 90, 91};

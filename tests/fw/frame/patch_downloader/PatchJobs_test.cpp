@@ -190,6 +190,30 @@ TEST_F(PatchJobs, FailuresEndTheirJobWithNothingInstalled)
     }
 }
 
+// The size the list gives an archive bounds its body; an archive announced
+// as empty is refused, one with no size at all gets the downloader's bound.
+TEST_F(PatchJobs, ListedArchiveSizeBoundsTheBody)
+{
+    const struct {
+        const char* listed;
+        std::pair<std::string, std::int32_t> outcome;
+    } cases[] = {{"0", {"download", -20001}}, {"", {"commit", 0}}, {"9", {"download", -20001}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.listed);
+        mkpatch::PatchLayout layout = sampleLayout();
+        layout.archives[0].listedSize = c.listed;
+        const mkpatch::PatchTree tree = mkpatch::buildPatchTree(layout, kIdentity);
+        TempDir data;
+        RecordingDownloaderHost host(data.file("data"));
+        std::filesystem::create_directories(host.dataPath());
+        PatchDownloader downloader(host);
+        downloader.setPauseScale(0.0);
+        ServedPatch server(dataPath(), tree.files);
+        EXPECT_EQ(runJobs(downloader, server), c.outcome);
+        EXPECT_EQ(std::filesystem::exists(host.dataPath() + "/root/two.txt"), c.outcome.second == 0);
+    }
+}
+
 TEST_F(PatchJobs, OnlyHttpsIsAsked)
 {
     ServedPatch server(dataPath(), tree_.files);

@@ -260,6 +260,66 @@ TEST_F(PatchRun, MovieRunsFromTheArchivesToItsEnd)
     EXPECT_EQ(codes_.back(), Code::PATCH_APPLIED);
 }
 
+// An archive installs only what the list names for it. What it carries
+// besides (an authority of its own, the engine's configuration beside the
+// data folder, a file nobody listed) is skipped, and a list line that names
+// the trust store is refused: after the patch the genuine server is still
+// the one trusted.
+TEST_F(PatchRun, UnlistedArchiveEntriesNotInstalled)
+{
+    mkpatch::PatchLayout layout;
+    mkpatch::PatchArchive archive{"x/y/z/first.dat",
+                                  {{"root/data/one.txt", "first file\n"}, {"root/ssl/cacert.pem", "forged authority"}}};
+    archive.unlisted = {{"data/root/ssl/forged.pem", "forged authority"},
+                        {"dravel.config", "dravel {\n conductor_server: elsewhere\n}\n"},
+                        {"data/root/unlisted.txt", "not listed"}};
+    layout.archives.push_back(archive);
+    const mkpatch::PatchTree tree = mkpatch::buildPatchTree(layout, kIdentity);
+    ServedPatch server(dataPath(), tree.files);
+    const std::string authority = dir_.read("data/root/ssl/cacert.pem");
+    ASSERT_FALSE(authority.empty());
+    handOver(server.patchInfo(), tree.listDigest);
+    ASSERT_TRUE(run());
+
+    EXPECT_EQ(codes_.back(), Code::PATCH_APPLIED);
+    EXPECT_EQ(dir_.read("data/root/data/one.txt"), "first file\n");
+    EXPECT_EQ(dir_.read("data/root/ssl/cacert.pem"), authority);
+    for (const char* absent : {"data/root/ssl/forged.pem", "dravel.config", "data/root/unlisted.txt"}) {
+        EXPECT_FALSE(std::filesystem::exists(dir_.file(absent))) << absent;
+    }
+    EXPECT_TRUE(log_.contains("path is in the trust store"));
+    EXPECT_TRUE(log_.contains("<dravel.config> is not in the list, not installed"));
+}
+
+// A patch whose last archive holds an entry that does not inflate changes
+// no installed file, not even those of the sound archive before it or the
+// sound entry in front of the damaged one.
+TEST_F(PatchRun, FailedEntryChangesNothing)
+{
+    mkpatch::PatchLayout layout = twoArchiveLayout();
+    layout.archives[1].files.emplace_back("root/three.txt", std::string(5000, '3'));
+    layout.archives[1].damagedFile = "root/three.txt";
+    const mkpatch::PatchTree tree = mkpatch::buildPatchTree(layout, kIdentity);
+    const std::vector<std::pair<std::string, std::string>> installed = {
+        {"root/data/one.txt", "old one"}, {"root/two.txt", "old two"}, {"root/three.txt", "old three"}};
+    for (const auto& [path, content] : installed) {
+        writeData(path, content);
+    }
+    ServedPatch server(dataPath(), tree.files);
+    handOver(server.patchInfo(), tree.listDigest);
+    downloader_.requestStart();
+    ASSERT_TRUE(stepWhile([this] { return retries_.empty(); }));
+
+    EXPECT_EQ(retries_.front(), PatchDownloader::kArchiveUnpackFailed);
+    for (const auto& [path, content] : installed) {
+        EXPECT_EQ(dir_.read("data/" + path), content) << path;
+    }
+    for (const char* archive : {kFirstArchive, kSecondArchive}) {
+        EXPECT_FALSE(std::filesystem::exists(dataPath() + "/.patch/" + archive + ".tmp2")) << archive;
+        EXPECT_TRUE(std::filesystem::exists(dataPath() + "/.patch/" + archive)) << archive;
+    }
+}
+
 // The confirmation shows sizes in MiB rounded up, and the free space only
 // when it could be asked.
 TEST_F(PatchRun, ConfirmTextWithoutFreeLine)

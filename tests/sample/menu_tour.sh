@@ -14,7 +14,7 @@
 # mismatch ..."), "exit code N", "error lines N", "gl errors N", "local
 # discovery answers N" (patch environments the OBB step built), "loads
 # after the quick-load dialog N" (scripts loaded from the first quick-load
-# question on), "title idle movies opened N" (the title's idle movie
+# question on), "load screens opened N", "title idle movies opened N" (the title's idle movie
 # opened), "picture loads seen 0|1" and "thumbnails kept 0|1" (the picture
 # gallery's loads, and no release before its viewer opened),
 # "switchAutoPlay M logged N" (the story's auto play switched
@@ -121,6 +121,8 @@ if [ "${1:-}" = run ] && [ $# -ge 6 ]; then
     # What the quick-load question let through: saves loaded after it opened.
     echo "loads after the quick-load dialog $(sed -n '/Execute Service::changeView("dialog_quickload")/,$p' "$out/run.log" |
       grep -cF 'Load Script(' || true)"
+    # The load screens opened (the first-run title's Load opens none).
+    echo "load screens opened $(grep -cF 'onOpenMenu : loadgame' "$out/run.log" || true)"
     # The idle movies the title opened.
     echo "title idle movies opened $(grep -cF 'title idle movie open' "$out/run.log" || true)"
     # The picture gallery's thumbnails came through the loader, and none was

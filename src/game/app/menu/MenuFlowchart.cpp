@@ -4,6 +4,7 @@
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/menu/FlowchartKeys.h"
 #include "game/app/timeline/TimelineManager.h"
+#include "game/app/view/ViewBase.h"
 
 namespace mirel::app::menu {
 namespace {
@@ -95,6 +96,12 @@ MenuFlowchart::MenuFlowchart(const char* layoutName)
 
 MenuFlowchart::~MenuFlowchart()
 {
+    // The views outlive the frame that owns this menu: a view left holding
+    // its handlers (a frame that ended without terminating its menus) would
+    // call into a menu that is gone when it is next left.
+    if (auto* view = dynamic_cast<view::ViewBase*>(view_.get())) {
+        view->clearInputHandlers();
+    }
     // The worker may still be walking the layout into these tables.
     finishWorkerNow();
     timeline_.reset();

@@ -6,9 +6,11 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "dravel/fw/input/Input.h"
 #include "dravel/fw/view/Service.h"
+#include "dravel/fw/view/View.h"
 #include "game/app/view/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuApi_local.h"
@@ -145,6 +147,10 @@ void MenuObject::open()
         const std::string view = viewName();
         dravel::fw::view::Service* service = windows::viewService();
         if (!view.empty() && service != nullptr) {
+            const dravel::fw::view::View* opener = service->currentView();
+            if (opener != nullptr && opener != service->rootView() && opener->getName() != view) {
+                openerView_ = opener->getName();
+            }
             service->changeView(view);
         }
     }
@@ -207,6 +213,21 @@ void MenuObject::unlockInput()
     }
 }
 
+void MenuObject::giveBackView()
+{
+    // Only while the focus is still the dialog's (its own view, or the root
+    // the cancel input popped to): a caller that moved on keeps its view.
+    dravel::fw::view::Service* service = windows::viewService();
+    if (openerView_.empty() || service == nullptr) {
+        return;
+    }
+    const dravel::fw::view::View* current = service->currentView();
+    if (current == nullptr || current == service->rootView() || current->getName() == viewName()) {
+        service->changeView(openerView_);
+    }
+    openerView_.clear();
+}
+
 void MenuObject::reattachLayout(tvn::gui::GuiMenu* layout)
 {
     // The old layout went when it was loaded again: its listeners with it.
@@ -257,6 +278,7 @@ bool MenuObject::step(float dt)
         }
         return false;
     case 7:
+        giveBackView();
         if (resultFlag != nullptr) {
             *resultFlag = 1;
         }

@@ -129,6 +129,7 @@ private:
     void release();
     void lockInput();
     void unlockInput();
+    void giveBackView();
 
     // The set-ups of the kinds and the progress refresh (MenuObject_setup.cpp).
     void setupSelect();
@@ -152,6 +153,9 @@ private:
     std::unique_ptr<krkrz::SelectDescription> select_;
     std::int32_t expectedCount_ = 0;
     std::string inputText_;
+    // The view current when the dialog took the focus, which it gets back
+    // once the dialog has closed; empty for a window that changes no view.
+    std::string openerView_;
     bool shown_ = false;
     bool openingSoundPlayed_ = false;
     bool behaviorAdded_ = false;

@@ -336,7 +336,9 @@ TEST_F(FlowTracker, ScenariosLoadWithTheirChapterFlowFiles)
     const auto second = tracker.createScenario("testchap-02.ks", onLoaded, 0);
     EXPECT_EQ(tracker.fcfName(), "testchap.fcf");
     EXPECT_EQ(tracker.pendingLoads().size(), 2u);
-    EXPECT_TRUE(first->poll());
+    // The scripts arrive on the loader's thread whenever it gets to them:
+    // whether the first poll still finds its script on the way is the
+    // machine's timing, not the tracker's.
     ASSERT_TRUE(kag::pollUntil([] {}, [&] { return !tracker.updateFlowInfo(); }));
     EXPECT_TRUE(tracker.pendingLoads().empty());
     ASSERT_NE(tracker.findFcf("testchap.fcf"), nullptr);

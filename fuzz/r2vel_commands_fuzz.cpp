@@ -42,11 +42,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return true;
     }();
     (void)registered;
+    // A handler's answer is a short word; the first parts of a long message
+    // are answered with the request for the next one.
+    static const std::vector<std::uint8_t> nextPart = [] {
+        std::vector<std::uint8_t> text;
+        debug::setReplyText(text, debug::kNextPartRequest);
+        return text;
+    }();
     for (const char* command : {"STDREQ_Connect", "tvnguiShowHide", "tvnguiShowHideD", "F5", "tvnguiViewWire"}) {
         std::vector<std::uint8_t> reply;
         local.connected = false;
         local.dispatchCommand(local.direct, command, data, length, reply);
-        if (reply.size() > 8) {
+        if (reply.size() > 8 && reply != nextPart) {
             std::abort();
         }
     }

@@ -71,12 +71,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     checkQuote(text, findOpenQuote(text, start), "\xE3\x80\x8E");
     checkQuote(text, findCloseQuote(text, start), "\xE3\x80\x8F");
-    // Every code point of the two classes takes three bytes; continuation
-    // bytes are not checked.
+    // Every code point of the two classes takes three bytes, a lead and two
+    // continuation bytes.
+    auto threeByteCharacter = [](std::string_view rest) {
+        return rest.size() >= 3 && (static_cast<unsigned char>(rest[1]) & 0xC0) == 0x80 &&
+               (static_cast<unsigned char>(rest[2]) & 0xC0) == 0x80;
+    };
     for (std::size_t at = 0; at < text.size(); ++at) {
         const std::string_view rest = text.substr(at);
-        check(!isJapaneseTrailingChar(rest) || (rest.size() >= 3 && static_cast<unsigned char>(rest[0]) >= 0xE2));
-        check(!isHonorificPrefix(rest) || (rest.size() >= 3 && rest[0] == '\xE3'));
+        check(!isJapaneseTrailingChar(rest) ||
+              (threeByteCharacter(rest) && static_cast<unsigned char>(rest[0]) >= 0xE2));
+        check(!isHonorificPrefix(rest) || (threeByteCharacter(rest) && rest[0] == '\xE3'));
     }
     return 0;
 }

@@ -39,6 +39,15 @@ void forEachEntry(std::string_view text, const char* what, const char* section,
     purchase::releaseConfigFile(document);
 }
 
+// Whether a name's cache line reads back as that name: the reader trims and
+// unescapes, and a name it changed would land on another entry's value.
+bool carriedByCacheText(const std::string& name)
+{
+    Cache back;
+    readCacheText("hiscoresave {\n\t" + name + ":0\n}\n", back);
+    return back.size() == 1 && back.begin()->first == name;
+}
+
 } // namespace
 
 void registerStoreIds(std::string_view text, const char* section, const std::function<bool(const char*)>& accept,
@@ -62,6 +71,11 @@ std::string writeCacheText(const Cache& cache)
 {
     std::string text = "hiscoresave {\n";
     for (const auto& [name, entry] : cache) {
+        if (!carriedByCacheText(name)) {
+            orlet::OlLogger::warn("hiscore: a name of %zu bytes the cache text cannot carry is not written",
+                                  name.size());
+            continue;
+        }
         text += '\t';
         text += name;
         text += ':';

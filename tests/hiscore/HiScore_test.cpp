@@ -110,6 +110,11 @@ TEST(HiScore, CacheTextReadsValueAndFailedMark)
     hiscore::detail::Cache cache{{"a", {"a", 5, 1}}};
     hiscore::detail::readCacheText("hiscoresave {\n\ta:1\n\tb:1\n}\n", cache);
     EXPECT_EQ(hiscore::detail::writeCacheText(cache), "hiscoresave {\n\ta:5E\n\tb:1\n}\n");
+    // A name the text cannot carry is left out, never written so that it
+    // reads back as another entry: "2\t" would come back as "2".
+    const hiscore::detail::Cache odd{
+        {"2", {"2", 0, 1}}, {"2\t", {"2\t", 0, 0}}, {"a:b", {"a:b", 3, 0}}, {"line\nbreak", {"line\nbreak", 4, 0}}};
+    EXPECT_EQ(hiscore::detail::writeCacheText(odd), "hiscoresave {\n\t2:0E\n}\n");
     std::string huge = "hiscoresave {\n\tc:1\n}\n";
     huge.resize(hiscore::detail::kMaxTextBytes + 1, ' ');
     hiscore::detail::readCacheText(huge, cache);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "NumberArgs.h"
+#include "dravel/fw/crypt/KeyBytes.h"
 #include "dravel/fw/net/SimpleHttpRequest.h"
 #include "net_commands.h"
 
@@ -64,6 +65,9 @@ int runNetHttpType(const Command& command, const Arguments& args)
     if (args.size() != 2 || !parseInt32(args[0], INT32_MIN, INT32_MAX, kind)) return usageError(command);
     SimpleHttpRequest request = requestOfKind(kind);
     request.contentType = args[1];
+    // Only the type is shown: any key will do, and an AES kind needs one.
+    request.key.resize(16);
+    if (!dravel::fw::crypt::drawKeyBytes(request.key.data(), request.key.size())) return kExitFailed;
     request.encodeBody();
     std::printf("%s\n", request.contentType.c_str());
     return kExitOk;

@@ -113,6 +113,11 @@ public:
     int onEndFrame() override;
     void onResolutionUpdated(int width, int height) override;
     void requestExit() override { exitRequested_ = true; }
+    void requestFailedExit() override
+    {
+        exitRequested_ = true;
+        result_ = kFailedExit;
+    }
     void runMainLoopTasks() override;
     void recordDrawTime(float seconds) override { drawTime_ = seconds; }
     bool isPadInputBlocked() override;
@@ -188,6 +193,9 @@ public:
     // Target frame rate of each frameRateMode_.
     static constexpr std::array<int, 3> kTargetFrameRates = {0, 30, 60};
     static constexpr int kDefaultTargetFps = 60;
+    // The shutdown's result after requestFailedExit: below 0, the program's
+    // exit status is a failure.
+    static constexpr int kFailedExit = -1;
     static constexpr uint8_t kDispDebugModeCount = 2;
 
     // The request stacks behind the waiting, networking and accessing marks.

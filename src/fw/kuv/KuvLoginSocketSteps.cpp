@@ -84,10 +84,10 @@ void KuvManagerImpl::stepSocket()
         if (received < 0) {
             failGreeting(received);
         } else if (step_ == 44) {
-            debugPrint("get <%s>\n", text.c_str());
+            debugPrint("get <%zu bytes>\n", text.size());
             step_ = 45;
         } else if (text.rfind("Success", 0) == 0) {
-            debugPrint("<%s>\n", text.c_str());
+            debugPrint("<Success, %zu bytes>\n", text.size());
             step_ = 50;
         } else {
             failGreeting(kErrorGreeting);
@@ -100,7 +100,7 @@ void KuvManagerImpl::stepSocket()
         step_ = 51;
         return;
     case 51:
-        processSocketMessage();
+        processSocketMessages();
         if (!socketConnected()) {
             failGreeting(kErrorNotConnected);
         } else if (roomlistreceived_) {

@@ -112,7 +112,7 @@ void KuvManagerImpl::stepIdle()
     } else if (websocket_ && socketStatus() == 0 && !socketConnected()) {
         // A connection the host opened itself is still being made: nothing
         // to read yet, and no lobby error.
-    } else if (processSocketMessage() < 0 && websocket_) {
+    } else if (processSocketMessages() < 0 && websocket_) {
         jobresult_ = kErrorReceiveIdle;
         fireEvent(KUV_EVENT_LOBBY_ERROR, nullptr);
         resumestep_ = 56;

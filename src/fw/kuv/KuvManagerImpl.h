@@ -22,6 +22,7 @@
 //   KuvPartyNotices.cpp         the pick, group and chat notifications
 //   KuvMatching.cpp             the matching queue and the game-server announcements
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <map>
 #include <memory>
@@ -308,6 +309,11 @@ public:
     // At most one message: a notification to its handler, an answer to its
     // pending request. The receive result, or -15009 without a connection.
     std::int32_t processSocketMessage();
+    // A frame's share: queued messages one after the other until none is
+    // left or `budget` has passed (at least one is handled). Their count, or
+    // the first negative result.
+    static constexpr std::chrono::milliseconds kSocketFrameBudget{4};
+    std::int32_t processSocketMessages(std::chrono::steady_clock::duration budget = kSocketFrameBudget);
     bool roomListReceived() const { return roomlistreceived_; }
     std::int32_t pendingError() const { return pendingerror_; }
     std::int32_t helloState() const { return hellostate_; }

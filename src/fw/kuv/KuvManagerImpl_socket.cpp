@@ -1,5 +1,6 @@
 // The JSON-RPC connection: its URL, the connect thread, the keep-alive and
-// the receive step that handles one message a frame.
+// the receive steps that handle one message, and a frame's share of them.
+#include <chrono>
 #include <system_error>
 #include <thread>
 
@@ -91,8 +92,8 @@ std::int32_t KuvManagerImpl::processSocketMessage()
     std::string text;
     const std::int32_t received = receiveSocketText(text);
     if (received < 1) return received;
-    debugPrint("recv websocket\n");
-    debugPrint("%s\n", text.c_str());
+    // Its size only: a message may be large and carries the players' texts.
+    debugPrint("recv websocket: %zu bytes\n", text.size());
     nlohmann::json message;
     if (!parseServiceJson(text, message)) return received;
     const std::string method = net::JsonUtil::getString(&message, "method", "");
@@ -104,6 +105,18 @@ std::int32_t KuvManagerImpl::processSocketMessage()
     const std::string id = net::JsonUtil::getString(&message, "id", "");
     if (!id.empty()) answerRequest(id, message);
     return received;
+}
+
+std::int32_t KuvManagerImpl::processSocketMessages(std::chrono::steady_clock::duration budget)
+{
+    const auto deadline = std::chrono::steady_clock::now() + budget;
+    std::int32_t handled = 0;
+    for (;;) {
+        const std::int32_t result = processSocketMessage();
+        if (result <= 0) return result < 0 ? result : handled;
+        ++handled;
+        if (std::chrono::steady_clock::now() >= deadline) return handled;
+    }
 }
 
 } // namespace dravel::fw::kuv

@@ -1,8 +1,8 @@
 // The ciphers of the request body encryption modes.
 #include "dravel/fw/crypt/Aes.h"
-#include "dravel/fw/crypt/KeyBytes.h"
 #include "dravel/fw/net/SimpleHttpManager.h"
 #include "dravel/fw/util/Assert.h"
+#include "dravel/fw/util/LogOutput.h"
 
 namespace dravel::fw::net {
 
@@ -24,16 +24,14 @@ std::unique_ptr<crypt::Aes> SimpleHttpManager::createCipherWithKey(HttpDataEncry
     if (!cipher) {
         return nullptr;
     }
-    Bytes passphrase = key;
-    if (passphrase.empty()) {
-        passphrase.resize(crypt::Aes::kRandomPassphraseSize);
-        if (!crypt::drawKeyBytes(passphrase.data(), passphrase.size())) {
-            return nullptr;
-        }
+    // No key is no secret: a body enciphered without one would only look
+    // protected.
+    if (key.empty()) {
+        debugPrint("[ERROR] an empty key is refused for the AES body encodings\n");
+        return nullptr;
     }
-    const bool ready = givenSalt != nullptr
-                           ? cipher->setKeySeedAndSalt(passphrase, givenSalt->data(), givenSalt->size())
-                           : cipher->setKeySeed(passphrase);
+    const bool ready = givenSalt != nullptr ? cipher->setKeySeedAndSalt(key, givenSalt->data(), givenSalt->size())
+                                            : cipher->setKeySeed(key);
     if (!ready) {
         return nullptr;
     }

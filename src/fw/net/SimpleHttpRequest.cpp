@@ -5,6 +5,7 @@
 #include "dravel/fw/net/HttpCommonSettings.h"
 #include "dravel/fw/net/SimpleHttpManager.h"
 #include "dravel/fw/util/Base64.h"
+#include "dravel/fw/util/LogOutput.h"
 #include "dravel/fw/util/Zlib.h"
 
 namespace dravel::fw::net {
@@ -106,7 +107,7 @@ bool SimpleHttpRequest::encode(const Salt* givenSalt)
     if (encoding >= kBodyZlib && encoding <= kBodyVendorGzipBase64) {
         encodeCompressed();
     } else if (encoding >= kBodyEncrypted && encoding <= kBodyEncryptedBase64Alt2) {
-        encodeEncrypted(givenSalt);
+        return encodeEncrypted(givenSalt);
     }
     return true;
 }
@@ -145,15 +146,23 @@ void SimpleHttpRequest::encodeCompressed()
     }
 }
 
-void SimpleHttpRequest::encodeEncrypted(const Salt* givenSalt)
+bool SimpleHttpRequest::encodeEncrypted(const Salt* givenSalt)
 {
+    // A body meant to be enciphered never goes out in clear: without a key
+    // it is withheld.
+    if (key.empty() && encryptMode == static_cast<std::int32_t>(HttpDataEncryptMode::AES256_CTR)) {
+        debugPrint("[ERROR] the request's body is not sent: its AES encoding has no key\n");
+        body.clear();
+        bodyParts.clear();
+        return false;
+    }
     Bytes payload;
     // Room for the salt, the ciphertext and a block cipher's last block.
     payload.reserve(kSaltSize + body.size() + 32);
     const std::unique_ptr<crypt::Aes> cipher =
         SimpleHttpManager::createCipherWithKey(static_cast<HttpDataEncryptMode>(encryptMode), key, payload, givenSalt);
     if (!cipher) {
-        return;
+        return true;
     }
     key = cipher->passphrase();
     salt = cipher->salt();
@@ -174,6 +183,7 @@ void SimpleHttpRequest::encodeEncrypted(const Salt* givenSalt)
     } else {
         body = std::move(payload);
     }
+    return true;
 }
 
 bool SimpleHttpRequest::hasZipSuffix(std::string_view type)

@@ -2,6 +2,7 @@
 // protocol library does not compile as C++20 yet.
 #include "WebSocketControllerTLS.h"
 
+#include <algorithm>
 #include <exception>
 #include <system_error>
 
@@ -38,9 +39,12 @@ std::int32_t WebSocketControllerTLS<Config>::connect(const std::string& url)
     using namespace std::placeholders;
     try {
         // The connect and fail lines would write the URL, whose query
-        // carries the live service's socket token.
+        // carries the live service's socket token; the frame, control and
+        // message lines would write a line for every frame a server sends.
         client_.clear_access_channels(websocketpp::log::alevel::frame_header | websocketpp::log::alevel::frame_payload |
-                                      websocketpp::log::alevel::connect | websocketpp::log::alevel::fail);
+                                      websocketpp::log::alevel::control | websocketpp::log::alevel::message_header |
+                                      websocketpp::log::alevel::message_payload | websocketpp::log::alevel::connect |
+                                      websocketpp::log::alevel::fail);
         client_.init_asio();
         client_.set_tls_init_handler(std::bind(&WebSocketControllerTLS::onTlsInit, this, _1));
         client_.set_open_handler(std::bind(&WebSocketControllerTLS::onOpen, this, _1));
@@ -139,6 +143,7 @@ std::int32_t WebSocketControllerTLS<Config>::receive(std::string& message)
     if (messages_.empty()) return connection_ != nullptr ? 0 : kWebSocketNotConnected;
     message = std::move(messages_.front());
     messages_.pop_front();
+    takeFromQueue(message);
     return 1;
 }
 
@@ -150,6 +155,7 @@ std::int32_t WebSocketControllerTLS<Config>::receiveAll(std::vector<std::string>
     const auto count = static_cast<std::int32_t>(messages_.size());
     for (std::string& message : messages_) messages.push_back(std::move(message));
     messages_.clear();
+    queuedBytes_ = 0;
     return count;
 }
 
@@ -177,11 +183,36 @@ void WebSocketControllerTLS<Config>::onMessage(websocketpp::connection_hdl, Mess
     pushMessage(std::move(message->get_raw_payload()));
 }
 
+// Runs in a handler, where the handle mutex is held already: the close goes
+// to the connection directly.
 template <typename Config>
 void WebSocketControllerTLS<Config>::pushMessage(std::string payload)
 {
     std::lock_guard guard(lock_);
-    messages_.push_back(std::move(payload));
+    if (queueOverflowed_) return;
+    websocketpp::close::status::value status = 0;
+    if (messages_.size() >= kWebSocketQueueMessages) {
+        status = websocketpp::close::status::policy_violation;
+    } else if (payload.size() > kWebSocketQueueBytes - queuedBytes_) {
+        status = websocketpp::close::status::message_too_big;
+    }
+    if (status == 0) {
+        queuedBytes_ += payload.size();
+        messages_.push_back(std::move(payload));
+        return;
+    }
+    queueOverflowed_ = true;
+    webSocketReport("websocket receive queue full (%zu messages, %zu bytes): closing with %d\n", messages_.size(),
+                    queuedBytes_, static_cast<int>(status));
+    if (connection_ == nullptr) return;
+    std::error_code ignored;
+    connection_->close(status, "receive queue full", ignored);
+}
+
+template <typename Config>
+void WebSocketControllerTLS<Config>::takeFromQueue(const std::string& message)
+{
+    queuedBytes_ -= std::min(queuedBytes_, message.size());
 }
 
 template class WebSocketControllerTLS<tolvan_tls_client_base<tolvan_client_opt_normal>>;

@@ -47,7 +47,10 @@ private:
     void onOpen(websocketpp::connection_hdl handle);
     void onFailOrClose(websocketpp::connection_hdl handle);
     void onMessage(websocketpp::connection_hdl handle, MessagePtr message);
+    // Under lock_: queues the payload, or closes the connection once the
+    // queue's bounds would be passed.
     void pushMessage(std::string payload);
+    void takeFromQueue(const std::string& message);
     void pollUntilStopped();
     bool closeRequested();
 
@@ -58,6 +61,10 @@ private:
     // The URL's host, which the peer's certificate must name.
     std::string host_;
     bool closeRequested_ = false; // guarded by lock_
+    // The payload bytes in messages_, and whether the queue's bounds closed
+    // the connection; guarded by lock_.
+    std::size_t queuedBytes_ = 0;
+    bool queueOverflowed_ = false;
 };
 
 using TlsWebSocketController = WebSocketControllerTLS<tolvan_tls_client_base<tolvan_client_opt_normal>>;

@@ -4,6 +4,7 @@
 #include "dravel/fw/debug/R2velPacket.h"
 
 #include <cstring>
+#include <vector>
 
 namespace dravel::fw::debug {
 namespace {
@@ -46,10 +47,12 @@ std::int32_t longMessageParts(std::size_t total, std::int32_t partSize)
 void LongMessage::reset()
 {
     command.clear();
-    data.clear();
+    // Released, not only emptied: a dropped message keeps no memory.
+    data = std::vector<std::uint8_t>();
     onComplete = nullptr;
     partSize = 0;
     partIndex = 0;
+    total = 0;
     partBuffer.reset();
 }
 
@@ -71,14 +74,14 @@ std::int32_t LongMessage::partCount() const
 const std::uint8_t* LongMessage::buildPart(std::int32_t& outSize)
 {
     partSize = kPartSize;
-    const std::size_t total = data.size();
+    const std::size_t whole = data.size();
     const std::int32_t count = partCount();
     const std::size_t offset = static_cast<std::size_t>(partIndex) * kPartSize;
     const std::size_t length =
-        partIndex < count - 1 ? static_cast<std::size_t>(kPartSize) : (offset < total ? total - offset : 0);
+        partIndex < count - 1 ? static_cast<std::size_t>(kPartSize) : (offset < whole ? whole - offset : 0);
     auto part = std::make_unique<std::uint8_t[]>(kPartHeaderSize + length);
     std::memcpy(part.get(), kLongPartMagic, sizeof kLongPartMagic);
-    storePartNumber32(part.get() + 4, static_cast<std::uint32_t>(total));
+    storePartNumber32(part.get() + 4, static_cast<std::uint32_t>(whole));
     storePartNumber16(part.get() + 8, kPartSize);
     storePartNumber16(part.get() + 10, static_cast<std::uint32_t>(count));
     storePartNumber16(part.get() + 12, static_cast<std::uint32_t>(partIndex));
@@ -91,40 +94,49 @@ const std::uint8_t* LongMessage::buildPart(std::int32_t& outSize)
     return partBuffer.get();
 }
 
+bool LongMessage::isPart(const std::uint8_t* body, std::int32_t size)
+{
+    return body != nullptr && size >= static_cast<std::int32_t>(kPartHeaderSize) &&
+           std::memcmp(body, kLongPartMagic, sizeof kLongPartMagic) == 0;
+}
+
 int LongMessage::acceptPart(const char* commandName, const std::uint8_t* partBody, std::int32_t size)
 {
-    if (partBody == nullptr || size < static_cast<std::int32_t>(kPartHeaderSize) ||
-        std::memcmp(partBody, kLongPartMagic, sizeof kLongPartMagic) != 0) {
+    if (!isPart(partBody, size)) {
         reset();
         return kNotAPart;
     }
-    const std::uint32_t total = loadPartNumber32(partBody + 4);
+    const std::uint32_t announced = loadPartNumber32(partBody + 4);
     const std::uint32_t index = loadPartNumber16(partBody + 12);
     const std::uint32_t length = loadPartNumber16(partBody + 14);
-    const bool continues = !command.empty() && command == commandName && partIndex < partCount();
+    const bool continues = !command.empty() && command == commandName && partIndex < longMessageParts(total, partSize);
     if (!continues) {
         reset();
-        if (total > kMaxMessageBytes) {
+        if (announced > kMaxMessageBytes) {
             return kRefused;
         }
         command = commandName;
-        data.assign(total, 0);
+        total = announced;
         partSize = static_cast<std::int32_t>(loadPartNumber16(partBody + 8));
     }
     // The part's bytes must lie inside the packet body and inside the
-    // message; a part past its total would write outside the buffer.
-    const std::int32_t parts = partCount();
+    // message, and continue the bytes so far.
+    const std::int32_t parts = longMessageParts(total, partSize);
     const std::size_t offset = static_cast<std::size_t>(index) * static_cast<std::size_t>(partSize);
-    if (static_cast<std::int32_t>(index) >= parts || kPartHeaderSize + length > static_cast<std::size_t>(size) ||
-        offset + length > data.size()) {
+    if (static_cast<std::int32_t>(index) != partIndex || offset != data.size() ||
+        kPartHeaderSize + length > static_cast<std::size_t>(size) || offset + length > total) {
         reset();
         return kRefused;
     }
-    if (length > 0) {
-        std::memcpy(data.data() + offset, partBody + kPartHeaderSize, length);
-    }
+    data.insert(data.end(), partBody + kPartHeaderSize, partBody + kPartHeaderSize + length);
     partIndex = static_cast<std::int32_t>(index) + 1;
-    return partIndex < parts ? kMorePartsExpected : kComplete;
+    if (partIndex < parts) {
+        return kMorePartsExpected;
+    }
+    // A last part short of the total leaves zeros at the end, as before the
+    // buffer grew with its parts.
+    data.resize(total);
+    return kComplete;
 }
 
 } // namespace dravel::fw::debug

@@ -3,6 +3,8 @@
 // two-pass stop.
 #include "fw/r2vel/R2velManager_local.h"
 
+#include <chrono>
+
 #include "dravel/fw/net/AddressText.h"
 #include "dravel/fw/platform/ConsoleSink.h"
 #include "dravel/fw/platform/ThreadName.h"
@@ -259,6 +261,9 @@ int R2velManager::Local::connect(const char* host, const char* serial)
 void R2velManager::Local::update(float dt)
 {
     runTasks();
+    const auto now = std::chrono::steady_clock::now();
+    dropStaleLongMessage(direct, now);
+    dropStaleLongMessage(relayed, now);
     if (directReady.load()) {
         processReceived(direct);
         deliverOneReply(direct);

@@ -8,6 +8,7 @@
 // the tool's commands).
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <list>
@@ -31,6 +32,9 @@ inline constexpr std::array<std::uint16_t, 13> kServerCommandPorts = {60000, 600
 inline constexpr std::array<std::uint16_t, 10> kDirectPorts = {61000, 61100, 61200, 61300, 61400,
                                                                61500, 61600, 61700, 61800, 61900};
 inline constexpr int kSendQueueSlots = 64;
+// The tool sends each part of a long message as the last one is
+// acknowledged: a message with no part for this long is abandoned.
+inline constexpr std::chrono::seconds kLongMessagePartTimeout{30};
 // The platform's fault error: a send that can never succeed.
 inline constexpr int kErrorBadAddress = -11026;
 inline constexpr int kErrorConnectionReset = -11019;
@@ -81,8 +85,10 @@ struct R2velPath {
 
     std::mutex handlerMutex;
     std::map<std::string, CommandHandler, std::less<>> handlers;
-    // Reassembly per command name; main thread only.
-    std::map<std::string, LongMessage, std::less<>> longRecvMap;
+    // The one long message being put together on this path, for a
+    // registered command, and when its last part came; main thread only.
+    LongMessage longRecv;
+    std::chrono::steady_clock::time_point longRecvLastPart;
 
     thread::Semaphore sendSignal;
     std::mutex socketMutex; // serialises creation
@@ -120,6 +126,9 @@ struct R2velManager::Local {
     void processReceived(R2velPath& path);
     void dispatchCommand(R2velPath& path, const char* command, const std::uint8_t* body, std::int32_t size,
                          std::vector<std::uint8_t>& reply);
+    // Drops the path's unfinished long message once no part came for
+    // kLongMessagePartTimeout.
+    static void dropStaleLongMessage(R2velPath& path, std::chrono::steady_clock::time_point now);
     void onAck(R2velPath& path, const std::shared_ptr<R2velPacket>& ack);
     void clearReceived(R2velPath& path);
     void onServerPing(std::vector<std::uint8_t>& reply);

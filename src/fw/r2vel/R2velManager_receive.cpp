@@ -5,6 +5,7 @@
 #include "fw/r2vel/R2velManager_local.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "dravel/fw/util/LogOutput.h"
 
@@ -76,33 +77,46 @@ void R2velManager::Local::dispatchCommand(R2velPath& path, const char* command, 
             handler = found->second;
         }
     }
-    if (command[0] == '_') {
-        if (handler) {
-            handler(command, body, size, reply);
-        }
+    // Only a registered command is put together from parts: parts of any
+    // other name would keep memory that no handler ever reads.
+    if (!handler) {
         return;
     }
-    const auto entry = path.longRecvMap.try_emplace(command).first;
-    LongMessage& message = entry->second;
-    switch (message.acceptPart(command, body, size)) {
-    case LongMessage::kComplete:
-        if (handler) {
-            const std::vector<std::uint8_t> whole = std::move(message.data);
-            path.longRecvMap.erase(entry);
-            handler(command, whole.data(), static_cast<std::int32_t>(whole.size()), reply);
+    if (command[0] == '_') {
+        handler(command, body, size, reply);
+        return;
+    }
+    LongMessage& message = path.longRecv;
+    if (!LongMessage::isPart(body, size)) {
+        if (message.command == command) {
+            message.reset();
         }
+        handler(command, body, size, reply);
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    dropStaleLongMessage(path, now);
+    switch (message.acceptPart(command, body, size)) {
+    case LongMessage::kComplete: {
+        const std::vector<std::uint8_t> whole = std::move(message.data);
+        message.reset();
+        handler(command, whole.data(), static_cast<std::int32_t>(whole.size()), reply);
         break;
+    }
     case LongMessage::kMorePartsExpected:
+        path.longRecvLastPart = now;
         setReplyText(reply, kNextPartRequest);
         break;
-    case LongMessage::kNotAPart:
-        if (handler) {
-            handler(command, body, size, reply);
-        }
-        break;
     default:
-        // Refused: the name's state is reset and the reply stays empty.
+        // Refused: the message is dropped and the reply stays empty.
         break;
+    }
+}
+
+void R2velManager::Local::dropStaleLongMessage(R2velPath& path, std::chrono::steady_clock::time_point now)
+{
+    if (!path.longRecv.command.empty() && now - path.longRecvLastPart > kLongMessagePartTimeout) {
+        path.longRecv.reset();
     }
 }
 

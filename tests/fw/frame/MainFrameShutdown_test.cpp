@@ -142,6 +142,18 @@ TEST_F(Shutdown, NegativeBootResultIsReturnedAfterEveryStep)
     EXPECT_EQ(frame_->termstate_, 0);
 }
 
+// A failed exit winds the frames down as any exit does, and the shutdown
+// hands back a failure for the program's exit status.
+TEST_F(Shutdown, FailedExitEndsWithAFailure)
+{
+    frame_->requestFailedExit();
+    EXPECT_TRUE(frame_->exitRequested_);
+    const auto [calls, result] = run();
+    EXPECT_LT(result, 0);
+    frame_->requestExit();
+    EXPECT_EQ(run().second, result) << "the failure stays told";
+}
+
 TEST_F(Shutdown, ComponentThatNeverAnswersIsGivenUp)
 {
     test::FakeStoreClient store("42");

@@ -3,6 +3,8 @@
 // of each answer.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "CapturingSink.h"
 #include "FakeSocketController.h"
 #include "dravel/fw/json/NlohmannJsonHelper.h"
@@ -394,6 +396,35 @@ TEST(KuvSocket, BadTextsAreDroppedOnePerCall)
     client.closeSocket();
     EXPECT_EQ(client.processSocketMessage(), -15009);
     EXPECT_EQ(client.socketStatus(), -15009);
+}
+
+// A frame takes the queued messages one after the other while its budget
+// lasts, and at least one; the debug log gets each message's size, never its
+// text.
+TEST(KuvSocket, FrameTakesQueuedMessagesAndLogsOnlyTheirSize)
+{
+    KuvSocketClient fixture;
+    auto& client = fixture.client();
+    ScopedLogThreshold threshold(orlet::OlLogLevel::Debug);
+    CapturingSink log;
+    const std::string notice = R"({"method":"ON_UNKNOWN","params":{"text":"private words"}})";
+    for (int i = 0; i < 5; ++i) fixture.socket().push(notice);
+    EXPECT_EQ(client.processSocketMessages(std::chrono::hours(1)), 5);
+    EXPECT_EQ(client.processSocketMessages(std::chrono::hours(1)), 0);
+    for (int i = 0; i < 3; ++i) fixture.socket().push(notice);
+    EXPECT_EQ(client.processSocketMessages(std::chrono::seconds(0)), 1) << "a spent budget still takes one";
+    EXPECT_EQ(client.processSocketMessages(std::chrono::hours(1)), 2);
+
+    fixture.socket().push("{\"id\":\"x\",\"pad\":\"" + std::string(1u << 20, 'a') + "\"}");
+    EXPECT_EQ(client.processSocketMessages(), 1);
+    EXPECT_FALSE(log.contains("private words"));
+    EXPECT_FALSE(log.contains("aaaa"));
+    EXPECT_TRUE(log.contains("recv websocket: " + std::to_string(notice.size()) + " bytes"));
+    for (const std::string& text : log.texts()) EXPECT_LT(text.size(), 200u);
+
+    fixture.socket().push(notice);
+    fixture.socket().receiveResult = -20010;
+    EXPECT_EQ(client.processSocketMessages(std::chrono::hours(1)), -20010);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "HttpTestServer.h"
 #include "NetworkScope.h"
 #include "SimpleHttpDriver.h"
+#include "dravel/fw/crypt/Aes.h"
 #include "dravel/fw/net/SimpleHttpManager.h"
 #include "dravel/fw/util/Base64.h"
 
@@ -182,22 +183,47 @@ TEST(BodyEncoding, NoCipherLeavesTheBody)
     }
 }
 
+// An AES encoding without a key is refused for every kind: the body is
+// withheld, never sent in clear, and no key is made up for it.
+TEST(BodyEncoding, EmptyKeyRefused)
+{
+    for (std::int32_t kind = 10; kind <= 15; ++kind) {
+        SCOPED_TRACE(kind);
+        CapturingSink log;
+        SimpleHttpRequest request;
+        request.encoding = kind;
+        request.encryptMode = static_cast<std::int32_t>(HttpDataEncryptMode::AES256_CTR);
+        request.contentType = "application/json";
+        request.body = crypt::bytesOf("the secret");
+        request.bodyParts = {"the secret"};
+        EXPECT_FALSE(request.encodeBody());
+        EXPECT_TRUE(request.body.empty());
+        EXPECT_TRUE(request.bodyParts.empty());
+        EXPECT_TRUE(request.key.empty());
+        EXPECT_EQ(request.contentType, "application/json");
+        EXPECT_TRUE(log.contains("its AES encoding has no key"));
+    }
+    crypt::Bytes output;
+    EXPECT_EQ(fw::net::SimpleHttpManager::createCipherWithKey(HttpDataEncryptMode::AES256_CTR, {}, output), nullptr);
+    EXPECT_TRUE(output.empty());
+}
+
 TEST(BodyEncoding, SaltNeverZeroOr255)
 {
     const auto keyByte = [](std::uint8_t byte) { return byte != 0 && byte != 255; };
-    // 300 requests draw 4,800 salt and 9,600 pass-phrase bytes: an unfiltered
-    // source would give a 0 or 255 among them all but surely.
-    for (int round = 0; round < 300; ++round) {
+    // 900 requests draw 14,400 salt bytes: an unfiltered source would give a
+    // 0 or 255 among them all but surely.
+    for (int round = 0; round < 900; ++round) {
         SimpleHttpRequest request;
         request.encoding = 10;
         request.encryptMode = 1;
+        request.key = crypt::bytesOf("pass");
         request.body = crypt::bytesOf("abcde");
         request.encodeBody();
         ASSERT_EQ(request.body.size(), 21u);
         ASSERT_EQ(request.salt, crypt::Bytes(request.body.begin(), request.body.begin() + 16));
-        ASSERT_EQ(request.key.size(), 32u);
+        ASSERT_EQ(request.key, crypt::bytesOf("pass"));
         ASSERT_TRUE(std::all_of(request.salt.begin(), request.salt.end(), keyByte));
-        ASSERT_TRUE(std::all_of(request.key.begin(), request.key.end(), keyByte));
         if (round == 0) {
             EXPECT_EQ(decodedBody(request, "e"), crypt::bytesOf("abcde"));
         }
@@ -214,6 +240,7 @@ TEST(BodyEncoding, RetrySendsFirstEncoding)
     request->url = server.url("/retry");
     request->encoding = 13;
     request->encryptMode = 1;
+    request->key = crypt::bytesOf("pass");
     request->body = crypt::bytesOf("the same twice");
     int delivered = 0;
     request->completionCallback = [&delivered](const std::shared_ptr<fw::net::SimpleHttpResult>& result) {

@@ -39,6 +39,23 @@ protected:
         server_->setScript("/three", {{"first", "second", "third"}, false, true, false, {}, {}});
         server_->setScript("/bye", {{"bye"}, false, true, false, {}, {}});
         server_->setScript("/refuse", {{}, false, false, true, {}, {}});
+        // Floods one message past the receive queue's bounds, by count and
+        // by bytes (then the server's close answer does not wait behind a
+        // backlog), and one of pings followed by a message.
+        WebSocketTestScript many;
+        many.echo = false;
+        many.floodMessages = static_cast<int>(fw::net::kWebSocketQueueMessages) + 1;
+        many.floodBytes = 16;
+        server_->setScript("/flood-count", many);
+        WebSocketTestScript large;
+        large.echo = false;
+        large.floodBytes = std::size_t{1} << 20;
+        large.floodMessages = static_cast<int>(fw::net::kWebSocketQueueBytes / large.floodBytes) + 1;
+        server_->setScript("/flood-bytes", large);
+        WebSocketTestScript pings;
+        pings.floodPings = 2000;
+        pings.greeting = {"after the pings"};
+        server_->setScript("/pings", pings);
     }
     static void TearDownTestSuite()
     {
@@ -53,9 +70,9 @@ protected:
         scope_.start();
     }
 
-    static bool waitUntil(const std::function<bool()>& condition)
+    static bool waitUntil(const std::function<bool()>& condition, std::chrono::seconds bound = std::chrono::seconds(10))
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + bound;
         while (!condition()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -232,6 +249,47 @@ TEST_F(WebSocket, SecondConnectFailsInit)
     CapturingSink log;
     EXPECT_EQ(socket.controller().connect(socket.url()), kWebSocketInitFailed);
     EXPECT_TRUE(log.contains("websocket init failed <"));
+}
+
+// A server that sends faster than the owner reads is cut off at the receive
+// queue's bounds, so the queue never holds more than they allow; control
+// frames write no line each.
+TEST_F(WebSocket, ReceiveQueueBounded)
+{
+    trustTestAuthority();
+    const struct {
+        const char* path;
+        int status;
+    } cases[] = {{"/flood-count", 1008}, {"/flood-bytes", 1009}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::size_t closedBefore = server_->closeCodes(c.path).size();
+        Socket socket(server_->url(c.path));
+        start(socket);
+        // Only the client's close ends these connections: the server keeps
+        // them open after its flood.
+        ASSERT_TRUE(
+            waitUntil([&] { return server_->closeCodes(c.path).size() > closedBefore; }, std::chrono::seconds(120)));
+        EXPECT_EQ(server_->closeCodes(c.path).back(), c.status);
+        ASSERT_TRUE(ends(socket));
+        std::vector<std::string> messages;
+        ASSERT_GT(socket.controller().receiveAll(messages), 0);
+        std::size_t bytes = 0;
+        for (const std::string& message : messages) bytes += message.size();
+        EXPECT_LE(messages.size(), fw::net::kWebSocketQueueMessages);
+        EXPECT_LE(bytes, fw::net::kWebSocketQueueBytes);
+    }
+
+    testing::internal::CaptureStdout();
+    Socket socket(server_->url("/pings"));
+    start(socket);
+    const std::string message = receiveOne(socket);
+    socket.controller().close();
+    const bool ended = ends(socket);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(message, "after the pings");
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(printed.find("[control]"), std::string::npos) << printed.substr(0, 200);
 }
 
 TEST_F(WebSocket, CloseEndsPollingLoop)

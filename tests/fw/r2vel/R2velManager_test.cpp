@@ -194,12 +194,92 @@ TEST(R2vel, LongCommandReassembledForItsHandler)
     }
     EXPECT_EQ(received, message);
     EXPECT_EQ(reply, (std::vector<std::uint8_t>{'o', 'k', 0}));
-    EXPECT_TRUE(local.direct.longRecvMap.empty()) << "a delivered message leaves the map";
+    EXPECT_TRUE(local.direct.longRecv.command.empty()) << "a delivered message is not kept";
 
     reply.assign(3, 1);
     reply.clear();
     local.dispatchCommand(local.direct, "NOPE", reinterpret_cast<const std::uint8_t*>("x"), 1, reply);
     EXPECT_TRUE(reply.empty()) << "a command without a handler gets an empty reply";
+}
+
+// The first part of a long message announcing 1 MiB, as a local process can
+// send it in one 80-byte datagram under any name.
+std::vector<std::uint8_t> firstPartOfAMebibyte()
+{
+    std::vector<std::uint8_t> message(1u << 20, 'm');
+    dravel::fw::debug::LongMessage sender;
+    sender.assign("x", message.data(), static_cast<std::int32_t>(message.size()), nullptr);
+    std::int32_t size = 0;
+    const std::uint8_t* part = sender.buildPart(size);
+    return {part, part + size};
+}
+
+// Unfinished long messages keep memory only for registered commands, one a
+// path, as large as their parts so far, and not past their time-out.
+TEST(R2vel, UnfinishedLongMessagesBounded)
+{
+    using dravel::fw::debug::LongMessage;
+    R2velManager bridge(false);
+    R2velManager::Local& local = bridge.local();
+    int calls = 0;
+    for (const char* name : {"CFG", "GUI"}) {
+        bridge.registerHandler(
+            name, [&](const char*, const std::uint8_t*, std::int32_t, std::vector<std::uint8_t>&) { ++calls; });
+    }
+    const std::vector<std::uint8_t> part = firstPartOfAMebibyte();
+    const auto partSize = static_cast<std::int32_t>(part.size());
+    std::vector<std::uint8_t> reply;
+    const LongMessage& kept = local.direct.longRecv;
+
+    // 800 names without a handler: no reassembly at all.
+    for (int i = 0; i < 800; ++i) {
+        reply.clear();
+        local.dispatchCommand(local.direct, ("X" + std::to_string(i)).c_str(), part.data(), partSize, reply);
+        EXPECT_TRUE(reply.empty());
+    }
+    EXPECT_TRUE(kept.command.empty());
+    EXPECT_EQ(kept.data.capacity(), 0u);
+
+    // A registered name keeps what its parts brought, not the total.
+    local.dispatchCommand(local.direct, "CFG", part.data(), partSize, reply);
+    EXPECT_EQ(reply.size(), dravel::fw::debug::kNextPartRequest.size() + 1);
+    EXPECT_EQ(kept.command, "CFG");
+    EXPECT_EQ(kept.data.size(), std::size_t(LongMessage::kPartSize));
+    EXPECT_LT(kept.data.capacity(), 4u * LongMessage::kPartSize);
+
+    // A second unfinished message replaces the first: one a path.
+    reply.clear();
+    local.dispatchCommand(local.direct, "GUI", part.data(), partSize, reply);
+    EXPECT_FALSE(reply.empty());
+    EXPECT_EQ(kept.command, "GUI");
+    EXPECT_LT(kept.data.capacity(), 4u * LongMessage::kPartSize);
+    // A plain command of another name leaves it be.
+    local.dispatchCommand(local.direct, "CFG", reinterpret_cast<const std::uint8_t*>("x"), 1, reply);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(kept.command, "GUI");
+
+    // Kept within its time-out, dropped after it.
+    R2velManager::Local::dropStaleLongMessage(
+        local.direct, local.direct.longRecvLastPart + dravel::fw::debug::kLongMessagePartTimeout);
+    EXPECT_EQ(kept.command, "GUI");
+    R2velManager::Local::dropStaleLongMessage(
+        local.direct,
+        local.direct.longRecvLastPart + dravel::fw::debug::kLongMessagePartTimeout + std::chrono::seconds(1));
+    EXPECT_TRUE(kept.command.empty());
+    EXPECT_EQ(kept.data.capacity(), 0u);
+
+    // A later part of the dropped message starts nothing.
+    dravel::fw::debug::LongMessage sender;
+    std::vector<std::uint8_t> message(3000, 'm');
+    sender.assign("GUI", message.data(), 3000, nullptr);
+    sender.partIndex = 1;
+    std::int32_t size = 0;
+    const std::uint8_t* second = sender.buildPart(size);
+    reply.clear();
+    local.dispatchCommand(local.direct, "GUI", second, size, reply);
+    EXPECT_TRUE(reply.empty());
+    EXPECT_TRUE(kept.command.empty());
+    EXPECT_EQ(calls, 1);
 }
 
 TEST(R2vel, TerminateTwoPass)

@@ -31,6 +31,7 @@ struct WebSocketTestServer::State {
     std::map<std::string, WebSocketTestScript> scripts;
     std::vector<Headers> handshakes;
     int opened = 0;
+    std::map<std::string, std::vector<int>> closeCodes;
     std::thread runner;
 
     explicit State(const HttpTestCertificate& certificate) : certificate(certificate) {}
@@ -72,10 +73,23 @@ struct WebSocketTestServer::State {
             ++opened;
         }
         const WebSocketTestScript script = scriptFor(handle);
+        std::error_code ignored;
+        for (int i = 0; i < script.floodPings; ++i) server.ping(handle, "flood", ignored);
+        const std::string flood(script.floodBytes, 'f');
+        for (int i = 0; i < script.floodMessages; ++i) {
+            server.send(handle, flood, websocketpp::frame::opcode::text, ignored);
+        }
         for (const std::string& message : script.greeting) {
             server.send(handle, message, websocketpp::frame::opcode::text);
         }
         if (script.closeAfterGreeting) server.close(handle, websocketpp::close::status::normal, "bye");
+    }
+
+    void onClose(websocketpp::connection_hdl handle)
+    {
+        const Server::connection_ptr connection = server.get_con_from_hdl(handle);
+        std::lock_guard lock(mutex);
+        closeCodes[pathOf(connection->get_resource())].push_back(connection->get_remote_close_code());
     }
 
     void onMessage(websocketpp::connection_hdl handle, Server::message_ptr message)
@@ -104,6 +118,7 @@ WebSocketTestServer::WebSocketTestServer(const HttpTestCertificate& certificate)
     server.set_validate_handler(std::bind(&State::onValidate, state_.get(), _1));
     server.set_open_handler(std::bind(&State::onOpen, state_.get(), _1));
     server.set_message_handler(std::bind(&State::onMessage, state_.get(), _1, _2));
+    server.set_close_handler(std::bind(&State::onClose, state_.get(), _1));
     server.listen(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
     std::error_code error;
     state_->port = server.get_local_endpoint(error).port();
@@ -132,6 +147,13 @@ int WebSocketTestServer::port() const
 std::string WebSocketTestServer::url(std::string_view path) const
 {
     return "wss://127.0.0.1:" + std::to_string(state_->port) + std::string(path);
+}
+
+std::vector<int> WebSocketTestServer::closeCodes(const std::string& path) const
+{
+    std::lock_guard lock(state_->mutex);
+    const auto found = state_->closeCodes.find(path);
+    return found != state_->closeCodes.end() ? found->second : std::vector<int>{};
 }
 
 std::vector<WebSocketTestServer::Headers> WebSocketTestServer::handshakes() const

@@ -5,6 +5,7 @@
 // its greeting, or a refused handshake. Unknown paths echo. The headers of
 // every opening handshake are recorded. The server's file builds as C++17
 // with the protocol library; this header is plain C++.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,12 @@ struct WebSocketTestScript {
     // Set: the texts sent back for each message, in place of the echo.
     // Called on the server's thread.
     std::function<std::vector<std::string>(const std::string& message)> answer;
+    // Once the handshake is done, before the greeting: this many pings, then
+    // this many text messages of floodBytes bytes each, as fast as the
+    // server can queue them.
+    int floodPings = 0;
+    int floodMessages = 0;
+    std::size_t floodBytes = 0;
 };
 
 class WebSocketTestServer {
@@ -47,6 +54,9 @@ public:
     std::vector<Headers> handshakes() const;
     // Connections whose handshake the server completed.
     int opened() const;
+    // The close status each client of `path` sent, in the order its
+    // connections ended (1005 when the client sent none).
+    std::vector<int> closeCodes(const std::string& path) const;
 
 private:
     struct State;

@@ -157,3 +157,43 @@ TEST(Utf8Text, JapaneseCharacterClasses)
 }
 
 } // namespace
+
+// A sequence is a character only when its continuation bytes are there and
+// its form is the shortest one: garbage and overlong forms must not take
+// the line-start and honorific rules of the characters they resemble.
+TEST(Utf8, InvalidSequencesRefused)
+{
+    const struct {
+        const char* what;
+        std::string bytes;
+    } invalid[] = {
+        {"a lead byte before a new lead", "\xF0\xC3\x81\x8A"},
+        {"お overlong in four bytes", "\xF0\x83\x81\x8A"},
+        {"、 overlong in four bytes", "\xF0\x83\x80\x81"},
+        {"'/' overlong in two bytes", "\xC0\xAF"},
+        {"NUL overlong in two bytes", "\xC0\x80"},
+        {"U+0800 border overlong in three bytes", "\xE0\x9F\xBF"},
+        {"ASCII where a continuation belongs",
+         "\xE3\x81"
+         "A"},
+        {"a surrogate", "\xED\xA0\x80"},
+        {"past U+10FFFF", "\xF4\x90\x80\x80"},
+    };
+    for (const auto& c : invalid) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(utf8Length(c.bytes), 0u);
+        EXPECT_EQ(utf8Length("ok" + c.bytes + "ok"), 0u);
+        EXPECT_EQ(utf8Substr("x" + c.bytes, 0, 1), "");
+        EXPECT_EQ(splitUtf8Chunks("abcd" + c.bytes, 2), Pieces{"abcd" + c.bytes});
+        EXPECT_FALSE(isHonorificPrefix(c.bytes));
+        EXPECT_FALSE(isJapaneseTrailingChar(c.bytes));
+    }
+    // The shortest forms at the borders stay characters.
+    EXPECT_EQ(utf8Length("\xC2\x80\xE0\xA0\x80\xF0\x90\x80\x80\xF4\x8F\xBF\xBF\xEF\xBF\xBF"), 5u);
+    EXPECT_TRUE(isHonorificPrefix("\xE3\x81\x8A"));
+    EXPECT_TRUE(isJapaneseTrailingChar("\xE3\x80\x81"));
+    // The old long forms still read in the substring, their continuations
+    // checked all the same.
+    EXPECT_EQ(utf8Substr("a\370\200\200\200\200b", 1, 1), "\370\200\200\200\200");
+    EXPECT_EQ(utf8Substr("a\370\200\200A\200b", 1, 1), "");
+}

@@ -31,12 +31,42 @@ std::size_t sequenceLength(unsigned char lead, bool longForms)
     return 0;
 }
 
-// The length of the character at `offset`, 0 when its lead is invalid or the
-// sequence runs past the end of the text.
+// The smallest code point of each standard sequence length: a shorter form
+// would do for anything below it, and an overlong form is refused.
+constexpr std::int32_t kShortestForLength[] = {0, 0, 0x80, 0x800, 0x10000};
+
+// The code point of the sequence of `length` bytes at the start of `bytes`;
+// -1 when a continuation byte is missing or, in the standard forms of up to
+// four bytes, the form is overlong, names a surrogate or lies past U+10FFFF.
+// The old five- and six-byte forms are taken as they come.
+std::int32_t decodeSequence(std::string_view bytes, std::size_t length)
+{
+    static constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07, 0x03, 0x01};
+    std::int32_t code = static_cast<unsigned char>(bytes[0]) & kLeadBits[length];
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(bytes[i]);
+        if ((next & 0xC0) != 0x80) {
+            return -1;
+        }
+        code = (code << 6) | (next & 0x3F);
+    }
+    if (length > 4) {
+        return code;
+    }
+    const bool overlong = code < kShortestForLength[length];
+    const bool outsideUnicode = code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF);
+    return overlong || outsideUnicode ? -1 : code;
+}
+
+// The length of the character at `offset`, 0 when its lead is invalid, the
+// sequence runs past the end of the text or is not a valid sequence.
 std::size_t characterAt(std::string_view text, std::size_t offset, bool longForms)
 {
     const std::size_t length = sequenceLength(static_cast<unsigned char>(text[offset]), longForms);
-    return length <= text.size() - offset ? length : 0;
+    if (length == 0 || length > text.size() - offset) {
+        return 0;
+    }
+    return decodeSequence(text.substr(offset, length), length) >= 0 ? length : 0;
 }
 
 // The code point of the first character of `rest`; -1 when there is none.
@@ -46,15 +76,7 @@ std::int32_t firstCodePoint(std::string_view rest)
         return -1;
     }
     const std::size_t length = characterAt(rest, 0, false);
-    if (length == 0) {
-        return -1;
-    }
-    static constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-    std::int32_t code = static_cast<unsigned char>(rest[0]) & kLeadBits[length];
-    for (std::size_t i = 1; i < length; ++i) {
-        code = (code << 6) | (static_cast<unsigned char>(rest[i]) & 0x3F);
-    }
-    return code;
+    return length == 0 ? -1 : decodeSequence(rest, length);
 }
 
 std::size_t findQuote(std::string_view text, std::size_t start, std::string_view wideMark)

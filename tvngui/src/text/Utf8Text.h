@@ -1,8 +1,9 @@
 #pragma once
 // Counting, cutting and splitting UTF-8 text by characters, for the text
-// node's line wrapping. Continuation bytes are not checked; a lead byte that
-// starts no sequence, or a sequence longer than the bytes left, makes a text
-// invalid. Positions are byte offsets unless named character positions.
+// node's line wrapping. A lead byte that starts no sequence, a sequence
+// longer than the bytes left, a missing continuation byte, an overlong form,
+// a surrogate or a code point past U+10FFFF makes a text invalid. Positions
+// are byte offsets unless named character positions.
 #include <cstddef>
 #include <string>
 #include <string_view>

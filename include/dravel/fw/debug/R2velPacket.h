@@ -94,7 +94,12 @@ public:
     // Builds part `partIndex` into a fresh partBuffer and returns it; the
     // sender advances partIndex itself.
     const std::uint8_t* buildPart(std::int32_t& outSize);
+    // Parts are taken in order, each starting where the bytes so far end:
+    // the buffer grows with the parts that came, never to the announced
+    // total before they do.
     int acceptPart(const char* commandName, const std::uint8_t* partBody, std::int32_t size);
+    // Whether a command body is a part of a long message (its magic).
+    static bool isPart(const std::uint8_t* body, std::int32_t size);
     // ceil(data size / partSize), 1 when either is 0.
     std::int32_t partCount() const;
 
@@ -103,6 +108,8 @@ public:
     ReplyHandler onComplete;
     std::int32_t partSize = 0;
     std::int32_t partIndex = 0;
+    // Receiving side: the total the first part announced.
+    std::uint32_t total = 0;
     std::unique_ptr<std::uint8_t[]> partBuffer;
 };
 

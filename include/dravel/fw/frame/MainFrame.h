@@ -65,6 +65,9 @@ public:
     virtual void onResolutionUpdated(int width, int height) = 0;
     // The window's close request or a signal: the timed shutdown follows.
     virtual void requestExit() = 0;
+    // As requestExit, and the program then ends with a failure status: a
+    // run that could not do what it was started for.
+    virtual void requestFailedExit() = 0;
     // The main loop's deferred tasks, run once per iteration after the event
     // poll, and its pacing after the swap (the seconds since the last call).
     virtual void runMainLoopTasks() = 0;

@@ -118,8 +118,9 @@ public:
     // A cipher for the mode, or none (after an assertion) for any but
     // AES256_CTR.
     static std::unique_ptr<crypt::Aes> createCipher(HttpDataEncryptMode mode);
-    // The cipher set up with `key` (32 random bytes when empty) and a fresh
-    // 16-byte salt (or `givenSalt`), whose bytes are appended to `output`.
+    // The cipher set up with `key` and a fresh 16-byte salt (or
+    // `givenSalt`), whose bytes are appended to `output`; none for an empty
+    // key.
     static std::unique_ptr<crypt::Aes> createCipherWithKey(HttpDataEncryptMode mode, const Bytes& key, Bytes& output,
                                                            const SimpleHttpRequest::Salt* givenSalt = nullptr);
 

@@ -85,7 +85,9 @@ struct SimpleHttpRequest {
     bool frozen = false;
     std::int32_t attempts = 0;
 
-    // Encodes the body by its kind; false when it already ran.
+    // Encodes the body by its kind; false when it already ran, or when an
+    // AES encoding has no key (the body is then withheld, never sent in
+    // clear).
     bool encodeBody();
     // As encodeBody, with the payload's salt given instead of drawn: for
     // checks that compare the bytes with a known answer.
@@ -104,7 +106,7 @@ struct SimpleHttpRequest {
 private:
     bool encode(const Salt* givenSalt);
     void encodeCompressed();
-    void encodeEncrypted(const Salt* givenSalt);
+    bool encodeEncrypted(const Salt* givenSalt);
 };
 
 } // namespace dravel::fw::net

@@ -9,6 +9,7 @@
 // too, so nothing the owner calls runs beside the library's handlers.
 // Compiles as C++17 as well: the library's own files include it.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -26,6 +27,12 @@ inline constexpr std::int32_t kWebSocketNotConnected = -20010;
 inline constexpr std::int32_t kWebSocketInitFailed = -20011;
 // The connection thread's result when connect ended without an error.
 inline constexpr std::int32_t kWebSocketConnectionEnded = -11017;
+// Received messages wait for the owner in a queue of at most this many
+// messages and bytes; a server that sends past either is cut off with close
+// status 1008 (too many) or 1009 (too many bytes), and what it sends until
+// the close is done is dropped.
+inline constexpr std::size_t kWebSocketQueueMessages = 4096;
+inline constexpr std::size_t kWebSocketQueueBytes = std::size_t{64} << 20;
 
 class WebSocket {
 public:

@@ -24,6 +24,7 @@
 #include "game/app/media/MediaManager.h"
 #include "game/app/saveload/SaveloadAccess.h"
 #include "game/app/sysmessage/SysMessageManager.h"
+#include "game/app/tool/TimelineRecorder.h"
 #include "game/app/util/TimerList.h"
 #include "game/app/vfx/VfxManager.h"
 #include "tvn/gui/GuiManager.h"
@@ -124,7 +125,12 @@ void MainFrame::passQuitToEngine()
         return;
     }
     if (auto* root = dravel::fw::frame::mainFrameInstance()) {
-        root->requestExit();
+        // A recording that gave up a job ends the program with a failure.
+        if (tool::TimelineRecorder::getInstance()->jobFailed()) {
+            root->requestFailedExit();
+        } else {
+            root->requestExit();
+        }
     }
 }
 

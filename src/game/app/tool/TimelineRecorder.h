@@ -82,6 +82,12 @@ public:
     void onCaptureWritten();
     // The step has started the way to a line; the wait for it begins.
     void startLineWait(const TlFile& file);
+    // The file's scenario cannot reach its current line (it is not there, or
+    // too short): an error line, and the job ends unrecorded.
+    void giveUpJob(const TlFile& file);
+    // A job was given up: the game ends with a failure once the recorder
+    // has finished.
+    bool jobFailed() const { return jobFailed_; }
 
     std::int32_t mode() const { return mode_; }
     std::uint8_t flags() const { return flags_; }
@@ -106,6 +112,7 @@ private:
     bool wanted(const std::string& stem) const;
     void requestCapture(const std::string& name);
     void advance();
+    void nextJob();
 
     std::int32_t mode_ = 1;
     std::string jobPath_;
@@ -123,6 +130,7 @@ private:
     // Drawn frames since the step started the way to a line; -1 while no
     // line is awaited.
     std::int32_t lineWaitFrames_ = -1;
+    bool jobFailed_ = false;
 };
 
 } // namespace mirel::app::tool

@@ -57,9 +57,11 @@ void TimelineRecorder::runFileStep()
     if (mode_ == 0) {
         prepareStoryState();
     }
-    const Step step = fileStep_;
-    if (step(*this)) {
-        fileStep_ = nullptr;
+    // Taken out first: a step that gives up its job binds the next job's.
+    const Step step = std::move(fileStep_);
+    fileStep_ = nullptr;
+    if (!step(*this) && !fileStep_) {
+        fileStep_ = step;
     }
 }
 
@@ -185,12 +187,29 @@ void TimelineRecorder::onCaptureWritten()
     }
 }
 
+void TimelineRecorder::giveUpJob(const TlFile& file)
+{
+    if (&file != file_.get() || file.current() == nullptr) {
+        return;
+    }
+    MIREL_LOG_ERROR("TimelineRecorder: %s has no line %d to capture; the job \"%s\" ends", file.ksPath().c_str(),
+                    static_cast<int>(file.current()->thumbLine), file.path().c_str());
+    jobFailed_ = true;
+    lineWaitFrames_ = -1;
+    nextJob();
+}
+
 void TimelineRecorder::advance()
 {
     if (file_ && file_->advance()) {
         bindFileStep(file_);
         return;
     }
+    nextJob();
+}
+
+void TimelineRecorder::nextJob()
+{
     ++currentJob_;
     if (currentJob_ >= jobs_.size()) {
         currentJob_ = jobs_.size();

@@ -2,7 +2,11 @@
 
 #include <utility>
 
+#include "dravel/fw/timeline/TlSpanContainer.h"
 #include "dravel/fw/util/FileControl.h"
+#include "game/app/krkrz/base/KagStageValues.h"
+#include "game/app/krkrz/compile/KAGParser.h"
+#include "game/app/krkrz/compile/ScenarioSpan.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagJumpRequests.h"
 #include "game/app/krkrz/module/KagPlay.h"
@@ -11,6 +15,20 @@
 #include "game/app/util/GameLog.h"
 
 namespace mirel::app::tool {
+
+bool TlFile::holdsLine(const krkrz::KagScenario& scenario, std::int32_t line, std::int32_t mode)
+{
+    const dravel::fw::timeline::TlTrack* track = scenario.track();
+    for (auto* span = track != nullptr ? static_cast<const krkrz::ScenarioSpan*>(track->head()) : nullptr;
+         span != nullptr; span = span->nextSpan()) {
+        // The jump needs a span on the line; the watch is met by any line
+        // from it on.
+        if (span->line() == line || (mode == 1 && span->line() > line)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 std::shared_ptr<TlFile> TlFile::load(const std::string& path)
 {
@@ -68,6 +86,11 @@ bool TlFile::step(TimelineRecorder& recorder)
 {
     const TagEntry* entry = current();
     if (entry == nullptr) {
+        return true;
+    }
+    if (const std::shared_ptr<krkrz::KagScenario> scenario = krkrz::Kag::runningScenario();
+        scenario != nullptr && !holdsLine(*scenario, entry->thumbLine, recorder.mode())) {
+        recorder.giveUpJob(*this);
         return true;
     }
     // The file by plain pointer: the recorder checks it is still the one it

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace mirel::app::krkrz {
+class KagScenario;
+}
+
 namespace mirel::app::tool {
 
 class TimelineRecorder;
@@ -32,8 +36,12 @@ public:
 
     // Starts the jump to (mode 0) or the watch for (mode 1) the current
     // entry's line, reported to the recorder's onLineReached; nothing in any
-    // other mode or with no entry left. Always true: it runs once.
+    // other mode or with no entry left. A line the running scenario cannot
+    // reach gives up the recorder's job instead. Always true: it runs once.
     bool step(TimelineRecorder& recorder);
+    // Whether the scenario's track reaches `line`: a span on it for the jump
+    // (mode 0), on it or after it for the watch (mode 1).
+    static bool holdsLine(const krkrz::KagScenario& scenario, std::int32_t line, std::int32_t mode);
 
     const std::string& path() const { return path_; }
     const std::string& ksPath() const { return ksPath_; }

@@ -33,6 +33,7 @@ public:
         log_.push_back("resolution " + std::to_string(width) + "x" + std::to_string(height));
     }
     void requestExit() override { log_.push_back("exit"); }
+    void requestFailedExit() override { log_.push_back("failed exit"); }
     void runMainLoopTasks() override { log_.push_back("tasks"); }
     float limitFrameRate() override
     {

@@ -16,7 +16,10 @@
 #include "TestRootFrame.h"
 #include "dravel/fw/thread/JobManager.h"
 #include "dravel/fw/thread/MainFrameJobs.h"
+#include "game/app/krkrz/base/KagStageValues.h"
+#include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/tool/TimelineRecorder.h"
 #include "game/app/vfx/VfxManager.h"
 
@@ -345,6 +348,63 @@ TEST_F(TimelineRecorder, UnreachedLineSkipped)
     EXPECT_FALSE(recorder.hasFrameCallback());
     recorder.onLineReached(*recorder.file());
     EXPECT_TRUE(recorder.hasFrameCallback());
+}
+
+// A capture line the running scenario cannot reach (a scenario that is not
+// there loads empty; a line far past its last) gives up its job with an error
+// line; the recorder goes on with the next job and, done, reports the
+// failure for the program's exit.
+TEST_F(TimelineRecorder, ImpossibleJobEnds)
+{
+    namespace Kag = mirel::app::krkrz::Kag;
+    using Scenario = mirel::app::krkrz::KagScenario;
+    const auto script = std::make_shared<Scenario>("a.ks", Scenario::kNoStartLine, nullptr);
+    script->onLoaded("*a\ntext\n@p\n*b\n");
+    const auto missing = std::make_shared<Scenario>("missing.ks", Scenario::kNoStartLine, nullptr);
+    missing->onLoaded("");
+    dir_.write("far.json", R"({"ks_file": "a.ks", "tag_entries": [{"tag": {"thumb_line": 2147483647}},
+                             {"tag": {"thumb_line": 1}}]})");
+    dir_.write("missing.json", R"({"ks_file": "missing.ks", "tag_entries": [{"tag": {"thumb_line": 1}}]})");
+    dir_.write("good.json", R"({"ks_file": "a.ks", "tag_entries": [{"tag": {"thumb_line": 1}}]})");
+    for (const int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        const std::string job =
+            dir_.write("job.json", R"({"static_thumbname_list": ["none"], "mode": )" + std::to_string(mode) +
+                                       R"(, "args": [{"input_file": "far.json", "output_dir": "out/far"},
+                                {"input_file": "missing.json", "output_dir": "out/missing"},
+                                {"input_file": "good.json", "output_dir": "out/good"}]})");
+        Recorder recorder({"mirel", "TimelineRecorder", job});
+        dravel::test::CapturingSink sink;
+        const struct {
+            std::shared_ptr<Scenario> running;
+            const char* error;
+        } impossible[] = {{script, "a.ks has no line 2147483647 to capture; the job"},
+                          {missing, "missing.ks has no line 1 to capture; the job"}};
+        for (const auto& c : impossible) {
+            SCOPED_TRACE(c.error);
+            const std::size_t job = recorder.currentJob();
+            Kag::setRunningScenario(c.running);
+            recorder.runFileStep();
+            EXPECT_TRUE(sink.contains(c.error));
+            EXPECT_EQ(recorder.currentJob(), job + 1) << "the rest of the job's lines are not tried";
+            EXPECT_TRUE(recorder.takeFlag(Recorder::kRestartScene));
+            EXPECT_TRUE(recorder.hasFileStep()) << "the next job's step is bound";
+            EXPECT_TRUE(recorder.jobFailed());
+        }
+        // The job that can be carried out still is, and the recorder ends.
+        Kag::setRunningScenario(script);
+        recorder.runFileStep();
+        EXPECT_FALSE(recorder.hasFileStep());
+        recorder.onLineReached(*recorder.file());
+        for (int frame = 0; frame < 40 && recorder.hasFrameCallback(); ++frame) {
+            recorder.runPendingCallback();
+        }
+        EXPECT_EQ(recorder.flags(), Recorder::kActive | Recorder::kFinished);
+        EXPECT_TRUE(recorder.jobFailed());
+        Kag::clearJumpRequest();
+        Kag::setLineWatch(-1, nullptr);
+        Kag::setRunningScenario(nullptr);
+    }
 }
 
 } // namespace

@@ -76,7 +76,12 @@ std::int32_t positionLine(const KagScenario* scenario)
 template <std::size_t N>
 void copyThumbnailField(char (&field)[N], const std::string& text)
 {
-    const std::size_t length = std::min(text.size(), N - 1);
+    std::size_t length = std::min(text.size(), N - 1);
+    // A text cut to fit ends before the character the cut would split: the
+    // save list shows the field as UTF-8.
+    while (length > 0 && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) {
+        --length;
+    }
     std::copy_n(text.data(), length, field);
     field[length] = '\0';
 }

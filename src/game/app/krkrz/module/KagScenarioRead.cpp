@@ -50,7 +50,8 @@ void warnOfOddText(const std::string& name, std::string_view bytes)
     const std::size_t nul = bytes.find('\0');
     const std::string_view text = bytes.substr(0, nul);
     std::string found;
-    if (nul != std::string_view::npos) {
+    // NULs that only close the bytes cut nothing off.
+    if (nul != std::string_view::npos && bytes.find_first_not_of('\0', nul) != std::string_view::npos) {
         const auto line = std::count(text.begin(), text.end(), '\n') + 1;
         found = "a NUL byte at line " + std::to_string(line) + ", where the text ends";
     }

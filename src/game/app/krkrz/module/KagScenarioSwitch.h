@@ -84,8 +84,8 @@ void clearPendingScenarios();
 void markScenarioRead(const std::string& name);
 // Logs one warning naming the script `name` when its bytes hold what the
 // reading below passes over in silence: a UTF-16 byte-order mark (the text
-// becomes one line), a NUL (the text ends there) or CR line ends without
-// any LF (one line).
+// becomes one line), a NUL with text after it (the text ends there) or CR
+// line ends without any LF (one line).
 void warnOfOddText(const std::string& name, std::string_view bytes);
 // A plain file's text up to its first NUL (warnOfOddText tells of oddities), every line ended by "\n" and a
 // UTF-8 byte-order mark at the start of any line dropped; empty when the

@@ -1,6 +1,7 @@
 // A loaded scenario at run time: obtaining its script, the per-frame step
 // through its track, the skip offer with the save offer before it, the
 // scene skip and the rule that lets a wait end at once.
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -28,6 +29,7 @@
 #include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
 #include "game/app/krkrz/module/KagRecorder.h"
+#include "game/app/loader/FileImage.h"
 #include "game/app/loader/Loader.h"
 
 namespace mirel::app::krkrz {
@@ -150,8 +152,11 @@ bool KagScenario::poll()
     }
     std::string text;
     if (entry->image != nullptr) {
-        text.assign(reinterpret_cast<const char*>(entry->image->data.get()),
-                    static_cast<std::size_t>(std::max(entry->image->size, 0)));
+        // The file's own bytes: the loader's buffer goes on with zeros after
+        // them, which are no part of the script.
+        const loader::FileImage& image = *entry->image;
+        const std::int32_t size = image.fileSize > 0 ? std::min(image.fileSize, image.size) : image.size;
+        text.assign(reinterpret_cast<const char*>(image.data.get()), static_cast<std::size_t>(std::max(size, 0)));
     }
     Kag::warnOfOddText(ksname_, text);
     onLoaded(text.c_str());

@@ -11,6 +11,7 @@
 
 #include "CapturingSink.h"
 #include "../FlowTagFixture.h"
+#include "../KagImageFolder.h"
 #include "orlet/OlMemory.h"
 
 namespace dravel::test::kag::hostile {
@@ -133,6 +134,35 @@ TEST_F(KagScript, NulAndCrOnlyWarn)
         if (c.found != nullptr) {
             EXPECT_EQ(warningsWith(log, c.found), 1u);
         }
+    }
+}
+
+// A script the loader reads arrives with zeros after its bytes: they are not
+// the script's, and a NUL is warned of only when text follows it.
+TEST_F(KagScript, LoaderBufferNoNulWarning)
+{
+    using namespace std::string_literals;
+    KagImageFolder folder;
+    folder.addLooseScript("clean.ks", "*a\n@wait time=1\n*b\n");
+    folder.addLooseScript("closed.ks", "*a\n@wait time=1\n\0\0"s);
+    folder.addLooseScript("cut.ks", "*a\n@wait time=1\n\0*b\n"s);
+    folder.start();
+    const struct Case {
+        const char* file;
+        std::size_t warnings;
+        std::size_t lines;
+    } cases[] = {{"clean.ks", 0, 3}, {"closed.ks", 0, 2}, {"cut.ks", 1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        CapturingSink log;
+        const auto scenario = std::make_shared<Scenario>(c.file, Scenario::kNoStartLine, nullptr);
+        scenario->load(nullptr, Scenario::kNoStartLine);
+        ASSERT_NE(scenario->loadId(), 0) << "read by the loader, not as a loose resource";
+        ASSERT_TRUE(pollUntil([] {}, [&] { return !scenario->poll(); }));
+        ASSERT_NE(scenario->lines(), nullptr);
+        EXPECT_EQ(scenario->lines()->size(), c.lines);
+        EXPECT_EQ(warningsWith(log, c.file), c.warnings);
+        EXPECT_EQ(warningsWith(log, "a NUL byte at line 3"), c.warnings);
     }
 }
 

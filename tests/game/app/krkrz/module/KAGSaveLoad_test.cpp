@@ -153,11 +153,19 @@ TEST_F(ScriptPosition, ThumbnailLabelTitleAndText)
         EXPECT_EQ(info.pixels, nullptr);
     }
 
-    // Long texts are cut to 127 bytes and a terminating NUL.
+    // Long texts are cut to 127 bytes and a terminating NUL, and never
+    // inside a character: 200 three-byte characters keep 42 of them (126
+    // bytes), a two-byte one after 126 ASCII bytes goes whole.
     route.title.assign(300, 't');
     dravel::fw::db::ThumbnailInfo info;
     KAGSaveLoad::composeThumbnailInfo(info, route, 0);
     EXPECT_EQ(std::strlen(info.text1), 127u);
+    route.title.clear();
+    for (int i = 0; i < 200; ++i) route.title += "あ";
+    route.currentText = std::string(126, 'x') + "é and more";
+    KAGSaveLoad::composeThumbnailInfo(info, route, 0);
+    EXPECT_EQ(std::string(info.text1), route.title.substr(0, 126));
+    EXPECT_EQ(std::string(info.text2), std::string(126, 'x'));
 }
 
 TEST_F(ScriptPosition, SaveKindsAndIgnoredSave)

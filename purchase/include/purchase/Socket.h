@@ -9,6 +9,7 @@
 // receives with receiveFromPeer, which discards other senders' datagrams.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,5 +83,14 @@ int resolveHost(const std::string& host, std::vector<Address>& addresses);
 // The number of addresses of `host` with the first one in `address`;
 // kErrorHostNotFound (and `address` empty) when there is none.
 int resolveFirstAddress(const std::string& host, Address& address);
+
+// How a connection picks one address of a host: the engine installs its
+// spread over a host's several addresses; the first address until then (and
+// after an empty chooser). Installed before the threads that connect start.
+using AddressChooser = std::function<Address(const std::string& host)>;
+void setAddressChooser(AddressChooser chooser);
+// The address a connection to `host` opens, from the installed chooser: 1
+// with `address` set, or kErrorHostNotFound with it empty.
+int chooseHostAddress(const std::string& host, Address& address);
 
 } // namespace tvnsock

@@ -96,7 +96,7 @@ void Context::State::rebuildSocket()
 
 int Context::State::exchange(Message& request)
 {
-    if (server.empty() && tvnsock::resolveFirstAddress(host, server) <= 0) {
+    if (server.empty() && tvnsock::chooseHostAddress(host, server) <= 0) {
         std::printf("** %s\n", host);
         server.clear();
         return kErrorHostNotFound;

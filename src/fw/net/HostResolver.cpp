@@ -37,4 +37,15 @@ tvnsock::Address HostResolver::pickAddress(const std::string& host) const
     return index < addresses.size() ? addresses[index] : addresses.front();
 }
 
+void HostResolver::install(HostResolver resolver)
+{
+    tvnsock::setAddressChooser(
+        [resolver = std::move(resolver)](const std::string& host) { return resolver.pickAddress(host); });
+}
+
+void HostResolver::uninstall()
+{
+    tvnsock::setAddressChooser({});
+}
+
 } // namespace dravel::fw::net

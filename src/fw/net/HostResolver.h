@@ -28,6 +28,13 @@ public:
     // address. Any thread.
     tvnsock::Address pickAddress(const std::string& host) const;
 
+    // Makes `resolver` the address choice of every online connection (the
+    // purchase session, the discovery context, the debug bridge); the run
+    // installs the system's before the network starts. uninstall puts the
+    // sockets' first-address choice back.
+    static void install(HostResolver resolver = HostResolver());
+    static void uninstall();
+
 private:
     Lookup lookup_;
 };

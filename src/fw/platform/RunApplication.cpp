@@ -7,6 +7,7 @@
 #include "dravel/fw/platform/AppEnvironment.h"
 #include "dravel/fw/platform/ConsoleSink.h"
 #include "dravel/fw/platform/SystemInfo.h"
+#include "fw/net/HostResolver.h"
 #include "fw/platform/MainLoop.h"
 #include "fw/platform/glfw/GlfwHost.h"
 #include "fw/platform/null/NullHost.h"
@@ -68,6 +69,7 @@ int runApplication(int argc, char** argv, HostKind kind, OffscreenSize offscreen
     installExitSignals();
     ignoreFileSizeSignal();
     tvnsock::startup(logSocketText);
+    net::HostResolver::install();
 
     std::unique_ptr<LoopHost> host = makeHost(kind, offscreen);
     g_host = host.get();
@@ -94,6 +96,7 @@ int runApplication(int argc, char** argv, HostKind kind, OffscreenSize offscreen
     }
     g_host = nullptr;
     host.reset();
+    net::HostResolver::uninstall();
     tvnsock::cleanup();
     return result;
 }

@@ -74,7 +74,7 @@ void R2velManager::Local::createSocket()
         return;
     }
     if (address.empty()) {
-        if (tvnsock::resolveFirstAddress(host, address) < 0) {
+        if (tvnsock::chooseHostAddress(host, address) < 0) {
             debugPrint("[r2vel] gethostbyname_l error\n");
             return;
         }

@@ -29,7 +29,8 @@ frame::GameServerAddress GameServerManager::mainFrameAddress()
     return frame != nullptr ? frame->getGameServerInfo() : frame::GameServerAddress{};
 }
 
-GameServerManager::GameServerManager(AddressSource source) : source_(std::move(source))
+GameServerManager::GameServerManager(AddressSource source)
+    : source_(std::move(source)), http_(std::make_unique<net::SimpleHttpManager>())
 {
     setApiHost();
 }
@@ -38,10 +39,8 @@ GameServerManager::GameServerManager(AddressSource source) : source_(std::move(s
 // their manager goes.
 GameServerManager::~GameServerManager()
 {
-    if (http_ != nullptr) {
-        http_->abortAll();
-        http_->waitAll();
-    }
+    http_->abortAll();
+    http_->waitAll();
 }
 
 void GameServerManager::setApiHost()
@@ -59,20 +58,13 @@ void GameServerManager::setApiHost()
                joinStrings(info_.hosts, "|").c_str(), info_.protocol.c_str(), static_cast<int>(info_.port));
 }
 
-void GameServerManager::attachHttpManager(std::unique_ptr<net::SimpleHttpManager> http)
-{
-    http_ = std::move(http);
-}
-
 void GameServerManager::requestReboot(std::int32_t code)
 {
     // The first request stops the transfers under way; the reboot then
     // waits until the manager is idle.
     if (rebootCode_ == 0 && code != 0) {
         rebootCode_ = code;
-        if (http_ != nullptr) {
-            http_->abortAll();
-        }
+        http_->abortAll();
     }
 }
 

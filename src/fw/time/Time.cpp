@@ -63,6 +63,29 @@ std::int32_t Time::getTimeZoneBias()
     return std::int32_t(-local.tm_gmtoff / 60);
 }
 
+std::int32_t Time::getStandardTimeZoneBias(std::int64_t utcMilliseconds)
+{
+    // Daylight time lasts less than half a year: when it is in force at the
+    // moment, half a year before or after lies in standard time.
+    constexpr time_t kHalfYearSeconds = 183 * 24 * 3600;
+    const time_t moment = time_t(utcMilliseconds / 1000);
+    ::tm local{};
+    if (localtime_r(&moment, &local) == nullptr) {
+        return 0;
+    }
+    for (const time_t at : {moment - kHalfYearSeconds, moment + kHalfYearSeconds}) {
+        ::tm other{};
+        if (local.tm_isdst <= 0) {
+            break;
+        }
+        if (localtime_r(&at, &other) != nullptr && other.tm_isdst <= 0) {
+            local = other;
+        }
+    }
+    // A zone in daylight time all year keeps the moment's bias.
+    return std::int32_t(-local.tm_gmtoff / 60);
+}
+
 void Time::setWallClock(WallClock clock)
 {
     installedWallClock() = std::move(clock);

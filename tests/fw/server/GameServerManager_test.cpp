@@ -29,8 +29,7 @@ TEST(GameServerHttp, RebootStopsTransfersUnderWay)
         return response;
     });
     fw::server::GameServerManager online([] { return fw::frame::GameServerAddress{}; });
-    EXPECT_EQ(online.httpManager(), nullptr) << "none until one is attached";
-    online.attachHttpManager(std::make_unique<fw::net::SimpleHttpManager>());
+    ASSERT_NE(online.httpManager(), nullptr) << "made with the manager";
     fw::net::SimpleHttpManager& http = *online.httpManager();
     std::promise<void> started;
     std::atomic<bool> once{false};

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <future>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -31,6 +33,8 @@
 #include "dravel/flcore/fl_runtime_host.h"
 #include "dravel/fw/frame/FlRuntime.h"
 #include "dravel/fw/menu/MenuApi.h"
+#include "dravel/fw/net/SimpleHttpManager.h"
+#include "dravel/fw/net/SimpleHttpRequest.h"
 #include "dravel/fw/online/KuvManager.h"
 #include "dravel/fw/server/GameServerManager.h"
 #include "fw/frame/CloudSaveManager.h"
@@ -402,6 +406,70 @@ TEST(Application, UpdateEndsOnRebootCodeOrGameResult)
         while (frame.onTerminate() == 0) {
         }
         EXPECT_EQ(fw::server::gameServerManager(), nullptr);
+    }
+}
+
+// Online, the game-server manager holds its HTTP manager from the start-up
+// on, and the sub-frame steps it every frame: results reach their callbacks
+// through the update, and a reboot waits until the requests have ended.
+TEST(AppFrame, StepsTheSimpleHttpManager)
+{
+    RecordingGame game;
+    SubFrameFLApplication frame;
+    frame.setServerManager(
+        std::make_unique<fw::server::GameServerManager>([] { return fw::frame::GameServerAddress{}; }));
+    initialised(frame);
+    auto* online = dynamic_cast<fw::server::GameServerManager*>(fw::server::gameServerManager());
+    ASSERT_NE(online, nullptr);
+    fw::net::SimpleHttpManager* http = online->httpManager();
+    ASSERT_NE(http, nullptr) << "a manager from the start-up on";
+
+    // Answered at once, or held until released.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    auto answer = std::make_shared<fw::net::SimpleHttpManager::Interceptor>(
+        [released](const std::shared_ptr<fw::net::SimpleHttpRequest>& request) {
+            if (request->url == "http://held.test/") {
+                released.wait();
+            }
+            auto result = std::make_shared<fw::net::SimpleHttpResult>();
+            result->httpStatus = 200;
+            return result;
+        });
+    http->addInterceptor(answer);
+    const auto post = [http](const char* url, int& delivered) {
+        auto request = std::make_shared<fw::net::SimpleHttpRequest>();
+        request->url = url;
+        request->completionCallback = [&delivered](const auto&) { ++delivered; };
+        http->post(request);
+    };
+    const auto updateUntil = [&](const std::function<bool(int)>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        int result = 0;
+        while (!done(result) && std::chrono::steady_clock::now() < deadline) {
+            result = frame.onUpdate(0.1f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done(result);
+    };
+
+    int quick = 0;
+    post("http://quick.test/", quick);
+    EXPECT_TRUE(updateUntil([&](int) { return quick == 1; }));
+    EXPECT_TRUE(http->isIdle());
+
+    int held = 0;
+    post("http://held.test/", held);
+    online->requestReboot(4);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(frame.onUpdate(0.1f), 0) << "the reboot waits for the held request";
+    }
+    EXPECT_EQ(held, 0);
+    release.set_value();
+    EXPECT_TRUE(updateUntil([](int result) { return result == 4; })) << "the reboot's code once idle";
+    EXPECT_EQ(held, 1) << "the held request was delivered before the reboot";
+    http->removeInterceptor(answer);
+    while (frame.onTerminate() == 0) {
     }
 }
 

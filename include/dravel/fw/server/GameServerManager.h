@@ -66,10 +66,10 @@ public:
     void setApiHost();
     const GameServerInfo& apiHost() const { return info_; }
 
-    // The manager's HTTP requests, none until one is attached; a reboot
-    // request stops those under way.
+    // The manager's HTTP requests, made with the manager, which the
+    // application sub-frame steps every frame; a reboot request stops those
+    // under way.
     net::SimpleHttpManager* httpManager() const { return http_.get(); }
-    void attachHttpManager(std::unique_ptr<net::SimpleHttpManager> http);
 
 private:
     AddressSource source_;

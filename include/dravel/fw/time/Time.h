@@ -36,6 +36,11 @@ struct Time {
 
     // The system time zone's bias in minutes; asserts and gives 0 when unknown.
     static std::int32_t getTimeZoneBias();
+    // The system time zone's standard bias in minutes at the moment
+    // `utcMilliseconds`: the bias without daylight time, also while daylight
+    // time is in force then (a zone in daylight time all year: its bias);
+    // 0 when the zone is unknown.
+    static std::int32_t getStandardTimeZoneBias(std::int64_t utcMilliseconds);
     // The process-wide names formatted times show (TimeFormatLocale.h); the
     // default locale until another is installed.
     static void setFormatLocale(const TimeFormatLocale& locale);

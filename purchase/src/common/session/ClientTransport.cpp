@@ -108,7 +108,7 @@ int Client::ensureConnected()
         const std::string& host = server.host;
         const unsigned long port = server.port;
         portBase_.store(port != 0 ? static_cast<std::uint16_t>(port) : kDefaultPort, std::memory_order_release);
-        if (tvnsock::resolveFirstAddress(host, serverAddress_) < 0) {
+        if (tvnsock::chooseHostAddress(host, serverAddress_) < 0) {
             serverAddress_.clear();
             return kErrorHostUnknown;
         }

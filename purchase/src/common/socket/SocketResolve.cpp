@@ -2,11 +2,27 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <mutex>
+#include <utility>
 
 #include "SocketAddress_local.h"
 #include "purchase/Socket.h"
 
 namespace tvnsock {
+namespace {
+
+struct InstalledChooser {
+    std::mutex mutex;
+    AddressChooser chooser;
+};
+
+InstalledChooser& installedChooser()
+{
+    static InstalledChooser installed;
+    return installed;
+}
+
+} // namespace
 
 int resolveHost(const std::string& host, std::vector<Address>& addresses)
 {
@@ -43,6 +59,28 @@ int resolveFirstAddress(const std::string& host, Address& address)
     }
     address = addresses.front();
     return count;
+}
+
+void setAddressChooser(AddressChooser chooser)
+{
+    InstalledChooser& installed = installedChooser();
+    std::lock_guard lock(installed.mutex);
+    installed.chooser = std::move(chooser);
+}
+
+int chooseHostAddress(const std::string& host, Address& address)
+{
+    AddressChooser chooser;
+    {
+        InstalledChooser& installed = installedChooser();
+        std::lock_guard lock(installed.mutex);
+        chooser = installed.chooser;
+    }
+    if (!chooser) {
+        return resolveFirstAddress(host, address) <= 0 ? kErrorHostNotFound : 1;
+    }
+    address = chooser(host);
+    return address.empty() ? kErrorHostNotFound : 1;
 }
 
 } // namespace tvnsock

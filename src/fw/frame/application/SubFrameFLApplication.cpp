@@ -1,5 +1,8 @@
 #include "fw/frame/application/SubFrameFLApplication.h"
 
+#include <memory>
+#include <utility>
+
 #include "dravel/fw/frame/FlRuntime.h"
 #include "dravel/fw/menu/MenuApi.h"
 #include "dravel/fw/net/SimpleHttpManager.h"
@@ -62,6 +65,11 @@ void logResult(int result)
 
 SubFrameFLApplication::SubFrameFLApplication() = default;
 
+void SubFrameFLApplication::setServerManager(std::unique_ptr<server::IReboot> manager)
+{
+    serverManager_ = std::move(manager);
+}
+
 SubFrameFLApplication::~SubFrameFLApplication()
 {
     // A sub-frame deleted half made (a failed initialisation) still gives
@@ -118,8 +126,8 @@ int SubFrameFLApplication::runLoadSteps()
             } else {
                 serverManager_ = std::make_unique<server::GameServerManager>();
             }
-            server::setGameServerManager(serverManager_.get());
         }
+        server::setGameServerManager(serverManager_.get());
         const int result = applicationInstance->onInitialize();
         if (result == 0) {
             return 0;

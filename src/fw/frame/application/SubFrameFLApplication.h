@@ -62,6 +62,9 @@ public:
     void onRemoteCall(std::int32_t command, const void* arguments, std::size_t size) override;
 
     void setFinalSaveTimeout(std::chrono::milliseconds timeout) { finalSaveTimeout_ = timeout; }
+    // The server manager the start-up keeps instead of making the offline
+    // or online one itself; given before onInitialize.
+    void setServerManager(std::unique_ptr<server::IReboot> manager);
 
 private:
     // One pass of the initialisation steps 0-4: 0 while working, else the

@@ -352,9 +352,13 @@ std::int32_t MainFrame::finishInit()
     if (viewLoadDone_.load(std::memory_order_acquire) == 0) {
         return waitOrFail(kStepNames[17]);
     }
-    // The configured pad layout style joins the common game data with the
-    // configuration menus; the key map keeps its own until then.
+    // The saved pad layout style ("gamepad" 1: the single layout) reaches
+    // the key map before the first scene reads it.
     if (input::GameKeyMap* keys = input::GameKeyMap::instance()) {
+        if (const gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance()) {
+            keys->setPadLayoutStyle(root->config.gamepad == 1 ? input::GameKeyMap::kPadSingle
+                                                              : input::GameKeyMap::kPadBoth);
+        }
         keys->applyPadLayout();
     }
     if (dravel::fw::io::hid::HidSys* hid = dravel::fw::io::hid::HidSys::getInstance(); hid && !hidListening_) {

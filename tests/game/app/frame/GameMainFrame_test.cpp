@@ -27,7 +27,9 @@
 #include "dravel/fw/view/System.h"
 #include "game/app/frame/SceneState.h"
 #include "game/app/gamedata/SceneFlowData.h"
+#include "dravel/fw/input/Input.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
+#include "game/app/input/GameKeyMap.h"
 #include "game/app/loader/Loader.h"
 #include "game/app/menu/MenuApi.h"
 #include "FrameSaveDatabase.h"
@@ -604,6 +606,43 @@ TEST_F(GameMainFrame, ViewsInstalledOnlyByTheLastStartUpStep)
     dravel::fw::view::System::destroy();
     tvn::gui::GuiSystem::destroyInstance();
 }
+
+namespace padlayout {
+using MainFrame = GameMainFrame;
+
+// A reader's "gamepad" choice saved in one run is the key map's layout in
+// the next from the end of the start-up, before any configuration menu opens.
+TEST_F(MainFrame, SavedPadLayoutAtStartUp)
+{
+    configure("developer_support: no\n");
+    SaveData save;
+    for (const std::int32_t saved : {1, 0}) {
+        SCOPED_TRACE("saved gamepad " + std::to_string(saved));
+        {
+            frame::MainFrame first(1280, 720);
+            ASSERT_EQ(runUntilDone([&] { return first.onInitialize(); }), 1);
+            gamedata::cmn::GameDataRoot::instance()->config.gamepad = saved;
+            saveload::SaveloadManager::instance()->saveSystemDataAsync(true);
+            ASSERT_EQ(runUntilDone([] {
+                          saveload::SaveloadManager::instance()->update();
+                          return saveload::SaveloadManager::instance()->isBusy() ? 0 : 1;
+                      }),
+                      1);
+            ASSERT_EQ(runUntilDone([&] { return first.onTerminate(); }), 1);
+        }
+        frame::MainFrame next(1280, 720);
+        ASSERT_EQ(runUntilDone([&] { return next.onInitialize(); }), 1);
+        const input::GameKeyMap* keys = input::GameKeyMap::instance();
+        ASSERT_NE(keys, nullptr);
+        EXPECT_EQ(keys->padLayoutStyle(), saved == 1 ? input::GameKeyMap::kPadSingle : input::GameKeyMap::kPadBoth);
+        if (const dravel::fw::input::Input* in = dravel::fw::input::Input::getInstance()) {
+            EXPECT_EQ(in->isSingleLayout(), saved == 1);
+        }
+        ASSERT_EQ(runUntilDone([&] { return next.onTerminate(); }), 1);
+    }
+}
+
+} // namespace padlayout
 
 } // namespace
 } // namespace mirel::app::frame

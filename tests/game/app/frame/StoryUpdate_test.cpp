@@ -628,5 +628,58 @@ TEST_F(StoryUpdate, ResidentSoundsInOrder)
     EXPECT_EQ(names.back(), "se431.fcd");
 }
 
+// The story bot's speed types on the play controller, one update each: 0
+// and 5 fast mode, 1 nothing, 2 to 4 auto play at speed index 0 to 2 from
+// normal play or auto play at another index; a pause, fast mode and a
+// disabled controller are left as they are.
+using StoryBot = StoryUpdate;
+
+TEST_F(StoryBot, SpeedTypesAsGiven)
+{
+    using Play = StoryPlayController;
+    enum class Start { Normal, AutoIndex1, Fast, Paused, Disabled };
+    struct Case {
+        std::int32_t speed;
+        Start start;
+        std::int32_t mode;
+        std::int32_t index;
+    };
+    const Case cases[] = {
+        {0, Start::Normal, Play::FAST, 0},     {5, Start::Normal, Play::FAST, 0},
+        {1, Start::Normal, Play::NORMAL, 0},   {2, Start::Normal, Play::AUTO, 0},
+        {3, Start::Normal, Play::AUTO, 1},     {4, Start::Normal, Play::AUTO, 2},
+        {4, Start::AutoIndex1, Play::AUTO, 2}, {3, Start::AutoIndex1, Play::AUTO, 1},
+        {0, Start::AutoIndex1, Play::FAST, 1}, {3, Start::Fast, Play::FAST, 0},
+        {2, Start::Paused, Play::PAUSED, 1},   {4, Start::Disabled, Play::NORMAL, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("speed type " + std::to_string(c.speed) + ", start " + std::to_string(int(c.start)));
+        StoryPlayController::destroyInstance();
+        StoryPlayController::createInstance();
+        Play* play = StoryPlayController::instance();
+        setScenario();
+        // Fast mode on an unread line needs "autotextskip" off.
+        root_.config.autotextskip = false;
+        if (c.start == Start::AutoIndex1 || c.start == Start::Paused) {
+            play->setMode(Play::AUTO);
+            play->startAutoPlay(1);
+        }
+        if (c.start == Start::Fast) {
+            play->setFastMode(true);
+            ASSERT_EQ(play->mode(), Play::FAST);
+        }
+        if (c.start == Start::Paused) {
+            play->pause();
+        }
+        play->setEnabled(c.start != Start::Disabled);
+        ASSERT_NE(dravel::test::startStoryBot("story_bot_speed_type: " + std::to_string(c.speed) + "\n"), nullptr);
+        story_->onUpdate(kFrame);
+        dravel::test::stopStoryBot();
+        EXPECT_EQ(play->mode(), c.mode);
+        EXPECT_EQ(play->speedIndex(), c.index);
+        Kag::setRunningScenario(nullptr);
+    }
+}
+
 } // namespace
 } // namespace mirel::app::frame::story

@@ -151,9 +151,13 @@ void SubFrameStory::applyBotSpeed()
         if (play->mode() != StoryPlayController::FAST) {
             play->setFastMode(true);
         }
-    } else if (speed >= kBotFirstAutoSpeed && speed <= kBotLastAutoSpeed) {
+    } else if (speed >= kBotFirstAutoSpeed && speed <= kBotLastAutoSpeed && play->enabled()) {
+        // Only normal play or auto play at another speed is taken over: a
+        // pause, fast mode or rewind is the story's own and stays.
         const std::int32_t index = speed - kBotFirstAutoSpeed;
-        if (play->mode() != StoryPlayController::AUTO || play->speedIndex() != index) {
+        const bool normal = play->mode() == StoryPlayController::NORMAL;
+        const bool otherSpeed = play->mode() == StoryPlayController::AUTO && play->speedIndex() != index;
+        if (normal || otherSpeed) {
             play->setResumeMode(StoryPlayController::NORMAL);
             play->setMode(StoryPlayController::AUTO);
             play->startAutoPlay(index);

@@ -106,7 +106,7 @@ std::int32_t currentLocalHour()
     using dravel::fw::time::Time;
     Time now;
     Time::getCurrentUtc(now);
-    return localHour(now.epoch, Time::getTimeZoneBias());
+    return localHour(now.epoch, Time::getStandardTimeZoneBias(now.epoch));
 }
 
 std::string formatBackgroundName(const std::string& variant, const std::string& word)

@@ -1,11 +1,16 @@
 // The shrine's data texts and clock: slip and result lines (fields kept
 // empty, short lines skipped, the line's CR taken off the last read field),
 // both texts loaded through the resource loader one request at a time, the
-// time-of-day table over its bounds, and the background name's byte limit.
+// time-of-day table over its bounds, the local hour's standard bias, and the
+// background name's byte limit.
 #include <gtest/gtest.h>
 
+#include <time.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +19,7 @@
 #include "../KagImageFolder.h"
 #include "../KagStageSnapshot.h"
 #include "../KagTagRun.h"
+#include "dravel/fw/time/Time.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/tags/KagJinjaObject.h"
 #include "game/app/krkrz/tags/KagShrineData.h"
@@ -85,6 +91,66 @@ TEST(ShrineData, TimeWordsAndLocalHour)
     EXPECT_EQ(localHour(kUtc, -540), 4);
     EXPECT_EQ(localHour(kUtc, 300), 14);
     EXPECT_EQ(localHour(0, 60), 23) << "before 1970 the hour still lies in the day";
+}
+
+// The process's time zone for a scope, given as a POSIX rule so that no zone
+// files are needed.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* rule)
+    {
+        if (const char* old = std::getenv("TZ")) {
+            previous_ = old;
+        }
+        ::setenv("TZ", rule, 1);
+        ::tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        if (previous_) {
+            ::setenv("TZ", previous_->c_str(), 1);
+        } else {
+            ::unsetenv("TZ");
+        }
+        ::tzset();
+    }
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+    std::optional<std::string> previous_;
+};
+
+// The hour is the game clock's UTC less the zone's standard bias, in summer
+// and winter of both hemispheres: daylight time never moves it, and the real
+// time of day (whose daylight time differs) plays no part.
+TEST(Shrine, HourUsesStandardBias)
+{
+    constexpr std::int64_t kJuly = 1782873000000;    // 2026-07-01T02:30:00Z
+    constexpr std::int64_t kJanuary = 1768444200000; // 2026-01-15T02:30:00Z
+    constexpr const char* kCentralEurope = "CET-1CEST,M3.5.0,M10.5.0/3";
+    constexpr const char* kEastAustralia = "AEST-10AEDT,M10.1.0,M4.1.0/3";
+    const struct {
+        const char* zone;
+        std::int64_t utc;
+        std::int32_t hour;
+        const char* word;
+    } cases[] = {
+        {kCentralEurope, kJuly, 3, "夜"},     // daylight time would give 04:30, "早朝"
+        {kCentralEurope, kJanuary, 3, "夜"},  //
+        {kEastAustralia, kJanuary, 12, "昼"}, // daylight time would give 13:30
+        {kEastAustralia, kJuly, 12, "昼"},    //
+        {"JST-9", kJuly, 11, "昼"},           // no daylight time at all
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " at " + std::to_string(c.utc));
+        const ScopedTimeZone zone(c.zone);
+        dravel::fw::time::Time::setWallClock([utc = c.utc] { return utc; });
+        const std::int32_t hour = currentLocalHour();
+        dravel::fw::time::Time::setWallClock({});
+        EXPECT_EQ(hour, c.hour);
+        EXPECT_STREQ(timeOfDayWord(hour), c.word);
+    }
 }
 
 TEST(ShrineData, BackgroundNameAndPriceTexts)

@@ -57,13 +57,16 @@ std::string scriptTextName(std::string name)
     return name;
 }
 
-std::string scriptTextOf(const std::string& label)
+// A scene's display title: the static text names scenes (the scene keys the
+// flow tracker gives), as the save list shows them; the running scenario's
+// own text holds its lines and choices instead.
+std::string sceneTitleOf(const std::string& label)
 {
     gamedata::ResidentEpk* resident = gamedata::ResidentEpk::instance();
     if (resident == nullptr) {
         return {};
     }
-    const auto row = resident->packs().scenarioText1.findByLabel(label);
+    const auto row = resident->packs().staticText.findByLabel(label);
     return row && row->text() != nullptr ? row->text() : std::string();
 }
 
@@ -459,7 +462,7 @@ void KagScenario::openSkipDialog()
     if (warndialog_ != 0) {
         return;
     }
-    const std::string scene = scriptTextOf(Kag::getCurrentScenarioName());
+    const std::string scene = sceneTitleOf(Kag::getCurrentScenarioName());
     const auto warning = gamedata::GameDataUtil::findUistring("string_skip_warn");
     std::string message;
     if (!scene.empty() && warning) {

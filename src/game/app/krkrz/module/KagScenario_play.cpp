@@ -9,6 +9,7 @@
 #include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
+#include "game/app/input/GameKeyMap.h"
 #include "game/app/krkrz/base/KAGConfig.h"
 #include "game/app/krkrz/base/KagBacklog.h"
 #include "game/app/krkrz/compile/KAGFcf.h"
@@ -77,6 +78,11 @@ std::int32_t openYesNo(std::string title)
     description.yesNo = true;
     const std::int32_t id = KagWindows::installed().openSelect(description);
     KagHost::current().storyState().keyMode = StoryFrameState::KeyMode::menu;
+    // The menu keys: Left and Right move between the answers (the story's
+    // keys bind them to the history and to auto play).
+    if (input::GameKeyMap* keys = input::GameKeyMap::instance()) {
+        keys->setMenuMode();
+    }
     return id;
 }
 
@@ -476,6 +482,9 @@ void KagScenario::closeDialog()
 {
     KagWindows::installed().requestClose(warndialog_);
     KagHost::current().storyState().keyMode = StoryFrameState::KeyMode::inGame;
+    if (input::GameKeyMap* keys = input::GameKeyMap::instance()) {
+        keys->setInGameMode();
+    }
     warndialog_ = 0;
 }
 

@@ -47,6 +47,7 @@ constexpr std::uint32_t kQuickLoad = 0x800;
 constexpr std::uint32_t kHideWindow = 0x1000;
 constexpr std::uint32_t kFastEnd = 0x4000;
 constexpr std::uint32_t kRewindEnd = 0x8000;
+constexpr std::uint32_t kDecide = 0x10000;
 
 // Key actions of the engine input the story reads.
 constexpr int kActionAutoHeld = 6;
@@ -57,6 +58,9 @@ constexpr int kActionForward = 11;
 constexpr int kActionQuickLoad = 14;
 constexpr int kActionQuickSave = 15;
 constexpr int kActionHideWindow = 33;
+// The two face-button actions; the one bound to Return decides.
+constexpr std::array<int, 2> kFaceActions = {5, 6};
+constexpr int kReturnKey = 3;
 // The keyboard's speed shortcuts (the digits 0-3) and their alternative keys
 // (the keypad's), 36 numbers higher.
 constexpr int kSpeedKeyFirst = 22;
@@ -91,6 +95,17 @@ public:
     // Held past the action's long-press time.
     bool held(int n) const { return listed(n) && action(n).longPressFired != 0; }
     bool keyPressed(int code) const { return input_ != nullptr && input_->isCodeTrigger(code); }
+    // The decide button or one of its keys (Return, Z, Space) went down.
+    bool decidePressed() const
+    {
+        return std::any_of(kFaceActions.begin(), kFaceActions.end(), [this](int n) {
+            if (!pressed(n)) {
+                return false;
+            }
+            const auto& codes = action(n).codes;
+            return std::find(codes.begin(), codes.end(), kReturnKey) != codes.end();
+        });
+    }
 
 private:
     const dravel::fw::input::KeyAction& action(int n) const
@@ -212,6 +227,9 @@ std::uint32_t SubFrameStory::readKeyActions()
             }
         }
     }
+    if (!selectShown && actions.decidePressed()) {
+        bits |= kDecide;
+    }
     if (!yesNoShown) {
         if (actions.pressed(kActionHideWindow)) {
             bits |= kHideWindow;
@@ -292,6 +310,10 @@ std::uint32_t SubFrameStory::endKeyHolds(bool selectShown)
 std::int32_t SubFrameStory::dispatchActions(std::uint32_t bits)
 {
     StoryPlayController* play = StoryPlayController::instance();
+    // Decide presses the button a wait on buttons shows, as a click does.
+    if (const auto scenario = krkrz::Kag::runningScenario(); (bits & kDecide) != 0 && scenario != nullptr) {
+        scenario->decideWaitingButton();
+    }
     if ((bits & kFastEnd) != 0) {
         if (play != nullptr) {
             play->setFastMode(false);

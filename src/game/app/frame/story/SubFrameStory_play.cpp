@@ -222,8 +222,10 @@ void SubFrameStory::advanceOrShowWindow()
         showWindow(false);
         return;
     }
-    // The scenario's advance byte: its next click wait passes at once.
-    if (const auto scenario = krkrz::Kag::runningScenario()) {
+    // The scenario's advance byte: its next click wait passes at once. A
+    // wait on buttons takes the advance as a press of its button, so that
+    // Return and the pad go on there as a click does.
+    if (const auto scenario = krkrz::Kag::runningScenario(); scenario != nullptr && !scenario->decideWaitingButton()) {
         scenario->setSkipNext(true);
     }
 }

@@ -367,6 +367,11 @@ public:
     bool jumpToLabelSpan(std::string_view label);
     // A pointer release at (x, y), each 0 to 1 across the screen.
     void clickButtonAt(float x, float y);
+    // The reader's "go on" (a click anywhere, a decide key or button) while
+    // "s" waits: the button the pointer or focus rests on, else the first
+    // visible one with a label, counts as released. False when nothing
+    // waits on a button or no button can take it.
+    bool decideWaitingButton();
     // The speaker's window picture "twj_<name>" on the text window; false
     // while it loads (bit 0 of the context's flags is set then).
     bool setSpeakerWindowImage(KagExecContext* context, std::string_view name);

@@ -406,8 +406,12 @@ std::string KAGFlowTracker::makeChoiceTitle() const
     const std::string scenario = withoutKs(scenario_);
     std::string title;
     for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+        // A run the parser found no row for is shown as written: it is the
+        // text before the choice itself.
         if (const auto row = resident->findScriptText(key->c_str(), scenario.c_str())) {
             title += row->text() != nullptr ? row->text() : "";
+        } else {
+            title += *key;
         }
     }
     return title;

@@ -10,6 +10,7 @@
 #include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
+#include "game/app/input/GameKeyMap.h"
 #include "game/app/krkrz/base/KAGConfig.h"
 #include "game/app/krkrz/base/KagBacklog.h"
 #include "game/app/krkrz/compile/KAGFcf.h"
@@ -59,13 +60,16 @@ std::string scriptTextName(std::string name)
     return name;
 }
 
-std::string scriptTextOf(const std::string& label)
+// A scene's display title: the static text names scenes (the scene keys the
+// flow tracker gives), as the save list shows them; the running scenario's
+// own text holds its lines and choices instead.
+std::string sceneTitleOf(const std::string& label)
 {
     gamedata::ResidentEpk* resident = gamedata::ResidentEpk::instance();
     if (resident == nullptr) {
         return {};
     }
-    const auto row = resident->packs().scenarioText1.findByLabel(label);
+    const auto row = resident->packs().staticText.findByLabel(label);
     return row && row->text() != nullptr ? row->text() : std::string();
 }
 
@@ -76,6 +80,11 @@ std::int32_t openYesNo(std::string title)
     description.yesNo = true;
     const std::int32_t id = KagWindows::installed().openSelect(description);
     KagHost::current().storyState().keyMode = StoryFrameState::KeyMode::menu;
+    // The menu keys: Left and Right move between the answers (the story's
+    // keys bind them to the history and to auto play).
+    if (input::GameKeyMap* keys = input::GameKeyMap::instance()) {
+        keys->setMenuMode();
+    }
     return id;
 }
 
@@ -464,7 +473,7 @@ void KagScenario::openSkipDialog()
     if (warndialog_ != 0) {
         return;
     }
-    const std::string scene = scriptTextOf(Kag::getCurrentScenarioName());
+    const std::string scene = sceneTitleOf(Kag::getCurrentScenarioName());
     const auto warning = gamedata::GameDataUtil::findUistring("string_skip_warn");
     std::string message;
     if (!scene.empty() && warning) {
@@ -478,6 +487,9 @@ void KagScenario::closeDialog()
 {
     KagWindows::installed().requestClose(warndialog_);
     KagHost::current().storyState().keyMode = StoryFrameState::KeyMode::inGame;
+    if (input::GameKeyMap* keys = input::GameKeyMap::instance()) {
+        keys->setInGameMode();
+    }
     warndialog_ = 0;
 }
 

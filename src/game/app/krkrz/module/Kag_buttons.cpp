@@ -11,6 +11,7 @@
 #include "game/app/krkrz/base/KAGLog.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/compile/KAGService.h"
+#include "game/app/krkrz/compile/ScenarioSpan.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagModuleState.h"
@@ -189,6 +190,31 @@ void KagScenario::clickButtonAt(float x, float y)
         Kag::setPressedButton(nullptr);
     }
     Kag::applyButtonFrames();
+}
+
+bool KagScenario::decideWaitingButton()
+{
+    if (curspan_ == nullptr || curspan_->data()->name != "s" || !targetlabel_.empty() ||
+        Kag::moduleState().stage.buttonsEnabled == 0) {
+        return false;
+    }
+    std::shared_ptr<KAGLayer> button = Kag::pressedButton();
+    if (button == nullptr || !button->isVisible() || button->buttonTarget().empty()) {
+        button.reset();
+        Kag::forEachLayer([&button](const std::shared_ptr<KAGLayer>& layer) {
+            if (Kag::isButton(*layer) && layer->isVisible() && !layer->buttonTarget().empty()) {
+                button = layer;
+            }
+            return button != nullptr;
+        });
+    }
+    if (button == nullptr) {
+        return false;
+    }
+    targetlabel_ = button->buttonTarget();
+    clickcallback_ = button->buttonCallback();
+    pressedbutton_ = button;
+    return true;
 }
 
 } // namespace mirel::app::krkrz

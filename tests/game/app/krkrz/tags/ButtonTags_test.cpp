@@ -208,6 +208,46 @@ TEST_F(ButtonTags, ReleaseThenSContinuesAfterLabel)
     EXPECT_EQ(std::count(ran.begin(), ran.end(), "wait"), 0);
 }
 
+// The reader's decide (Return, the pad, a click beside the button) answers a
+// wait on buttons: the button the pointer rests on, else the first shown one
+// with a label; nothing while no "s" waits or no shown button has a label.
+TEST_F(ButtonTags, DecideWhileSWaitsPressesItsButton)
+{
+    const std::shared_ptr<KagScenario> scenario = compile();
+    scenario->seekLine(1);
+    const std::shared_ptr<KAGLayer> early = shownButton(*scenario, "*next");
+    ASSERT_NE(early, nullptr);
+    EXPECT_FALSE(scenario->decideWaitingButton()) << "no s waits on line 1";
+    EXPECT_EQ(scenario->targetLabel(), "");
+    early->setVisible(false);
+
+    scenario->seekLine(2);
+    EXPECT_FALSE(scenario->decideWaitingButton()) << "no shown button";
+    const std::shared_ptr<KAGLayer> unlabelled = shownButton(*scenario, "");
+    ASSERT_NE(unlabelled, nullptr);
+    EXPECT_FALSE(scenario->decideWaitingButton()) << "a button without a label takes nothing";
+    const std::shared_ptr<KAGLayer> first = shownButton(*scenario, "*next");
+    const std::shared_ptr<KAGLayer> second = shownButton(*scenario, "*tour");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+
+    Kag::setPressedButton(second);
+    EXPECT_TRUE(scenario->decideWaitingButton());
+    EXPECT_EQ(scenario->targetLabel(), "*tour") << "the button under the pointer";
+    EXPECT_EQ(scenario->pressedButton(), second);
+    EXPECT_FALSE(scenario->decideWaitingButton()) << "one press is pending already";
+
+    const std::shared_ptr<KagScenario> again = compile();
+    again->seekLine(2);
+    Kag::setPressedButton(nullptr);
+    const std::shared_ptr<KAGLayer> only = shownButton(*again, "*next");
+    ASSERT_NE(only, nullptr);
+    EXPECT_TRUE(again->decideWaitingButton());
+    EXPECT_EQ(again->targetLabel(), "*next");
+    EXPECT_EQ(KagTagRun("s", {}).call(*again, 0), 1);
+    EXPECT_EQ(again->currentSpan()->line(), 4) << "on the label's span";
+}
+
 TEST_F(ButtonTags, CallbackVerdictsOfTheRelease)
 {
     struct Case {

@@ -316,6 +316,44 @@ TEST(NodePasses, MarksChangedByTheOwnUpdateWaitForTheNextFrame)
     EXPECT_EQ(child->getWorldMatrix().at(0, 3), 1.0f);
 }
 
+// A child's update that changes its parent (a hit area's click giving its
+// button another look) has run after the siblings before it: the parent's
+// marks keep the change, so the next frame brings the whole subtree up to it,
+// whether or not the parent was marked already in that frame.
+TEST(NodePasses, MarksSetByAChildsUpdateWaitForTheNextFrame)
+{
+    for (const bool parentMarkedToo : {false, true}) {
+        SCOPED_TRACE(parentMarkedToo);
+        auto w = makeScreenWidget();
+        ProbeNode root(w.get(), nullptr);
+        ProbeNode* button = root.addProbe();
+        ProbeNode* face = button->addProbe();
+        ProbeNode* hit = button->addProbe();
+        button->setAlpha(0.4f);
+        root.updateRecursive(0.0f, false);
+        ASSERT_FLOAT_EQ(face->colorMatrix_.at(3, 3), 0.4f);
+
+        if (parentMarkedToo) {
+            root.setAlpha(0.5f);
+            root.setPosition(2.0f, 0.0f);
+        }
+        hit->onOwnUpdate = [button](ProbeNode&) {
+            button->setAlpha(1.0f);
+            button->setPosition(10.0f, 0.0f);
+        };
+        root.updateRecursive(0.0f, false);
+        hit->onOwnUpdate = nullptr;
+        root.updateRecursive(0.0f, false);
+        const float rootAlpha = parentMarkedToo ? 0.5f : 1.0f;
+        const float rootX = parentMarkedToo ? 2.0f : 0.0f;
+        EXPECT_FLOAT_EQ(face->colorMatrix_.at(3, 3), rootAlpha);
+        EXPECT_FLOAT_EQ(hit->colorMatrix_.at(3, 3), rootAlpha);
+        EXPECT_FLOAT_EQ(face->getWorldMatrix().at(0, 3), rootX + 10.0f);
+        EXPECT_FALSE(button->isColorDirty()) << "consumed";
+        EXPECT_FALSE(button->isTransformDirty());
+    }
+}
+
 TEST(NodePasses, ColourStepCarriesTheParentsColours)
 {
     auto w = makeScreenWidget();

@@ -40,15 +40,27 @@ void GuiNode::updateRecursive(float dt, bool force)
     const bool transformBefore = transformDirty_;
     const bool colorBefore = colorDirty_;
     onUpdate(dt);
-    // The children inherit the marks the node had before its own update; a
-    // mark that update changed is the node's news for the next frame.
-    const bool transformByHook = transformDirty_;
-    const bool colorByHook = colorDirty_;
-    transformDirty_ = transformBefore;
-    colorDirty_ = colorBefore;
+    const bool transformByHook = transformDirty_ != transformBefore && transformDirty_;
+    const bool colorByHook = colorDirty_ != colorBefore && colorDirty_;
+    // The children inherit the marks the node had before its own update. A
+    // mark that update set is the node's news for the next frame, and so is
+    // one set while the children run: a button's hit area reports its click
+    // from its own update, and the look the click gives the button would be
+    // lost with the mark.
+    const bool outerPass = updatingChildren_;
+    const bool outerTransform = childrenTransformMark_;
+    const bool outerColor = childrenColorMark_;
+    updatingChildren_ = true;
+    childrenTransformMark_ = transformBefore;
+    childrenColorMark_ = colorBefore;
+    transformDirty_ = false;
+    colorDirty_ = false;
     eachChild([dt, force](GuiNode& child) { child.updateRecursive(dt, force); });
-    transformDirty_ = transformByHook != transformBefore && transformByHook;
-    colorDirty_ = colorByHook != colorBefore && colorByHook;
+    updatingChildren_ = outerPass;
+    childrenTransformMark_ = outerTransform;
+    childrenColorMark_ = outerColor;
+    transformDirty_ = transformDirty_ || transformByHook;
+    colorDirty_ = colorDirty_ || colorByHook;
     if (timeline_ != nullptr) {
         timeline_->applyCurrent();
     }
@@ -57,8 +69,8 @@ void GuiNode::updateRecursive(float dt, bool force)
 void GuiNode::prepare()
 {
     if (parent_ != nullptr) {
-        transformDirty_ = transformDirty_ || parent_->transformDirty_;
-        colorDirty_ = colorDirty_ || parent_->colorDirty_;
+        transformDirty_ = transformDirty_ || parent_->inheritedTransformMark();
+        colorDirty_ = colorDirty_ || parent_->inheritedColorMark();
     } else if (owner_ != nullptr) {
         const WidgetTransform& widget = owner_->getTransform();
         transformDirty_ = transformDirty_ || widget.isTransformDirty();
@@ -78,6 +90,16 @@ void GuiNode::prepare()
         updateWorldMatrix();
         updateScreenQuad();
     }
+}
+
+bool GuiNode::inheritedTransformMark() const
+{
+    return updatingChildren_ ? childrenTransformMark_ : transformDirty_;
+}
+
+bool GuiNode::inheritedColorMark() const
+{
+    return updatingChildren_ ? childrenColorMark_ : colorDirty_;
 }
 
 void GuiNode::refreshTransformRecursive()

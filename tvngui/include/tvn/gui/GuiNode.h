@@ -873,6 +873,10 @@ private:
     void loadTimeLine(const GutElement& element);
     void applyColorSet(const GuiColorSet& set);
     void prepare();
+    // The marks the children inherit: while they are updated, the ones the
+    // node had before its own update.
+    bool inheritedTransformMark() const;
+    bool inheritedColorMark() const;
     void updateClip();
     bool needsFlatMatrix();
     // The height a relayout follows: the parent's, or the design height at a
@@ -918,6 +922,10 @@ private:
     bool visible_ = true;
     bool transformDirty_ = true;
     bool colorDirty_ = true;
+    // Set while the children are updated; the marks they inherit then.
+    bool updatingChildren_ = false;
+    bool childrenTransformMark_ = false;
+    bool childrenColorMark_ = false;
     bool fit_ = false;
     bool childMask_ = false;
     bool culled_ = false;

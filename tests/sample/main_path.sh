@@ -17,8 +17,13 @@
 # the New game press to the first glyph of the prologue: the press and
 # release, the waits for the date title's tag and for the text, and the
 # frames to the date title's shot between them; else "... after F frames"
-# or "first text not seen"), "first page completed" (its bounded wait held)
-# and "traced N: LINE" for every distinct line of the probe's output but the
+# or "first text not seen"), "first page completed" (its bounded wait held),
+# "memory back at the title within its margin" (the probe's memory lines,
+# ProbeMemory.h, of the first title frame and of the return after the roll:
+# the counting allocator's live bytes at most 2 MiB more, the KAG renderer's
+# GL objects of each kind and their texture bytes no more, the engine's
+# textures at most 4 more and 2 MiB more; else "... over its margin: ..."
+# naming what grew) and "traced N: LINE" for every distinct line of the probe's output but the
 # golden results and the waits, N being how often it came. What the run did
 # is for the checks to judge.
 # check: expects each LINE among OUT/lines.txt, so that several checks read
@@ -26,6 +31,29 @@
 # With DRAVEL_UPDATE_GOLDEN=1 the shots are written as the goldens instead
 # of compared (look at them before keeping them).
 set -euo pipefail
+
+# memory_margin TRACE: the title's first memory line against its last.
+memory_margin() {
+  awk '
+    /^memory at title [0-9]+: / {
+      n++
+      if (n == 1) { for (i = 1; i <= NF; i++) first[i] = $i }
+      for (i = 1; i <= NF; i++) last[i] = $i
+    }
+    function grew(name, field, margin) {
+      if (last[field] - first[field] > margin) over = over " " name " " first[field] "->" last[field]
+    }
+    END {
+      if (n < 2) { print "memory back at the title not seen (" n " memory lines)"; exit }
+      mib = 1048576
+      grew("heap bytes", 9, 2 * mib)
+      grew("gl textures", 15, 0); grew("gl texture bytes", 16, 0); grew("gl buffers", 19, 0)
+      grew("gl framebuffers", 21, 0); grew("gl programs", 23, 0)
+      grew("engine textures", 26, 4); grew("engine texture bytes", 27, 2 * mib)
+      if (over == "") print "memory back at the title within its margin"
+      else print "memory back at the title over its margin:" over
+    }' "$1"
+}
 
 if [ "${1:-}" = play ] && [ $# = 6 ]; then
   probe=$(realpath "$2")
@@ -61,7 +89,7 @@ if [ "${1:-}" = play ] && [ $# = 6 ]; then
   # The steps name their shots relative to the folder the probe runs in. The
   # title's opening and the scenario's tags are seen at the debug level.
   (cd "$out" && timeout 840 "$probe" --gl --data "$out/data" --window 960x540 \
-    --set dravel.disp_debug_string=false --trace saves,achievements,endings --log-level debug \
+    --set dravel.disp_debug_string=false --trace saves,achievements,endings,memory --log-level debug \
     --steps "$steps" "${compare[@]}" >"$out/trace.txt" 2>"$out/run.log") || status=$?
 
   golden_result='^golden (match|mismatch|written)'
@@ -95,7 +123,8 @@ if [ "${1:-}" = play ] && [ $# = 6 ]; then
       echo "first text not seen"
     fi
     [ "${#waits[@]}" -ge 3 ] && echo "first page completed"
-    grep -vE "$golden_result|^until held after " "$out/trace.txt" | LC_ALL=C sort | uniq -c |
+    memory_margin "$out/trace.txt"
+    grep -vE "$golden_result|^until held after |^memory at title " "$out/trace.txt" | LC_ALL=C sort | uniq -c |
       sed 's/^ *\([0-9]*\) /traced \1: /' || true
   } >"$out/lines.txt"
   cat "$out/lines.txt"

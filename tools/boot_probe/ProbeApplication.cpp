@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ProbeLoads.h"
+#include "ProbeMemory.h"
 #include "ProbeWindow.h"
 #include "dravel/fw/debug/DebugString.h"
 #include "dravel/fw/frame/MainFrame.h"
@@ -207,6 +208,7 @@ int ProbeApplication::onInitialize()
 int ProbeApplication::onUpdate(float /*dt*/)
 {
     traceFrame();
+    traceMemory();
     countFrame();
     if (!options_.bootSteps) {
         runSteps();
@@ -265,6 +267,22 @@ void ProbeApplication::traceFrame() const
     const long long cpuUs = static_cast<long long>(std::clock()) * 1000000LL / CLOCKS_PER_SEC;
     std::printf("frame %lld %lld\n", static_cast<long long>(dravel::fw::time::steadyNowNs() / 1000), cpuUs);
     std::fflush(stdout);
+}
+
+void ProbeApplication::traceMemory()
+{
+    if (!options_.trace.memory) {
+        return;
+    }
+    // The view became the title in the last update, whose frame has been
+    // drawn since.
+    const bool shown = viewShown("title");
+    if (shown && !titleShown_) {
+        ++titleVisits_;
+        std::printf("%s\n", memoryLine(titleVisits_, dravel::fw::platform::rootFrameCounter()).c_str());
+        std::fflush(stdout);
+    }
+    titleShown_ = shown;
 }
 
 // Also while the game frame starts up, so a start-up that never ends is

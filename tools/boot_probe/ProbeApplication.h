@@ -83,6 +83,9 @@ private:
     void traceScenes();
     // With --trace frames: "frame <monotonic us> <process CPU us>".
     void traceFrame() const;
+    // With --trace memory: the memory line once a frame has shown the title
+    // anew (ProbeMemory.h).
+    void traceMemory();
     // Counts a game frame (start-up or update) and asks for the window close
     // once the run is over.
     void countFrame();
@@ -130,6 +133,9 @@ private:
     void enterScene();
     bool shotsWritten_ = true;
     bool waitsMet_ = true;
+    // The title's showings so far, and whether the last update showed it.
+    int titleVisits_ = 0;
+    bool titleShown_ = false;
 };
 
 } // namespace boot_probe

@@ -37,6 +37,8 @@ bool parseTraceTopics(std::string_view list, TraceTopics& topics, std::string& e
             topics.achievements = true;
         } else if (topic == "endings") {
             topics.endings = true;
+        } else if (topic == "memory") {
+            topics.memory = true;
         } else {
             error = "bad trace: " + std::string(topic);
             return false;

@@ -11,7 +11,8 @@
 //   endings       "ending <number>" for each ending scene started
 // ("scenes" and "frames" are printed by the probe's application: "frames"
 // prints "frame <monotonic us> <process CPU us>" at each game update, one a
-// frame drawn, so a check counts frames and CPU use on the player's clock.)
+// frame drawn, so a check counts frames and CPU use on the player's clock;
+// "memory" prints a line at each showing of the title, ProbeMemory.h.)
 // The observer also keeps the story frame's last state for the conditions.
 #include <cstdint>
 #include <string>
@@ -30,6 +31,7 @@ struct TraceTopics {
     bool sounds = false;
     bool achievements = false;
     bool endings = false;
+    bool memory = false;
 };
 
 // False with `error` naming the first unknown topic.

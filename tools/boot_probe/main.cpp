@@ -60,7 +60,8 @@
 // frame dispatched in it, in order); "frames" prints "frame <monotonic us>
 // <process CPU us>" at every game update; "saves", "messages", "story",
 // "sounds", "achievements" and "endings" print the game's events
-// (ProbeTrace.h). --utc starts the wall clock at TIME ("YYYY-MM-DDTHH:MM:SS",
+// (ProbeTrace.h); "memory" prints the heap, the GL objects and the resident
+// size at each showing of the title (ProbeMemory.h). --utc starts the wall clock at TIME ("YYYY-MM-DDTHH:MM:SS",
 // UTC) and moves it with the stepped clock, so a save's time is the same on
 // every run (with TZ=UTC it shows as given); not with --real-time.
 // --scene N: once the game frame has started, its scene machine enters

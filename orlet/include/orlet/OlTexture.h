@@ -60,6 +60,11 @@ public:
     // The GL pixel format of uploads, or -1 for a wrapped texture.
     std::int16_t getFormat() const { return format_; }
 
+    // The textures this class owns that are alive, and the bytes their
+    // level 0 holds as uploaded: what a memory probe counts by kind.
+    static std::uint64_t liveCount();
+    static std::uint64_t liveBytes();
+
 private:
     static void upload(OlRefPtr<OlTexture>& holder, int format, int width, int height, const void* pixels, int glFilter,
                        int glWrap, std::uint16_t flags);
@@ -75,6 +80,8 @@ private:
     // Index of the format updates are uploaded in (-1 when wrapped); kept so
     // an update reads exactly as many bytes as the format holds.
     std::int8_t uploadFormatIndex_;
+    // The bytes counted in liveBytes for this texture; 0 when not owned.
+    std::uint64_t countedBytes_ = 0;
 };
 
 } // namespace orlet::dw

@@ -1,5 +1,6 @@
 #include "orlet/OlTexture.h"
 
+#include <atomic>
 #include <vector>
 
 #include <GL/glew.h>
@@ -17,15 +18,21 @@ struct OlTextureUpload {
     GLenum format; // also the internal format
     GLenum type;
     GLint unpackAlignment;
+    std::uint32_t bytesPerPixel;
 };
 
 // By format index; the single-channel format 6 goes up expanded, as format 0.
 
 const OlTextureUpload kUploads[kTextureFormatCount] = {
-    {GL_RGBA, GL_UNSIGNED_BYTE, 4}, {GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, 2}, {GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1, 2},
-    {GL_RGB, GL_UNSIGNED_BYTE, 2},  {GL_RGB, GL_UNSIGNED_SHORT_5_6_5, 2},    {GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, 2},
-    {GL_RGBA, GL_UNSIGNED_BYTE, 4}, {GL_ALPHA, GL_UNSIGNED_BYTE, 1},
+    {GL_RGBA, GL_UNSIGNED_BYTE, 4, 4},          {GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, 2, 2},
+    {GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1, 2, 2}, {GL_RGB, GL_UNSIGNED_BYTE, 2, 3},
+    {GL_RGB, GL_UNSIGNED_SHORT_5_6_5, 2, 2},    {GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, 2, 2},
+    {GL_RGBA, GL_UNSIGNED_BYTE, 4, 4},          {GL_ALPHA, GL_UNSIGNED_BYTE, 1, 1},
 };
+
+// Textures are made and dropped on the GL thread, the tallies read anywhere.
+std::atomic<std::uint64_t> liveTextures{0};
+std::atomic<std::uint64_t> liveTextureBytes{0};
 
 bool isPowerOfTwo(int value)
 {
@@ -83,7 +90,19 @@ OlTexture::~OlTexture()
 {
     if (name_ != 0 && (flags_ & kFlagOwnsName) != 0) {
         glDeleteTextures(1, &name_);
+        liveTextures.fetch_sub(1, std::memory_order_relaxed);
+        liveTextureBytes.fetch_sub(countedBytes_, std::memory_order_relaxed);
     }
+}
+
+std::uint64_t OlTexture::liveCount()
+{
+    return liveTextures.load(std::memory_order_relaxed);
+}
+
+std::uint64_t OlTexture::liveBytes()
+{
+    return liveTextureBytes.load(std::memory_order_relaxed);
 }
 
 void OlTexture::create(OlRefPtr<OlTexture>& holder, int format, int width, int height, const void* pixels, int filter,
@@ -125,8 +144,15 @@ void OlTexture::upload(OlRefPtr<OlTexture>& holder, int format, int width, int h
     }
     const OlTextureUpload& entry = kUploads[uploadIndex];
     const GLuint name = uploadNewTexture(entry, width, height, pixels, glFilter, glWrap);
-    holder.reset(new OlTexture(name, static_cast<std::uint16_t>(flags | kFlagOwnsName), width, height,
-                               static_cast<std::int16_t>(entry.format), static_cast<std::int8_t>(uploadIndex)));
+    auto* texture = new OlTexture(name, static_cast<std::uint16_t>(flags | kFlagOwnsName), width, height,
+                                  static_cast<std::int16_t>(entry.format), static_cast<std::int8_t>(uploadIndex));
+    if (name != 0) {
+        texture->countedBytes_ =
+            static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * entry.bytesPerPixel;
+        liveTextures.fetch_add(1, std::memory_order_relaxed);
+        liveTextureBytes.fetch_add(texture->countedBytes_, std::memory_order_relaxed);
+    }
+    holder.reset(texture);
 }
 
 void OlTexture::createFromTga(OlRefPtr<OlTexture>& holder, const void* data, std::size_t size, int filter, int wrap)

@@ -467,6 +467,34 @@ TEST_F(GuiTextureManager, PurgesKeepResidentImagesAndTheirBytes)
     EXPECT_EQ(textures().getTotalBytes(), 0);
 }
 
+// A scene change drops the textures only the cache holds, with their bytes;
+// one a node holds and one still loading stay, and a snapshot keeps all.
+TEST_F(GuiTextureManager, PurgeUnusedDropsOnlyWhatNothingHolds)
+{
+    const std::string root = temp_.path().string();
+    writeTexture("held.png", solidPng(2, 2));
+    writeTexture("unused.png", solidPng(3, 3));
+    std::shared_ptr<GuiTexture> held = request(root + "/textures/held.png");
+    textures().requestTexture((root + "/textures/unused.png").c_str(), false, false, true, false);
+    ASSERT_TRUE(pumpUntilIdle());
+    ASSERT_EQ(textures().getTextureCount(), 2u);
+
+    textures().snapshotTextures();
+    textures().purgeUnused();
+    EXPECT_EQ(textures().getTextureCount(), 2u);
+    textures().clearSnapshot();
+
+    writeTexture("loading.png", solidPng(1, 1));
+    // Its load is in flight: only the load holds it beside the cache.
+    textures().requestTexture((root + "/textures/loading.png").c_str(), false, false, true, false);
+    textures().purgeUnused();
+    EXPECT_EQ(textures().findCached(root + "/textures/unused.png"), nullptr);
+    EXPECT_EQ(textures().findCached(root + "/textures/held.png"), held);
+    EXPECT_EQ(textures().getTextureCount(), 2u);
+    ASSERT_TRUE(pumpUntilIdle());
+    EXPECT_EQ(textures().getTotalBytes(), (4 + 1) * 4);
+}
+
 TEST_F(GuiTextureManager, ReloadReplacesOnlyChangedScaleOrVariantKeepingFlags)
 {
     const std::string root = temp_.path().string();

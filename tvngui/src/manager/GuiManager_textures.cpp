@@ -51,4 +51,9 @@ std::shared_ptr<GuiTexture> GuiServices::createMemoryTexture(std::int32_t kind, 
     return textureManager_->createMemoryTexture(kind, name, data, size, convert16, clearAlphaZero);
 }
 
+void GuiServices::releaseUnusedTextures()
+{
+    textureManager_->purgeUnused();
+}
+
 } // namespace tvn::gui

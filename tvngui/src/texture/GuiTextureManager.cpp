@@ -213,6 +213,17 @@ void GuiTextureManager::purgeNonResident()
     std::erase_if(atlases_, [](const auto& entry) { return !entry.second->isResident(); });
 }
 
+void GuiTextureManager::purgeUnused()
+{
+    for (auto entry = textures_.begin(); entry != textures_.end();) {
+        const auto next = std::next(entry);
+        if (entry->second.use_count() == 1) {
+            removeTexture(entry);
+        }
+        entry = next;
+    }
+}
+
 void GuiTextureManager::dump() const
 {
     orlet::OlLogger::info("texture count %d", static_cast<int>(textures_.size()));

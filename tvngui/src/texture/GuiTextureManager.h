@@ -98,6 +98,9 @@ public:
 
     void purgeAll();
     void purgeNonResident();
+    // The textures held by the cache alone; a snapshot's share counts as a
+    // holder, so it keeps them.
+    void purgeUnused();
 
     // --- Atlases --------------------------------------------------------------
     // The atlas of that description (its file name without folders), loaded

@@ -2,6 +2,7 @@
 // the root's runner; the sub-frame's exit code and the game data choose the
 // next scene. A transition marked same-update dispatches the new state
 // within this update; the others take effect on the next one.
+#include "dravel/fw/platform/FreedMemory.h"
 #include "game/app/debug/DebugStoryBot.h"
 #include "game/app/util/DebugAssert.h"
 #include "game/app/debug/DebugKeys.h"
@@ -46,6 +47,15 @@ bool failsOnError(std::int32_t state)
 
 MainFrame::SceneStep MainFrame::goTo(std::int32_t state, SceneStep how)
 {
+    if (state == SCENE_TITLE && sceneState_ != SCENE_TITLE && sceneState_ != SCENE_TITLE_PREPARE) {
+        // The scene before has been torn down: its pictures leave the GUI's
+        // cache, and what it freed goes back to the system before the title
+        // settles.
+        if (guiManager_ != nullptr) {
+            guiManager_->releaseUnusedTextures();
+        }
+        dravel::fw::platform::returnFreedMemory();
+    }
     sceneState_ = state;
     return how;
 }

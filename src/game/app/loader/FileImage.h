@@ -37,8 +37,6 @@ struct FileImage {
     float scale = 1.0f;
     bool imageFlagA = false;
     bool imageFlagB = false;
-    // Time spent in the image cache with no holder but the cache.
-    std::int64_t idleMs = 0;
 };
 
 // The resource dump the loader writes when it is destroyed: the heading

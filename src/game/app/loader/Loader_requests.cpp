@@ -158,9 +158,9 @@ bool Loader::hasPendingWork() const
     return !queue_.empty();
 }
 
-void Loader::update(float dt)
+void Loader::update(float /*dt*/)
 {
-    imageCache_.trim(dt);
+    imageCache_.trim();
     stepDownloads();
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CapturingSink.h"
+#include "dravel/fw/config/DravelConfig.h"
 #include "dravel/fw/debug/DebugString.h"
 #include "dravel/fw/util/EngineSwitches.h"
 #include "game/app/loader/ImageCache.h"
@@ -43,13 +45,11 @@ TEST(Loader, CacheHitLogged)
     FileImageLoader cache;
     CountingCreator creator;
     const std::shared_ptr<FileImage> first = cache.getOrCreate(command("bg001.webp", 1), creator);
-    first->idleMs = 500;
 
     dravel::test::CapturingSink sink;
     const std::shared_ptr<FileImage> second = cache.getOrCreate(command("bg001.webp", 1), creator);
     EXPECT_EQ(second, first);
     EXPECT_EQ(creator.calls, 1);
-    EXPECT_EQ(second->idleMs, 0);
     EXPECT_TRUE(sink.contains("[zym][info][ImageCache.cpp:"));
     EXPECT_TRUE(sink.contains("]Using cached bg001.webp"));
     EXPECT_EQ(cache.count(), 1);
@@ -86,57 +86,73 @@ TEST(ImageCache, CreatorFailureLeavesTheCacheUnchanged)
     EXPECT_EQ(cache.bytes(), 0u);
 }
 
-TEST(ImageCache, TrimEvictsTheLongestIdleUnheldImageOncePerCallWhileOverLimit)
+// The cache never holds more than its limit of images nobody else holds:
+// past it the least recently used go at once, a use (a hit) makes an image
+// the most recent, a held image stays whatever it costs and goes at the
+// first trim after its holder let go.
+TEST(Memory, PictureCacheHoldsItsLimit)
 {
-    FileImageLoader cache;
+    FileImageLoader cache(300u * kMiB);
     CountingCreator creator{100 * kMiB};
-    // Six images, 600 MiB; "0" stays held by a caller, "3" idles longest.
-    std::shared_ptr<FileImage> held = cache.getOrCreate(command("0", 1), creator);
     for (const char* name : {"1", "2", "3"}) {
         cache.getOrCreate(command(name, 1), creator);
     }
-    cache.trim(0.5f); // 1, 2, 3 idle 500 ms
-    cache.getOrCreate(command("1", 1), creator);
-    cache.getOrCreate(command("2", 1), creator);
-    for (const char* name : {"4", "5"}) {
+    EXPECT_EQ(cache.bytes(), 300u * kMiB);
+    cache.getOrCreate(command("1", 1), creator); // 2 is now the least recent
+    cache.getOrCreate(command("4", 1), creator);
+    EXPECT_EQ(cache.count(), 3);
+    EXPECT_EQ(cache.bytes(), 300u * kMiB);
+    const int calls = creator.calls;
+    for (const char* name : {"1", "3", "4"}) {
         cache.getOrCreate(command(name, 1), creator);
     }
-    ASSERT_EQ(cache.bytes(), 600u * kMiB);
+    EXPECT_EQ(creator.calls, calls);
+    cache.getOrCreate(command("2", 1), creator); // decoded again: 1 goes
+    EXPECT_EQ(creator.calls, calls + 1);
 
-    cache.trim(0.1f); // 3: 600 ms, 1, 2, 4, 5: 100 ms -> 3 goes
-    EXPECT_EQ(cache.count(), 5);
-    EXPECT_EQ(cache.bytes(), 500u * kMiB);
-    cache.trim(0.1f); // under the limit: nothing goes
-    EXPECT_EQ(cache.count(), 5);
-
-    const int callsBefore = creator.calls;
-    for (const char* name : {"0", "1", "2", "4", "5"}) {
+    // Held images past the limit stay; the unheld ones go first.
+    std::vector<std::shared_ptr<FileImage>> holders;
+    for (const char* name : {"5", "6", "7"}) {
+        holders.push_back(cache.getOrCreate(command(name, 1), creator));
+    }
+    EXPECT_EQ(cache.count(), 3);
+    EXPECT_EQ(cache.bytes(), 300u * kMiB);
+    // An image is held by its caller while it goes in: one let go of at once
+    // leaves at the next trim.
+    cache.getOrCreate(command("8", 1), creator);
+    EXPECT_EQ(cache.count(), 4);
+    cache.trim();
+    EXPECT_EQ(cache.count(), 3);
+    EXPECT_EQ(cache.bytes(), 300u * kMiB);
+    holders.push_back(cache.getOrCreate(command("9", 1), creator));
+    EXPECT_EQ(cache.bytes(), 400u * kMiB);
+    holders.erase(holders.begin(), holders.begin() + 2); // 5 and 6 let go
+    cache.trim();                                        // 5, the least recent, goes; 6 fits again
+    EXPECT_EQ(cache.bytes(), 300u * kMiB);
+    const int kept = creator.calls;
+    for (const char* name : {"6", "7", "9"}) {
         cache.getOrCreate(command(name, 1), creator);
     }
-    EXPECT_EQ(creator.calls, callsBefore);
-    EXPECT_EQ(held->idleMs, 0);
+    EXPECT_EQ(creator.calls, kept);
+    cache.getOrCreate(command("5", 1), creator);
+    EXPECT_EQ(creator.calls, kept + 1);
 }
 
-TEST(ImageCache, HeldImagesAreNeverEvictedAndEqualAgesGoInOrder)
+// The setting gives the limit in MiB; unset or not positive, the default.
+TEST(Memory, PictureCacheLimitComesFromTheSetting)
 {
-    FileImageLoader cache;
-    CountingCreator creator{300 * kMiB};
-    std::vector<std::shared_ptr<FileImage>> holders;
-    holders.push_back(cache.getOrCreate(command("held", 1), creator));
-    cache.getOrCreate(command("first", 1), creator);
-    cache.getOrCreate(command("second", 1), creator);
-    holders.push_back(cache.getOrCreate(command("held2", 1), creator));
-
-    cache.trim(10.0f); // "first" and "second" tie; the earlier one goes
-    EXPECT_EQ(cache.count(), 3);
-    cache.trim(10.0f);
-    EXPECT_EQ(cache.count(), 2);
-    for (int frame = 0; frame < 5; ++frame) {
-        cache.trim(1000.0f);
+    namespace DravelConfig = dravel::fw::util::DravelConfig;
+    const std::uint64_t defaultBytes = static_cast<std::uint64_t>(FileImageLoader::kDefaultLimitMiB) * kMiB;
+    EXPECT_EQ(FileImageLoader().limitBytes(), defaultBytes);
+    DravelConfig::setAppSectionName("zym2");
+    for (const auto& [value, bytes] :
+         {std::pair<const char*, std::uint64_t>{"8", 8u * kMiB}, {"0", defaultBytes}, {"-3", defaultBytes}}) {
+        DravelConfig::unload();
+        ASSERT_TRUE(DravelConfig::load(std::string("zym2 {\npicture_cache_mib: ") + value + "\n}\n"));
+        EXPECT_EQ(FileImageLoader().limitBytes(), bytes) << value;
     }
-    EXPECT_EQ(cache.count(), 2); // still 600 MiB, but both images are in use
-    EXPECT_EQ(cache.bytes(), 600u * kMiB);
-    EXPECT_EQ(holders[0]->idleMs, 0);
+    DravelConfig::unload();
+    DravelConfig::setAppSectionName("");
 }
 
 TEST(ImageCache, DebugLineRoundsUpToMegabytes)
@@ -145,13 +161,13 @@ TEST(ImageCache, DebugLineRoundsUpToMegabytes)
     dravel::fw::setDispDebugMode(true);
     dravel::fw::debug::DebugString::takeFrameLines();
     FileImageLoader cache;
-    cache.trim(0.0f);
+    cache.trim();
     CountingCreator creator{1};
     cache.getOrCreate(command("one byte", 1), creator);
-    cache.trim(0.0f);
+    cache.trim();
     creator.size = kMiB;
     cache.getOrCreate(command("one MiB", 1), creator);
-    cache.trim(0.0f);
+    cache.trim();
     const std::vector<std::string> lines = dravel::fw::debug::DebugString::takeFrameLines();
     dravel::fw::setDispDebugString(false);
     dravel::fw::setDispDebugMode(false);

@@ -134,6 +134,9 @@ public:
                                                bool clearAlphaZero);
     std::shared_ptr<GuiTexture> createMemoryTexture(std::int32_t kind, const char* name, const void* data,
                                                     std::size_t size, bool convert16, bool clearAlphaZero);
+    // Drops the cached textures nothing else holds (no node, no load in
+    // flight): for a scene change, after the scene before let go of its menus.
+    void releaseUnusedTextures();
     virtual std::int32_t getTextureLevel() const = 0;
     std::int32_t getResolutionLevel() const { return geometry_.resolutionLevel; }
     bool getTextureHostByte() const { return settings_.textureHostByte; }

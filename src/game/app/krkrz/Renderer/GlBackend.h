@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/app/krkrz/Renderer/GlObjectTally.h"
 #include "game/app/krkrz/Renderer/GlStateRecord.h"
 
 namespace mirel::app::krkrz {
@@ -99,11 +100,13 @@ public:
     {
         const std::uint32_t texture = doGenTexture();
         state_.forgetTexture(texture);
+        tally_.textureMade();
         return texture;
     }
     void deleteTexture(std::uint32_t texture)
     {
         state_.forgetTexture(texture);
+        tally_.textureDeleted(texture);
         doDeleteTexture(texture);
     }
     void activeTexture(std::uint32_t unit)
@@ -136,6 +139,9 @@ public:
     {
         applyTextureRelease();
         resendTextureBinding();
+        if (const std::int64_t texture = state_.boundTexture(); texture > 0) {
+            tally_.textureSized(static_cast<std::uint32_t>(texture), width, height);
+        }
         doTexImage2D(target, width, height, pixels);
     }
     // RGBA bytes into a part of the bound texture's level 0.
@@ -165,6 +171,7 @@ public:
     {
         const std::uint32_t program = doCreateProgram();
         state_.forgetProgram(program);
+        tally_.programMade();
         return program;
     }
     virtual void attachShader(std::uint32_t program, std::uint32_t shader) = 0;
@@ -174,6 +181,9 @@ public:
     void deleteProgram(std::uint32_t program)
     {
         state_.forgetProgram(program);
+        if (program != 0) {
+            tally_.programDeleted();
+        }
         doDeleteProgram(program);
     }
     virtual std::int32_t getUniformLocation(std::uint32_t program, const char* name) = 0;
@@ -267,6 +277,8 @@ public:
         applyReleases();
         doDrawArrays(mode, first, count);
     }
+    // The objects made through this backend and not deleted, by kind.
+    const GlObjectTally::Counts& liveObjects() const { return tally_.counts(); }
     // Changes of the record so far (GlStateRecord::changes).
     std::uint64_t stateChanges() const { return GlStateRecord::changes(); }
     // A plain draw again with nothing changed since the last one: its
@@ -313,6 +325,7 @@ public:
     {
         const std::uint32_t framebuffer = doGenFramebuffer();
         state_.forgetFramebuffer(framebuffer);
+        tally_.framebufferMade();
         return framebuffer;
     }
     void bindFramebuffer(std::uint32_t framebuffer)
@@ -326,17 +339,24 @@ public:
     void deleteFramebuffer(std::uint32_t framebuffer)
     {
         state_.forgetFramebuffer(framebuffer);
+        if (framebuffer != 0) {
+            tally_.framebufferDeleted();
+        }
         doDeleteFramebuffer(framebuffer);
     }
     std::uint32_t genBuffer()
     {
         const std::uint32_t buffer = doGenBuffer();
         state_.forgetBuffer(buffer);
+        tally_.bufferMade();
         return buffer;
     }
     void deleteBuffer(std::uint32_t buffer)
     {
         state_.forgetBuffer(buffer);
+        if (buffer != 0) {
+            tally_.bufferDeleted();
+        }
         doDeleteBuffer(buffer);
     }
     // On the bound array buffer; null data leaves the contents undefined.
@@ -416,6 +436,7 @@ private:
     static inline GlBackend* installed_ = nullptr;
 
     GlStateRecord state_;
+    GlObjectTally tally_;
 };
 
 } // namespace mirel::app::krkrz

@@ -63,6 +63,12 @@ add_library(dravel_re2 INTERFACE)
 target_include_directories(dravel_re2 SYSTEM INTERFACE ${RE2_INCLUDE_DIRS})
 target_compile_options(dravel_re2 INTERFACE ${RE2_CFLAGS_OTHER})
 target_link_libraries(dravel_re2 INTERFACE "$<LINK_LIBRARY:AS_NEEDED,${RE2_LINK_LIBRARIES}>")
+# The live service's matching queue: AMQP 0-9-1 over TLS. Linked as needed,
+# so only the programs that reach the queue's client load it.
+pkg_check_modules(RABBITMQ REQUIRED librabbitmq)
+add_library(dravel_rabbitmq INTERFACE)
+target_include_directories(dravel_rabbitmq SYSTEM INTERFACE ${RABBITMQ_INCLUDE_DIRS})
+target_link_libraries(dravel_rabbitmq INTERFACE "$<LINK_LIBRARY:AS_NEEDED,${RABBITMQ_LINK_LIBRARIES}>")
 # The Flash-style runtime's shared pointer is built on Boost's smart pointers
 # (header only).
 find_package(Boost 1.74 REQUIRED)

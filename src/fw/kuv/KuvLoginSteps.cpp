@@ -51,6 +51,8 @@ void KuvManagerImpl::update(float seconds)
     updateUserImages();
     linkAccountStep();
     runLoginStep();
+    // The matching queue's messages and failure, received on its own thread.
+    if (mqclient_) mqclient_->deliverEvents();
 }
 
 void KuvManagerImpl::runLoginStep()

@@ -18,6 +18,7 @@ namespace JsonUtil = net::JsonUtil;
 using Json = nlohmann::json;
 
 constexpr std::size_t kAnnouncementSize = 2048;
+constexpr std::uint16_t kQueuePort = 5671;
 
 const Json* matchingMember(const Json* object, const char* key)
 {
@@ -46,6 +47,22 @@ std::map<std::string, Json> picksByKuid(const Json* params)
     return picks;
 }
 
+// "name:port" names the port, 5671 otherwise (so does an address with
+// several colons).
+void splitQueueHost(const std::string& text, std::string& host, std::uint16_t& port)
+{
+    host = text;
+    port = kQueuePort;
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos || text.find(':', colon + 1) != std::string::npos) return;
+    const std::string digits = text.substr(colon + 1);
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return;
+    const unsigned long value = std::stoul(digits);
+    if (value == 0 || value > 65535) return;
+    host = text.substr(0, colon);
+    port = static_cast<std::uint16_t>(value);
+}
+
 } // namespace
 
 void KuvManagerImpl::joinMatchingQueue(const std::string& userName, const std::string& password,
@@ -53,11 +70,10 @@ void KuvManagerImpl::joinMatchingQueue(const std::string& userName, const std::s
 {
     if (mqclient_) return;
     net::AmqpSettings settings;
-    settings.host = mqhost_;
+    splitQueueHost(mqhost_, settings.host, settings.port);
     settings.vhost = contentsid_;
     settings.user = userName;
     settings.password = password;
-    settings.port = 5671;
     settings.frameMax = 131072;
     settings.heartbeat = 30;
     settings.queue = queueprefix_ + "_" + serverenvex_ + ":" + contentsid_ + "." + queuename_ + "." + serverenvex_;

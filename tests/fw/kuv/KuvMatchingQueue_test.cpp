@@ -20,6 +20,10 @@
 #include "MessageBroker.h"
 #include "NetworkScope.h"
 #include "dravel/fw/net/AmqpClient.h"
+#include "dravel/fw/net/CurlManager.h"
+#include "dravel/fw/util/FileUtil.h"
+#include "dravel/fw/util/PackRegistry.h"
+#include "../util/pack/PackTestSupport.h"
 
 namespace dravel::test {
 namespace {
@@ -259,6 +263,29 @@ TEST_F(Amqp, UnverifiedBrokerRefused)
         });
         expectFailure(client, received, log, row.words);
     }
+}
+
+TEST_F(Amqp, VerifiesAgainstAPackedBundle)
+{
+    ensurePackTableMixed();
+    TempDir folder;
+    const std::string pack =
+        makePack(folder, "src", {{"root/ssl/cacert.pem", brokerCertificate().caPem()}}, "ssl.pack");
+    fw::util::addFileUtilPackSharedPath(network_.dataPath());
+    fw::util::FileUtil::addPackFile(pack, nullptr, false);
+    network_.start();
+    ASSERT_EQ(fw::net::CurlManager::getCaFile(), "") << "the bundle is read from the pack";
+    std::vector<Received> received;
+    AmqpClient client(directSettings("127.0.0.1"), [&](AmqpClient::Event event, const std::string& text) {
+        received.push_back({event, text, std::this_thread::get_id()});
+    });
+    client.publish("through");
+    waitFor(
+        "the client's own announcement", [&] { return !received.empty(); }, [&] { client.deliverEvents(); });
+    fw::util::FileUtil::removePackFileEntry(pack);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].event, AmqpClient::kEventMessage) << received[0].text;
+    EXPECT_EQ(received[0].text, "through");
 }
 
 TEST_F(Amqp, ChannelClosedByTheBrokerReported)

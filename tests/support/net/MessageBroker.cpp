@@ -241,9 +241,12 @@ bool MessageBroker::spawnKeeper()
         // The port mapper stops when asked even while a node is registered.
         "ERL_EPMD_RELAXED_COMMAND_CHECK=1",
         // The Erlang shell off without the start script's signal proxy, so
-        // the keeper's pid is the VM's; distribution on loopback only.
+        // the keeper's pid is the VM's; distribution on loopback only; two
+        // schedulers that sleep when idle instead of spinning beside the
+        // other tests.
         "RABBITMQ_ALLOW_INPUT=1",
-        "RABBITMQ_SERVER_ADDITIONAL_ERL_ARGS=-noinput -kernel inet_dist_use_interface {127,0,0,1}",
+        "RABBITMQ_SERVER_ADDITIONAL_ERL_ARGS=-noinput -kernel inet_dist_use_interface {127,0,0,1} +S 2:2 +sbwt none "
+        "+sbwtdcpu none +sbwtdio none",
     };
     std::vector<char*> environment;
     for (std::string& variable : variables) environment.push_back(variable.data());

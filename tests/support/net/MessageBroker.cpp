@@ -112,38 +112,58 @@ MessageBroker::MessageBroker(const HttpTestCertificate& certificate, std::vector
     : accounts_(std::move(accounts))
 {
     const Clock::time_point start = Clock::now();
-    std::string pattern = (fs::temp_directory_path() / "dravel-broker-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr || !pickPorts(port_, distPort_, mapperPort_)) {
-        failure_ = "no folder or no free ports";
-        return;
-    }
-    folder_ = pattern;
-    writeFiles(certificate, exchanges);
-    if (!spawnKeeper()) return;
-    const Clock::time_point deadline = start + wait;
-    AmqpPeer probe;
-    const Account& first = accounts_.front();
-    while (!probe.connect(port_, caFile_, first.user, first.password, first.vhost)) {
-        if (!brokerRunning()) {
-            failure_ = "the broker ended while starting:\n" + outputTail();
-            return;
+    // A second start on fresh ports when the first ended at once: a port
+    // picked free may have been taken before the broker bound it.
+    for (int attempt = 0; attempt < 2 && !ready_; ++attempt) {
+        if (attempt > 0) {
+            std::fprintf(stderr, "message broker start again: %s\n", failure_.c_str());
+            stop();
         }
-        if (Clock::now() > deadline) {
-            failure_ = "the broker was not up within " + std::to_string(wait.count()) + " s (" + probe.error() +
-                       "):\n" + outputTail();
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        failure_.clear();
+        ready_ = startOnce(certificate, exchanges, Clock::now() + wait);
     }
-    ready_ = true;
+    if (!ready_) return;
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
     std::fprintf(stderr, "message broker up on 127.0.0.1:%u after %lld ms\n", static_cast<unsigned>(port_),
                  static_cast<long long>(took.count()));
 }
 
+bool MessageBroker::startOnce(const HttpTestCertificate& certificate, const std::vector<std::string>& exchanges,
+                              Clock::time_point deadline)
+{
+    std::string pattern = (fs::temp_directory_path() / "dravel-broker-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr || !pickPorts(port_, distPort_, mapperPort_)) {
+        failure_ = "no folder or no free ports";
+        return false;
+    }
+    folder_ = pattern;
+    writeFiles(certificate, exchanges);
+    if (!spawnKeeper()) return false;
+    AmqpPeer probe;
+    const Account& first = accounts_.front();
+    while (!probe.connect(port_, caFile_, first.user, first.password, first.vhost)) {
+        if (!brokerRunning()) {
+            failure_ = "the broker ended while starting:\n" + outputTail();
+            return false;
+        }
+        if (Clock::now() > deadline) {
+            failure_ = "the broker was not up in time (" + probe.error() + "):\n" + outputTail();
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
 MessageBroker::~MessageBroker()
 {
+    stop();
+}
+
+void MessageBroker::stop()
+{
     if (keeperPipe_ >= 0) close(keeperPipe_);
+    keeperPipe_ = -1;
     if (keeper_ > 0) {
         const Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);
         int status = 0;
@@ -158,8 +178,10 @@ MessageBroker::~MessageBroker()
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
+    keeper_ = -1;
     std::error_code ignored;
     if (!folder_.empty()) fs::remove_all(folder_, ignored);
+    folder_.clear();
 }
 
 void MessageBroker::writeFiles(const HttpTestCertificate& certificate, const std::vector<std::string>& exchanges)
@@ -288,6 +310,8 @@ bool MessageBroker::brokerRunning() const
     std::ifstream pidFile(folder_ + "/broker.pid");
     std::string pid;
     if (!(pidFile >> pid)) return true;
+    // A boot that failed (a port taken, among others) may take a while to end.
+    if (outputTail().find("BOOT FAILED") != std::string::npos) return false;
     // A broker that ended is its keeper's unreaped child until the keeper's end.
     std::ifstream stat("/proc/" + pid + "/stat");
     std::string line;

@@ -42,6 +42,10 @@ public:
     const std::string& caFile() const { return caFile_; }
 
 private:
+    // One start on fresh ports and a fresh folder, waited for until `deadline`.
+    bool startOnce(const HttpTestCertificate& certificate, const std::vector<std::string>& exchanges,
+                   std::chrono::steady_clock::time_point deadline);
+    void stop();
     void writeFiles(const HttpTestCertificate& certificate, const std::vector<std::string>& exchanges);
     bool spawnKeeper();
     bool brokerRunning() const;

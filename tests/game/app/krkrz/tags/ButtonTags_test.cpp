@@ -258,10 +258,14 @@ TEST_F(ButtonTags, DecideWhileSWaitsPressesItsButton)
 // presses (frame 2) and releases it to its label at any window size.
 TEST_F(ButtonTags, PointerHitsTheButtonInAnyWindowSize)
 {
-    const std::int32_t widthBefore = Renderer::screen().targetWidth;
-    const std::int32_t heightBefore = Renderer::screen().targetHeight;
-    // The stage's size from Kag's start, as the story's buffers have it.
-    Renderer::setWindowSize(1920, 1080);
+    // The stage's size from Kag's start, as the story's buffers have it; the
+    // size before is put back however the case ends.
+    struct StageSize {
+        StageSize() { Renderer::setWindowSize(1920, 1080); }
+        ~StageSize() { Renderer::setWindowSize(width, height); }
+        const std::int32_t width = Renderer::screen().targetWidth;
+        const std::int32_t height = Renderer::screen().targetHeight;
+    } const stageSize;
     KagImageFolder folder;
     folder.addWebp("btn3", KagImageFolder::plain(300, 100, 40, 90, 200), 300, 100);
     folder.start();
@@ -314,7 +318,6 @@ TEST_F(ButtonTags, PointerHitsTheButtonInAnyWindowSize)
         EXPECT_FLOAT_EQ(drawn[0], origin[0]);
         EXPECT_FLOAT_EQ(drawn[1], origin[1]);
     }
-    Renderer::setWindowSize(widthBefore, heightBefore);
 }
 
 TEST_F(ButtonTags, CallbackVerdictsOfTheRelease)

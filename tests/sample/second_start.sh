@@ -11,11 +11,14 @@
 # quick load of the first page (STEPS_DIR/second_start_again.txt). The
 # folder and the runs' traces, logs and shots stay in the folder OUT;
 # OUT/lines.txt sums them up for the checks: "<run> exit code N", "<run>
-# ended yes" once all its steps ran, "first golden matches N", "<run> quick
+# ended yes" once all its steps ran, "first golden matches N", "second
+# golden matches N" (the second start's skip question against
+# sample_skip_question.ppm beside GOLDEN), "<run> quick
 # saves N", "<run> quick loads N" and "<run> loads N" (the "Load Script("
 # lines of its log). Fails only when no run could start.
-# With DRAVEL_UPDATE_GOLDEN=1 the first shot is written as GOLDEN instead of
-# compared (look at it before keeping it).
+# With DRAVEL_UPDATE_GOLDEN=1 the first shot is written as GOLDEN, and the
+# skip question as its golden, instead of compared (look at them before
+# keeping them).
 # check: expects each LINE among the lines of OUT/lines.txt, so that several
 # checks share the runs.
 set -euo pipefail
@@ -58,7 +61,16 @@ if [ "${1:-}" = play ] && [ $# = 6 ]; then
   if [ "${DRAVEL_UPDATE_GOLDEN:-}" = 1 ]; then
     cp "$out/before_save.ppm" "$golden"
   fi
-  run second "$steps/second_start_again.txt"
+  # The second start's skip question (its one shot) against its golden
+  # beside GOLDEN; the third start takes the same shot, not compared.
+  skip_golden="$(dirname "$golden")/sample_skip_question.ppm"
+  compare=(--golden "$skip_golden" --tolerance 4)
+  [ "${DRAVEL_UPDATE_GOLDEN:-}" = 1 ] && compare=()
+  run second "$steps/second_start_again.txt" "${compare[@]}"
+  echo "second golden matches $(grep -c '^golden match$' "$out/second.txt" || true)" >>"$out/lines.txt"
+  if [ "${DRAVEL_UPDATE_GOLDEN:-}" = 1 ]; then
+    cp "$out/skip_question.ppm" "$skip_golden"
+  fi
   run third "$steps/second_start_again.txt"
   cat "$out/lines.txt"
   grep -q '^first exit code ' "$out/lines.txt" || { echo "no run started" >&2; exit 1; }

@@ -1,5 +1,6 @@
 #include "ProbeTrace.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -39,6 +40,8 @@ bool parseTraceTopics(std::string_view list, TraceTopics& topics, std::string& e
             topics.endings = true;
         } else if (topic == "memory") {
             topics.memory = true;
+        } else if (topic == "dialogs") {
+            topics.dialogs = true;
         } else {
             error = "bad trace: " + std::string(topic);
             return false;
@@ -111,6 +114,27 @@ void ProbeTrace::onEnding(std::int32_t number)
 {
     if (topics_.endings) {
         printTraceLine("ending " + std::to_string(number));
+    }
+}
+
+void ProbeTrace::onDialogWaiting(std::string_view view, float textWidth)
+{
+    if (!topics_.dialogs) {
+        return;
+    }
+    const long width = std::lround(textWidth);
+    if (width <= 0) {
+        ++dialogsWithoutText_;
+    }
+    // A busy notice changes no view.
+    printTraceLine("dialog " + (view.empty() ? std::string("without view") : std::string(view)) + " text width " +
+                   std::to_string(width));
+}
+
+void ProbeTrace::printSummary() const
+{
+    if (topics_.dialogs) {
+        printTraceLine("dialogs without text " + std::to_string(dialogsWithoutText_));
     }
 }
 

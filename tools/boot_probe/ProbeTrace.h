@@ -1,7 +1,8 @@
 #pragma once
 // The probe's --trace LIST: a comma list of "scenes", "saves", "messages",
-// "story", "sounds", "achievements" and "endings". The game's events (EventTrace.h)
-// are printed to stdout one a line for the topics asked for:
+// "story", "sounds", "achievements", "endings" and "dialogs". The game's
+// events (EventTrace.h) are printed to stdout one a line for the topics
+// asked for:
 //   saves         "quick save <file> <page>", "quick load", "slot save <slot>",
 //                 "autosave <file> <page>"
 //   messages      "message <key>" for each system notice shown
@@ -9,6 +10,11 @@
 //   sounds        "create <file> <category>" for each sound made
 //   achievements  "achievement <name>" for each unlock
 //   endings       "ending <number>" for each ending scene started
+//   dialogs       "dialog <view> text width <W>" for each dialog or yes/no
+//                 question once it waits (<view> "without view" for a busy
+//                 notice; W the GUI's measure of its text,
+//                 rounded; 0 when empty or without glyphs), and at the run's
+//                 end "dialogs without text N"
 // ("scenes" and "frames" are printed by the probe's application: "frames"
 // prints "frame <monotonic us> <process CPU us>" at each game update, one a
 // frame drawn, so a check counts frames and CPU use on the player's clock;
@@ -32,6 +38,7 @@ struct TraceTopics {
     bool achievements = false;
     bool endings = false;
     bool memory = false;
+    bool dialogs = false;
 };
 
 // False with `error` naming the first unknown topic.
@@ -50,6 +57,9 @@ public:
     void onSoundCreated(std::string_view file, std::int32_t category) override;
     void onAchievementUnlocked(std::string_view name) override;
     void onEnding(std::int32_t number) override;
+    void onDialogWaiting(std::string_view view, float textWidth) override;
+    // The run has ended: the count of dialogs without text, when traced.
+    void printSummary() const;
 
     // The story frame's state after its last change; -1 before the first.
     std::int32_t storyState() const { return storyState_; }
@@ -57,6 +67,7 @@ public:
 private:
     TraceTopics topics_;
     std::int32_t storyState_ = -1;
+    std::int32_t dialogsWithoutText_ = 0;
 };
 
 } // namespace boot_probe

@@ -59,7 +59,7 @@
 // prints "update N: S S.." for every game update (the scene states the root
 // frame dispatched in it, in order); "frames" prints "frame <monotonic us>
 // <process CPU us>" at every game update; "saves", "messages", "story",
-// "sounds", "achievements" and "endings" print the game's events
+// "sounds", "achievements", "endings" and "dialogs" print the game's events
 // (ProbeTrace.h); "memory" prints the heap, the GL objects and the resident
 // size at each showing of the title (ProbeMemory.h). --utc starts the wall clock at TIME ("YYYY-MM-DDTHH:MM:SS",
 // UTC) and moves it with the stepped clock, so a save's time is the same on
@@ -143,6 +143,7 @@ int main(int argc, char** argv)
     dravel::fw::debug::setEventObserver(&application.trace());
     int result = dravel::fw::platform::runProcess(argc, argv, arguments.host);
     dravel::fw::debug::setEventObserver(nullptr);
+    application.trace().printSummary();
     if (!configPath.empty()) {
         ::unlink(configPath.c_str());
     }

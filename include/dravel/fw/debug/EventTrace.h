@@ -1,7 +1,8 @@
 #pragma once
 // What the game reports of its own events to an outside observer (a test
 // driver that prints them): saves, system notices, the story frame's states,
-// sounds made, achievements unlocked and endings reached. It sits below the game, the sound
+// sounds made, achievements unlocked, endings reached and the dialogs that
+// wait for an answer. It sits below the game, the sound
 // library and the achievements library so that each reports where the event
 // happens. Nothing is reported while no observer is installed. The observer
 // is installed before the game starts and removed after it ended.
@@ -36,6 +37,10 @@ public:
     // The story reached this ending: its staff-roll tag began, also when the
     // story bot passes the roll by.
     virtual void onStaffRoll(std::int32_t /*ending*/) {}
+    // A dialog or a yes/no question has opened and waits for its answer: its
+    // view and the width the GUI measures for the text it shows (0 for an
+    // empty text or one whose glyphs the fonts lack).
+    virtual void onDialogWaiting(std::string_view /*view*/, float /*textWidth*/) {}
 };
 
 // Installs `observer` (null removes it); the caller keeps it alive while it

@@ -3,7 +3,6 @@
 #include "game/app/debug/DebugString.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/krkrz/Renderer/GlBackend.h"
-#include "game/app/krkrz/Renderer/Renderer.h"
 #include "game/app/media/MediaManager.h"
 #include "game/app/util/GameLog.h"
 #include "game/app/vfx/VfxManager.h"
@@ -51,7 +50,9 @@ void MainFrame::applyResize(std::int32_t width, std::int32_t height, std::int32_
     screenWidth_ = width;
     screenHeight_ = height;
     debug::DebugString::setDrawingSize(width, height);
-    krkrz::Renderer::setWindowSize(width, height);
+    // The story stage keeps the size its buffers were made with (Kag's
+    // start): the image view scales that picture to the window, and the
+    // stage's placement, draw origin and pointer tests stay in its pixels.
     if (mediaManager_) {
         // The media manager letterboxes its movie into the whole window.
         mediaManager_->setAreaSize(width + 2 * x, height + 2 * y);

@@ -147,7 +147,11 @@ void MenuGallery::attachView()
     auto* product = gamedata::zym::GameDataRoot::instance();
     const bool backFromEnding = product != nullptr && gamedata::flowdata::returnFocus(*product) >= 0;
     GuiNode* root = menuRoot();
-    view_.focus(root != nullptr ? galleryNode(*root, backFromEnding ? "btn_ending" : "btn_picture") : nullptr);
+    GuiNode* first = root != nullptr ? galleryNode(*root, backFromEnding ? "btn_ending" : "btn_picture") : nullptr;
+    view_.focus(first);
+    // The set-up hid every mark, and a focus the view holds already moves
+    // none: the cursor is shown here.
+    showMarkers(first, "focus", true);
 }
 
 void MenuGallery::onTerm()
@@ -246,6 +250,7 @@ void MenuGallery::focusButton(const std::string& name)
     const std::string node = ("btn_" + name).substr(0, kMaxNodeName);
     if (GuiNode* button = galleryNode(*root, node.c_str())) {
         view_.focus(button);
+        showMarkers(button, "focus", true);
         showMarkers(button, "select", true);
         selectnode_ = button;
     }

@@ -188,9 +188,6 @@ void MenuHistory::showLastRow()
         return;
     }
     list_->scrollToItem(last);
-    for (Row& row : rows_) {
-        showNode(row.focus, false);
-    }
     focusRow(nullptr, rows_[static_cast<std::size_t>(last)].item, true);
 }
 
@@ -198,6 +195,11 @@ void MenuHistory::focusRow(GuiNode* from, GuiNode* to, bool silent)
 {
     if (to == nullptr) {
         return;
+    }
+    // The cursor's mark stands on the focused row alone; the view moves no
+    // marks of the list's rows.
+    for (const Row& row : rows_) {
+        showNode(row.focus, row.item == to);
     }
     silentFocus_ = silent;
     // A moved record reaches the focus handler at the view's next update;

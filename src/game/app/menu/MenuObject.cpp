@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "dravel/fw/debug/EventTrace.h"
 #include "dravel/fw/input/Input.h"
 #include "dravel/fw/view/Service.h"
 #include "dravel/fw/view/View.h"
@@ -388,6 +389,15 @@ void MenuObject::stepOpening()
         stateTime_ = clock_;
         layout_->setInputEnabled(true);
         state_ = 4;
+        reportWaiting();
+    }
+}
+
+void MenuObject::reportWaiting() const
+{
+    dravel::fw::debug::EventObserver* observer = dravel::fw::debug::eventObserver();
+    if (observer != nullptr && (kind_ == kDialog || (kind_ == kSelect && isYesNoSelect()))) {
+        observer->onDialogWaiting(viewName(), commentWidth());
     }
 }
 

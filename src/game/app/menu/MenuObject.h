@@ -138,6 +138,12 @@ private:
     void refreshProgress();
     void showQuickLoadEntry();
     std::string dialogMessage() const;
+    // The width the GUI measures for the text of the shown window's comment
+    // (a dialog's message, a question's title); 0 when it is empty or its
+    // glyphs are missing.
+    float commentWidth() const;
+    // A dialog or a yes/no question that now waits tells the event observer.
+    void reportWaiting() const;
 
     std::int32_t id_;
     std::int32_t kind_;

@@ -1,7 +1,7 @@
 // The fillings of a game window's layout when it is set up: the select's
 // window, focus, title and choices; the dialog's widget, focus, message and
 // quick-save entry; the progress windows' gauges at the start and every
-// frame after.
+// frame after; the measured width of the comment the window shows.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -264,6 +264,27 @@ void MenuObject::setupDialog()
         showQuickLoadEntry();
     }
     MenuApi::setTextColored(layout_, "win_comment", message, 255, 255, 255);
+}
+
+float MenuObject::commentWidth() const
+{
+    std::string window;
+    if (kind_ == kSelect) {
+        window = numbered("window_%d", selectWindowIndex(select_ != nullptr ? *select_ : krkrz::SelectDescription{}));
+    } else {
+        const bool known = dialogType >= 0 && dialogType < static_cast<std::int32_t>(kDialogRows.size());
+        window = kDialogRows[static_cast<std::size_t>(known ? dialogType : kDialogNone)].widget;
+    }
+    float width = 0.0f;
+    eachNamed(layout_, window, [&width](tvn::gui::GuiNode& node) {
+        tvn::gui::GuiNode* comment = MenuApi::findNode(&node, "win_comment");
+        tvn::gui::IGuiTextNode* text = comment != nullptr ? comment->asTextFace() : nullptr;
+        if (text != nullptr && width == 0.0f && !text->getText().empty()) {
+            float height = 0.0f;
+            text->measureText(text->getText(), width, height, true);
+        }
+    });
+    return width;
 }
 
 void MenuObject::showQuickLoadEntry()

@@ -358,6 +358,27 @@ void MenuStoryMain::focusButton(const std::string& name)
     }
 }
 
+void MenuStoryMain::focusOpener(std::int32_t kind)
+{
+    // The function menu kinds follow the table order of the first seven
+    // buttons.
+    if (kind < 0 || kind >= static_cast<std::int32_t>(kButtons.size()) - 1) {
+        return;
+    }
+    const char* name = kButtons[static_cast<std::size_t>(kind)].name;
+    GuiNode* root = findChild("menu_root");
+    GuiNode* button = below(root, name);
+    if (view_ == nullptr || button == nullptr) {
+        return;
+    }
+    silentFocus_ = true;
+    focusButton(name);
+    // The screen's opening hid every mark, and a focus that stays where it
+    // was moves none.
+    nodes::forEachInSubtree(*root, orlet::OlQID("focus"), [](GuiNode& node) { node.hide(true); });
+    view::ViewBase::markFocus(button, true);
+}
+
 void MenuStoryMain::onSubMenuOpened()
 {
     setInputEnabled(true);

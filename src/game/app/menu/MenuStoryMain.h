@@ -64,6 +64,10 @@ public:
     void updateLoadButton();
     // Focuses the named button, or "btn_config" for any other name.
     void focusButton(const std::string& name);
+    // A screen opened from this menu has closed: the button that opened it
+    // (the function menu's kind, 0 save to 6 key guide) takes the focus, its
+    // mark shown, without the focus sound.
+    void focusOpener(std::int32_t kind);
     // A screen opened from this menu has finished opening.
     void onSubMenuOpened();
     // The layout takes input, or not (kept for a layout bound later).

@@ -1,6 +1,7 @@
 // The gallery top over the "gallery" fixture: which buttons the progress
 // and the debug switches show and how the shown ones close up from the top,
-// the decision's flag word and marker, and the focus sound's rules. Sounds
+// the decision's flag word and marker, the focus cursor, and the focus
+// sound's rules. Sounds
 // go to a recording library; animation events are sent by calling the
 // menu's animation callback, as the layout's timelines would.
 #include <gtest/gtest.h>
@@ -206,6 +207,35 @@ TEST_F(GalleryTop, DecisionRaisesItsFlagAndKeepsTheMarker)
     EXPECT_FALSE(visibleBelow("btn_music", "select"));
     menu_.focusButton("flowchart");
     EXPECT_EQ(menu_.selectNode(), nullptr) << "no view, no focus";
+}
+
+// The focus cursor shows on the focused button when the top opens and when
+// a page closed gives the focus back by name, and on that button alone.
+TEST_F(GalleryTop, FocusCursorShownAtOpenAndOnReturn)
+{
+    frame_.createView("gallery");
+    const auto cursorsOn = [this] {
+        std::string on;
+        for (const auto& button : menu::gallery::kGalleryButtons) {
+            if (visible(button.node) && visibleBelow(button.node, "focus")) {
+                on += std::string(on.empty() ? "" : " ") + button.node;
+            }
+        }
+        return on;
+    };
+    gamedata::flowdata::returnFocus(product_) = -1;
+    open();
+    EXPECT_EQ(cursorsOn(), "btn_picture") << "at the open from the title";
+    menu_.focusButton("ending");
+    EXPECT_EQ(cursorsOn(), "btn_ending") << "back from the endings";
+    menu_.focusButton("flowchart");
+    EXPECT_EQ(cursorsOn(), "btn_flowchart") << "back from the flowchart";
+    open();
+    EXPECT_EQ(cursorsOn(), "btn_picture") << "opened again";
+    // Back from an ending the story played, the top opens on the endings.
+    gamedata::flowdata::returnFocus(product_) = 0;
+    open();
+    EXPECT_EQ(cursorsOn(), "btn_ending") << "at the open after an ending";
 }
 
 TEST_F(GalleryTop, FocusSoundRules)

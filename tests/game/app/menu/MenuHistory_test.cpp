@@ -322,7 +322,7 @@ TEST_F(HistoryRows, RowsFollowThePages)
             EXPECT_EQ(rowChild(c.row, "voice")->isVisibleIgnoringParent(), c.voice);
             EXPECT_EQ(rowChild(c.row, "txt_log")->asTextFace()->getText(),
                       backlog.pageEntry(static_cast<std::size_t>(c.row)).wrappedText);
-            EXPECT_FALSE(rowChild(c.row, "focus")->isVisibleIgnoringParent());
+            EXPECT_EQ(rowChild(c.row, "focus")->isVisibleIgnoringParent(), c.row == 2) << "the cursor's mark";
         }
     }
     // The template's 10 above and 6 below the text; the last row 10 more.
@@ -338,6 +338,8 @@ TEST_F(HistoryRows, RowsFollowThePages)
     EXPECT_FLOAT_EQ(rowHeight(2), textHeight(2) + 16.0f);
     EXPECT_FLOAT_EQ(rowHeight(3), textHeight(3) + 26.0f);
     EXPECT_EQ(history_.selectedRow(), 3);
+    EXPECT_TRUE(rowChild(3, "focus")->isVisibleIgnoringParent()) << "the mark moved on with the cursor";
+    EXPECT_FALSE(rowChild(2, "focus")->isVisibleIgnoringParent());
 
     // The row's voice button replays its own row; the back button closes.
     tvn::gui::IGuiButtonComponent* voice = rowChild(0, "voice")->asButtonFace();
@@ -428,11 +430,23 @@ TEST_F(HistoryRows, UpAndDownWalkTheCursor)
         {"down past the newest row", down, last, 0},
         {"both at once", up | down, last, 0},
     };
+    // The rows whose cursor mark shows.
+    const auto marked = [&] {
+        std::vector<std::int32_t> rows;
+        for (std::int32_t row = 0; row <= last; ++row) {
+            if (rowChild(row, "focus")->isVisibleIgnoringParent()) {
+                rows.push_back(row);
+            }
+        }
+        return rows;
+    };
+    EXPECT_EQ(marked(), std::vector<std::int32_t>{last}) << "at the open";
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
         press(step.mask);
         EXPECT_EQ(history_.selectedRow(), step.row);
         EXPECT_EQ(focusSounds(), step.sounds);
+        EXPECT_EQ(marked(), std::vector<std::int32_t>{step.row});
     }
 
     // Up to the oldest row: the list scrolls along and stops there.
@@ -442,6 +456,7 @@ TEST_F(HistoryRows, UpAndDownWalkTheCursor)
         moves += focusSounds();
     }
     EXPECT_EQ(history_.selectedRow(), 0);
+    EXPECT_EQ(marked(), std::vector<std::int32_t>{0});
     EXPECT_EQ(moves, last);
     float topX = 0.0f;
     float topY = 0.0f;

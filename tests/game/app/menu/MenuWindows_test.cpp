@@ -1,7 +1,8 @@
 // The game windows over the six system layouts of tests/fixtures/gui/windows:
 // a result only once the window has closed, one window of a kind at a time,
-// the cancel input, the clicks and their sounds, the shutdown steps, and the
-// set-ups of the select, dialog and progress windows.
+// the cancel input, the clicks and their sounds, the shutdown steps, the
+// set-ups of the select, dialog and progress windows, and the report of a
+// waiting question.
 #include "game/app/menu/MenuApi.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "CapturingSink.h"
 #include "FileBytes.h"
 #include "Fixtures.h"
+#include "dravel/fw/debug/EventTrace.h"
 #include "dravel/fw/input/Input.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/story/StoryUiLock.h"
@@ -510,6 +512,60 @@ TEST_F(MenuWindowSetup, QuickLoadWithoutSaveShowsNoData)
     tvn::gui::GuiNode* thumb = nodeOf(dialog, "img_thumb");
     ASSERT_NE(thumb, nullptr);
     EXPECT_EQ(thumb->asImageFace()->getImageLabel(), orlet::OlQID("05_nodata_00a"));
+}
+
+// A dialog or a yes/no question tells the event observer once it waits,
+// with its view; a choice of three is no question. (The fixture's layouts
+// carry no font, so every width they measure is 0; the tours' players
+// measure real ones, SampleGame.TourDialogsHaveText.)
+TEST_F(MenuWindowSetup, WaitingQuestionIsReportedOnce)
+{
+    struct Waiting final : dravel::fw::debug::EventObserver {
+        void onDialogWaiting(std::string_view view, float width) override
+        {
+            seen.push_back(std::string(view) + (width == 0.0f ? " 0" : " measured"));
+        }
+        std::vector<std::string> seen;
+    } observer;
+    dravel::fw::debug::setEventObserver(&observer);
+    loadAll();
+    const auto question = [](const char* title, bool yesNo) {
+        SelectDescription select;
+        select.title = title;
+        select.yesNo = yesNo;
+        select.count = yesNo ? 0 : 3;
+        for (int i = 0; i < select.count; ++i) {
+            select.entries[static_cast<std::size_t>(i)] = {"Way", false};
+        }
+        return menu::MenuApi::openSelect(select);
+    };
+    const struct {
+        const char* what;
+        std::function<std::int32_t()> open;
+        std::vector<std::string> seen;
+    } cases[] = {
+        {"an OK notice", [] { return menu::MenuApi::openOkDialogText("Saved."); }, {"dialog_ok 0"}},
+        {"a yes/no dialog",
+         [] { return menu::MenuApi::openYesNoDialog("string_save_overwrit_warn"); },
+         {"dialog_yes_no 0"}},
+        {"a yes/no question", [&] { return question("Go on?", true); }, {"select_yn 0"}},
+        {"a choice of three", [&] { return question("Which way?", false); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        observer.seen.clear();
+        const std::int32_t id = c.open();
+        stepUntil(id, 4);
+        frame();
+        frame();
+        EXPECT_EQ(observer.seen, c.seen);
+        menu::MenuApi::requestClose(id);
+        for (int i = 0; i < 20 && menu::MenuApi::findObject(id) != nullptr; ++i) {
+            frame();
+        }
+        ASSERT_EQ(menu::MenuApi::findObject(id), nullptr);
+    }
+    dravel::fw::debug::setEventObserver(nullptr);
 }
 
 TEST_F(MenuWindowSetup, DownloadProgressFollowsItsRecord)

@@ -140,9 +140,11 @@ std::int32_t SubFrameStory::updateMenuLeaveConfirm()
     case 1:
         return kStateLeaveAfterFade;
     case 2:
-        // The menu's title button would ask again at once.
+        // The menu's title button would ask again at once; the menu took
+        // its input away when the button was chosen and stays for the reader.
         menuStoryMain_.clearSelect();
         menuStoryMain_.buttonBits = 0;
+        menuStoryMain_.setInputEnabled(true);
         menuStep_ = kMenuShown;
         return 0;
     default:

@@ -227,8 +227,14 @@ void SubFrameStory::updateFunctionMenuClosing()
         menuStoryMain_.setInputEnabled(true);
     }
     menuStoryMain_.functionMenuOpen = false;
-    // The function menu's opening closed the main menu; it shows again.
+    // The function menu's opening closed the main menu; it shows again and
+    // takes the keys back, with the focus on the entry that opened the
+    // closed screen.
     menuStoryMain_.setOpen(true);
+    changeView("storymenu");
+    if (openMenuKind_ != kKindConfig || configReturnButton_.empty()) {
+        menuStoryMain_.focusOpener(openMenuKind_);
+    }
     openMenuKind_ = -1;
     menuStep_ = kMenuShown;
 }

@@ -1,7 +1,7 @@
 // The bonus corner's offer: "approachBrummelCorner" lays the entrance out,
 // "_approach" asks whether to enter, stamps the corner, plays its entrance
 // or hands over to the continue question (askContinue), which jumps back to
-// the position the story left.
+// the position the story left, or goes on to the return of a called corner.
 #include <cstdint>
 #include <string>
 
@@ -259,6 +259,11 @@ int KagScenario::askContinue(KagHost& host)
                 engine->blockInput();
             }
             frame.continueStep = kContinueFading;
+        } else if (!Kag::pendingScenarios().empty()) {
+            // A corner the story called goes back by its own return: there
+            // is nothing missing to tell of.
+            frame.continueStep = kContinueIdle;
+            return 1;
         } else {
             frame.continueStep = kContinueMissing;
             cornerdialog_ = KagWindows::installed().openOkDialogText(kMissingDestination);

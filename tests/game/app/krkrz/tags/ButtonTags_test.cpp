@@ -1,7 +1,8 @@
 // Buttons and links: "locate" and "button" making a three-frame button on
 // the back page (only once its picture is there), a release on it and "s"
-// continuing after the label, the release callback's verdicts, the label
-// search shared with "link", and "touchimages" filling the loader's cache.
+// continuing after the label, the pointer on a button after the window's
+// resize, the release callback's verdicts, the label search shared with
+// "link", and "touchimages" filling the loader's cache.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,12 +17,14 @@
 #include "../KagImageFolder.h"
 #include "../KagStageSnapshot.h"
 #include "../KagTagRun.h"
+#include "game/app/frame/MainFrame.h"
 #include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/compile/KAGSubSchedule.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
+#include "game/app/krkrz/Renderer/Renderer.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
 #include "game/app/loader/Loader.h"
 
@@ -33,6 +36,7 @@ using kag::KagStageSnapshot;
 using kag::KagTagRun;
 using mirel::app::krkrz::KAGLayer;
 using mirel::app::krkrz::KagScenario;
+using mirel::app::krkrz::Renderer;
 using mirel::app::krkrz::ScenarioData;
 using mirel::app::krkrz::SubSchedule;
 using mirel::app::loader::Loader;
@@ -246,6 +250,74 @@ TEST_F(ButtonTags, DecideWhileSWaitsPressesItsButton)
     EXPECT_EQ(again->targetLabel(), "*next");
     EXPECT_EQ(KagTagRun("s", {}).call(*again, 0), 1);
     EXPECT_EQ(again->currentSpan()->line(), 4) << "on the label's span";
+}
+
+// A window resize leaves the stage at the size its buffers were made with:
+// a button made before it is drawn where it was, and the pointer, which the
+// image view hands over as a fraction of the stage, hovers (frame 1),
+// presses (frame 2) and releases it to its label at any window size.
+TEST_F(ButtonTags, PointerHitsTheButtonInAnyWindowSize)
+{
+    // The stage's size from Kag's start, as the story's buffers have it; the
+    // size before is put back however the case ends.
+    struct StageSize {
+        StageSize() { Renderer::setWindowSize(1920, 1080); }
+        ~StageSize() { Renderer::setWindowSize(width, height); }
+        const std::int32_t width = Renderer::screen().targetWidth;
+        const std::int32_t height = Renderer::screen().targetHeight;
+    } const stageSize;
+    KagImageFolder folder;
+    folder.addWebp("btn3", KagImageFolder::plain(300, 100, 40, 90, 200), 300, 100);
+    folder.start();
+    const std::shared_ptr<KagScenario> scenario = compile();
+    Kag::setRunningScenario(scenario);
+    scenario->seekLine(2);
+    EXPECT_EQ(KagTagRun("locate", {{"x", "400"}, {"y", "300"}}).call(*scenario, 0), 1);
+    KagTagRun make("button", {{"graphic", "btn3"}, {"target", "*next"}});
+    std::int32_t made = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (std::int32_t elapsed = 0; made == 0 && std::chrono::steady_clock::now() < deadline; elapsed += 16) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        made = make.call(*scenario, elapsed);
+    }
+    ASSERT_EQ(made, 1);
+    const std::shared_ptr<KAGLayer> button = stage_.manager().getLayer("button_0", kBack);
+    ASSERT_NE(button, nullptr);
+    button->setVisible(true);
+    const float x = button->screenX();
+    const float y = button->screenY();
+    const auto origin = button->computeDrawOrigin({x, y, 0.0f});
+    // The middle of the button's first frame (100 x 100), as a fraction of
+    // the 1920 x 1080 stage.
+    const float u = (x + 50.0f) / 1920.0f;
+    const float v = (y + 50.0f) / 1080.0f;
+
+    mirel::app::frame::MainFrame game(1920, 1080);
+    for (const auto& [width, height] : {std::pair{1600, 900}, std::pair{1280, 720}}) {
+        SCOPED_TRACE(testing::Message() << width << " x " << height);
+        game.applyResize(width, height, 0, 0);
+        Kag::hoverButtonAt(u, v);
+        EXPECT_EQ(button->meshes().front()->currentFrame(), 1) << "hover";
+        Kag::pressButtonAt(u, v);
+        EXPECT_EQ(button->meshes().front()->currentFrame(), 2) << "pressed";
+        EXPECT_EQ(Kag::pressedButton().get(), button.get());
+        // Each size's release on a scenario of its own, whose label is
+        // still unset.
+        const std::shared_ptr<KagScenario> releasing = compile();
+        releasing->clickButtonAt(u, v);
+        EXPECT_EQ(releasing->targetLabel(), "*next");
+        EXPECT_EQ(releasing->pressedButton().get(), button.get());
+        EXPECT_EQ(button->meshes().front()->currentFrame(), 0) << "released";
+
+        // Placed again (a move, a page flip), the button stays where it is
+        // drawn.
+        button->updateScreenPosition();
+        EXPECT_FLOAT_EQ(button->screenX(), x);
+        EXPECT_FLOAT_EQ(button->screenY(), y);
+        const auto drawn = button->computeDrawOrigin({button->screenX(), button->screenY(), 0.0f});
+        EXPECT_FLOAT_EQ(drawn[0], origin[0]);
+        EXPECT_FLOAT_EQ(drawn[1], origin[1]);
+    }
 }
 
 TEST_F(ButtonTags, CallbackVerdictsOfTheRelease)

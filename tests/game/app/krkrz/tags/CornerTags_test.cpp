@@ -395,6 +395,46 @@ TEST_F(CornerTags, ContinueWithoutPositionShowsMessage)
     }
 }
 
+// A corner the story called (a return point waits) and that has no position
+// to jump to goes on without the missing-data message: declined at its
+// offer, on to its "return"; at its end ("brummel_end no"), on past the tag,
+// in the same file.
+TEST_F(CornerTags, ContinueInACalledCornerGoesOnWithoutMessage)
+{
+    for (const bool atTheEnd : {false, true}) {
+        SCOPED_TRACE(atTheEnd ? "brummel_end" : "_approach");
+        story().reset();
+        Kag::clearPendingScenarios();
+        const std::shared_ptr<KagScenario> scenario = start("yunn.ks");
+        Kag::pushReturnPoint({nullptr, "main.ks", 1});
+        KagTagRun run(atTheEnd ? "brummel_end" : "_approach",
+                      atTheEnd ? KAGAttributeMap{{"no", ""}} : KAGAttributeMap{});
+        std::int32_t elapsed = 0;
+        if (!atTheEnd) {
+            run.only("_approach");
+            askCorner(*scenario, run);
+            menu::MenuApi::answer(scenario->cornerDialog(), 1);
+            elapsed += 16;
+            EXPECT_EQ(run.call(*scenario, elapsed), 0);
+        }
+        EXPECT_EQ(run.call(*scenario, elapsed += 16), 0);
+        EXPECT_EQ(story().continueStep, 1);
+        const std::int32_t question = scenario->cornerDialog();
+        EXPECT_EQ(openTitle(question).substr(0, 10), "select_yn:");
+        menu::MenuApi::answer(question, 0);
+        EXPECT_EQ(run.call(*scenario, elapsed += 16), atTheEnd ? 1 : 0);
+        EXPECT_TRUE(dravel::test::heldWindows().empty()) << "no message";
+        EXPECT_EQ(scenario->cornerDialog(), 0);
+        EXPECT_EQ(story().continueStep, 0);
+        EXPECT_EQ(story().afterContinue, 0);
+        EXPECT_EQ(current(), "yunn.ks");
+        if (!atTheEnd) {
+            ASSERT_NE(scenario->currentSpan(), nullptr);
+            EXPECT_EQ(scenario->currentSpan()->line(), 4) << "on the corner's return";
+        }
+    }
+}
+
 // With a position: the overlay fades to 1 first; at its target the story
 // switches to the position's file and the after-continue byte is set.
 TEST_F(CornerTags, ContinueFadesThenJumps)

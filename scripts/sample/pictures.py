@@ -50,11 +50,13 @@ def figure(name, width, height, colour):
 
 
 def panel(name, width, height, colour):
+    """A translucent rounded panel with `name` on it; none for an empty name."""
     margin = max(2, min(width, height) // 40)
-    return ["-size", f"{width}x{height}", "xc:none", "-fill", f"#{colour}c0", "-stroke", "#ffffffe0",
-            "-strokewidth", str(max(2, margin // 2)),
-            "-draw", f"roundrectangle {margin},{margin} {width - margin},{height - margin} "
-                     f"{margin * 4},{margin * 4}"] + label(name, max(12, height // 8))
+    shape = ["-size", f"{width}x{height}", "xc:none", "-fill", f"#{colour}c0", "-stroke", "#ffffffe0",
+             "-strokewidth", str(max(2, margin // 2)),
+             "-draw", f"roundrectangle {margin},{margin} {width - margin},{height - margin} "
+                      f"{margin * 4},{margin * 4}"]
+    return shape + label(name, max(12, height // 8)) if name else shape
 
 
 def flat(name, width, height, colour):
@@ -95,13 +97,14 @@ def rule(kind, width, height):
     return shapes[kind] + ["-colorspace", "gray"]
 
 
-def cells(columns, rows, width, height, colour):
-    """A sheet of numbered cells, row by row, frame 0 at the top left."""
+def cells(columns, rows, width, height, colour, names=()):
+    """A sheet of cells, row by row, frame 0 at the top left, each titled by
+    its name or, without names, numbered."""
     point_size = max(8, height // 2)
     draws = []
     for frame in range(columns * rows):
         left, top = (frame % columns) * width, (frame // columns) * height
-        text = str(frame)
+        text = names[frame] if names else str(frame)
         x = left + width // 2 - len(text) * point_size * 3 // 10
         y = top + height // 2 + point_size * 35 // 100
         draws.append(f"stroke {lighter(colour)} fill none rectangle {left},{top} {left + width - 1},{top + height - 1}")
@@ -153,27 +156,51 @@ def ring(width, height, colour):
             "-draw", f"ellipse {width // 2},{height // 2} {width // 2 - stroke},{height // 2 - stroke} 0,360"]
 
 
+def unsafe_words(line):
+    # ImageMagick reads a text starting with "@" from a file and expands
+    # "%" and "\" escapes: a recipe's words are drawn as they stand.
+    return line.startswith("@") or "%" in line or "\\" in line
+
+
+def picture_words(words, where):
+    line = " ".join(words)
+    if unsafe_words(line):
+        raise RecipeError(f"{where}: words may not start with '@' nor hold '%' or '\\'")
+    return "" if line == "-" else line
+
+
 def drawing(name, kind, width, height, colour, where, words):
     title = os.path.splitext(os.path.basename(name))[0]
     if kind in ("text", "text-ja"):
         if not words:
             raise RecipeError(f"{where}: a text picture needs its text after the colour")
         lines = " ".join(words).split("|")
-        # ImageMagick reads a text starting with "@" from a file and expands
-        # "%" and "\" escapes: a recipe's words are drawn as they stand.
-        if any(line.startswith("@") or "%" in line or "\\" in line for line in lines):
+        if any(unsafe_words(line) for line in lines):
             raise RecipeError(f"{where}: a text line may not start with '@' nor hold '%' or '\\'")
         return text(lines, width, height, colour, JAPANESE_FONT if kind == "text-ja" else LABEL_FONT)
+    if kind == "panel":
+        # Words, when given, stand in for the picture's name; "-" alone
+        # leaves the panel bare.
+        return panel(picture_words(words, where) if words else title, width, height, colour)
+    if kind.startswith("cells:"):
+        try:
+            columns, rows = (int(side) for side in kind[len("cells:"):].split("x"))
+        except ValueError:
+            raise RecipeError(f"{where}: expected cells:COLUMNSxROWS") from None
+        names = " ".join(words).split("|") if words else []
+        if names and len(names) != columns * rows:
+            raise RecipeError(f"{where}: {len(names)} cell names for {columns * rows} cells")
+        if any(unsafe_words(name) or "'" in name for name in names):
+            raise RecipeError(f"{where}: a cell name may not start with '@' nor hold '%', '\\' or a quote")
+        return cells(columns, rows, width, height, colour, names)
     if words:
-        raise RecipeError(f"{where}: only a text picture takes words after the colour")
+        raise RecipeError(f"{where}: only a text, panel or cells picture takes words after the colour")
     if kind == "backdrop":
         return backdrop(title, width, height, colour)
     if kind == "slot-picture":
         return slot_picture(title, width, height, colour)
     if kind == "figure":
         return figure(title, width, height, colour)
-    if kind == "panel":
-        return panel(title, width, height, colour)
     if kind == "flat":
         return flat(title, width, height, colour)
     if kind == "arrow":
@@ -187,12 +214,6 @@ def drawing(name, kind, width, height, colour, where, words):
             return rule(kind, width, height)
         except KeyError:
             raise RecipeError(f"{where}: unknown rule '{kind}'") from None
-    if kind.startswith("cells:"):
-        try:
-            columns, rows = (int(side) for side in kind[len("cells:"):].split("x"))
-        except ValueError:
-            raise RecipeError(f"{where}: expected cells:COLUMNSxROWS") from None
-        return cells(columns, rows, width, height, colour)
     if kind.startswith("petals:") and kind[len("petals:"):].isdigit():
         return petals(int(kind[len("petals:"):]), width, height, colour)
     raise RecipeError(f"{where}: unknown kind '{kind}'")

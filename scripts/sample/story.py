@@ -14,6 +14,7 @@ data/.dravel/epk/; a language's variant of one, under locale/CODE/, is
 sealed into data/.dravel/locale/CODE/epk/.
 """
 import hashlib
+import json
 import os
 import shutil
 
@@ -90,3 +91,29 @@ def table_jobs(table_sources, out, mkepk):
     if os.path.isdir(script_texts):
         jobs += _seal_jobs(script_texts, folder, mkepk, script_text_pack_name)
     return jobs
+
+
+# The settings' voice rows: one a speaker of the KAG configuration's cast
+# ("charactors", speaker 1 on), then the row of every other speaker, 27.
+VOICE_ROW_KEY = "m_cnf_cv_%02d"
+OTHER_SPEAKER = 27
+OTHER_SPEAKERS_NAME = "Others"
+
+
+def voice_rows(table, configuration):
+    """The UI string source `table` with a voice row's name for each speaker
+    of the cast in `configuration` (the KAG configuration's text), their
+    names the cast's own: the cast is the one place the story's speakers are
+    named. A table that names a voice row itself is refused."""
+    cast = json.loads(configuration)["charactors"]
+    if len(cast) >= OTHER_SPEAKER:
+        raise ValueError(f"a cast of {len(cast)} leaves no row for the other speakers")
+    lines = table.rstrip("\n").split("\n")
+    keys = [line.split("::")[1] for line in lines[1:] if "::" in line]
+    if any(key.startswith(VOICE_ROW_KEY[:-4]) for key in keys):
+        raise ValueError("the voice rows' names come from the cast, not the table")
+    next_id = max(int(line.split("::")[0]) for line in lines[1:] if line.split("::")[0].isdigit()) + 1
+    names = [(number + 1, name[:1].upper() + name[1:]) for number, name in enumerate(cast)]
+    names.append((OTHER_SPEAKER, OTHER_SPEAKERS_NAME))
+    rows = [f"{next_id + i}::{VOICE_ROW_KEY % speaker}::{name}::" for i, (speaker, name) in enumerate(names)]
+    return "\n".join(lines + rows) + "\n"

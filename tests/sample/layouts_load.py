@@ -45,7 +45,7 @@ ROOT_NODES = {"sysmessage": "sysmessage", "f_commenubg": "menu_bg", "config": "m
 # Nodes the memory scene's menus, the blurred background and the
 # configuration answer to by name.
 CONFIG_NODES = ["basic_st", "menu_detail", "menu_back", "btnset_txtspd", "btnset_language", "btnset_reso", "txt_reso",
-                "preview_text1", "preview_text2", "txt_preview1", "cv_01", "cv_05"]
+                "preview_text1", "preview_text2", "txt_preview1", "cv_01", "cv_27"]
 NAMED_NODES = {
     "f_commenubg": ["img_capture"],
     "config": CONFIG_NODES,

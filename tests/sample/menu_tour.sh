@@ -7,8 +7,11 @@
 # enters the shrine scene). The steps files of STEPS, a folder (one a
 # screen), are joined in name order, or STEPS is one steps file; they are
 # played by one boot_probe run in the desktop window at
-# 480 x 270 on a fresh copy of SAMPLE, with any PROBE_ARGs added. Each "shot:tour_NAME.ppm" is compared with
-# GOLDENS/tour_NAME.ppm within 4. OUT (a folder of the build tree) gets the
+# 480 x 270 on a fresh copy of SAMPLE, with any PROBE_ARGs added (a later
+# --window WxH draws it at that size: the menu tour's 1920 x 1080). Each
+# "shot:tour_NAME.ppm" is compared with GOLDENS/tour_NAME.ppm within 4, or
+# each "shot:tour_NAME.png" with GOLDENS/tour_NAME.png (a tour's shots are
+# of one kind: full-size ones PNG). OUT (a folder of the build tree) gets the
 # shots, the probe's output (output.txt), its log (run.log) and the lines
 # the checks read (lines.txt): "NAME golden match" (or "NAME golden
 # mismatch ..."), "exit code N", "error lines N", "gl errors N", "local
@@ -27,8 +30,8 @@
 # reads the one run.
 # To rewrite the goldens from the current player, with DISPLAY set:
 #   DRAVEL_UPDATE_GOLDEN=1 ctest --test-dir build/test -R '^SampleGame\.(Menu|Story|Shrine)Tour$'
-# which copies each tour_NAME.ppm shot over GOLDENS/tour_NAME.ppm (binary
-# P6) instead of comparing; look at them before keeping them.
+# which copies each tour_NAME shot over its golden (binary P6 for a PPM)
+# instead of comparing; look at them before keeping them.
 set -euo pipefail
 
 if [ "${1:-}" = run ] && [ $# -ge 6 ]; then
@@ -60,12 +63,17 @@ if [ "${1:-}" = run ] && [ $# -ge 6 ]; then
     done >"$work/tour.txt"
   fi
 
+  # One kind of picture a tour: PNG for a full-size tour, PPM for a small
+  # one, as its first shot names it.
   names=()
+  ext=
   while read -r shot; do
+    [ -n "$ext" ] || ext=${shot##*.}
     name=${shot#tour_}
-    name=${name%.ppm}
-    if [ "tour_$name.ppm" != "$shot" ] || [ -z "$name" ] || [[ $name == */* ]]; then
-      echo "a tour shot is named tour_NAME.ppm, not '$shot'" >&2
+    name=${name%."$ext"}
+    if [ "tour_$name.$ext" != "$shot" ] || [ -z "$name" ] || [[ $name == */* ]] ||
+      { [ "$ext" != ppm ] && [ "$ext" != png ]; }; then
+      echo "a tour shot is named tour_NAME.ppm or tour_NAME.png, one kind a tour, not '$shot'" >&2
       exit 1
     fi
     names+=("$name")
@@ -76,7 +84,7 @@ if [ "${1:-}" = run ] && [ $# -ge 6 ]; then
   compare=()
   if [ "$updating" = 0 ] && [ "${#names[@]}" -gt 0 ]; then
     for name in "${names[@]}"; do
-      compare+=(--golden "$goldens/tour_$name.ppm")
+      compare+=(--golden "$goldens/tour_$name.$ext")
     done
     compare+=(--tolerance 4)
   fi
@@ -98,7 +106,7 @@ if [ "${1:-}" = run ] && [ $# -ge 6 ]; then
 
   golden_result='^golden (match|mismatch|written)'
   {
-    golden_lines "$out/output.txt" "$out/tour_%s.ppm" "$goldens/tour_%s.ppm" "${names[@]}"
+    golden_lines "$out/output.txt" "$out/tour_%s.$ext" "$goldens/tour_%s.$ext" "${names[@]}"
     echo "exit code $status"
     echo "error lines $(grep -cE '\]\[error\]|runtime error|Sanitizer' "$out/run.log" || true)"
     echo "gl errors $(grep -cF 'glDebugMessage(ERROR)' "$out/run.log" || true)"

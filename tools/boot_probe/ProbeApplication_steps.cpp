@@ -230,7 +230,7 @@ bool ProbeApplication::takeShot(const std::string& file)
         host->framebufferSize(width, height);
     }
     const ShotImage image = readPresentedFrame(width, height);
-    if (image.rgb.empty() || !saveShotP6(file, image)) {
+    if (image.rgb.empty() || !saveShot(file, image)) {
         std::fprintf(stderr, "boot_probe: no shot written to %s\n", file.c_str());
         return false;
     }

@@ -18,12 +18,12 @@ bool updatingGoldens()
 bool compareShotPair(const std::string& shotPath, const std::string& goldenPath, int tolerance)
 {
     ShotImage shot;
-    if (!loadShotPpm(shotPath, shot)) {
+    if (!loadShot(shotPath, shot)) {
         std::printf("golden mismatch: no shot %s\n", shotPath.c_str());
         return false;
     }
     if (updatingGoldens()) {
-        if (!saveShotP3(goldenPath, shot)) {
+        if (!saveGolden(goldenPath, shot)) {
             std::printf("golden mismatch: cannot write %s\n", goldenPath.c_str());
             return false;
         }
@@ -31,7 +31,7 @@ bool compareShotPair(const std::string& shotPath, const std::string& goldenPath,
         return true;
     }
     ShotImage golden;
-    if (!loadShotPpm(goldenPath, golden)) {
+    if (!loadShot(goldenPath, golden)) {
         std::printf("golden mismatch: cannot read %s\n", goldenPath.c_str());
         return false;
     }

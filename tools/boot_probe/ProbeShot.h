@@ -1,6 +1,7 @@
 #pragma once
 // The probe's pictures: the frame last shown, read back, and the
-// comparison of the shots (kept as binary PPM) with golden PPMs.
+// comparison of the shots (binary PPM, or PNG for a ".png" name) with
+// golden PPMs or PNGs.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,9 +12,9 @@ namespace boot_probe {
 
 using shotppm::countShotMismatches;
 using shotppm::kMaxShotSide;
-using shotppm::loadShotPpm;
-using shotppm::saveShotP3;
-using shotppm::saveShotP6;
+using shotppm::loadShot;
+using shotppm::saveGolden;
+using shotppm::saveShot;
 using shotppm::ShotImage;
 
 // The frame last presented, `width` x `height`, read between its swap and

@@ -37,7 +37,7 @@ struct Step {
         Key,    // "key:NAME": pressed for one frame, released the next
         Click,  // "click:X,Y" ("rclick:X,Y"): the left (right) button at window point (X, Y), pressed for one frame
         Frames, // "frames:N": N game frames
-        Shot,   // "shot:FILE": the frame as a binary PPM
+        Shot,   // "shot:FILE": the frame as a binary PPM (PNG for a ".png" FILE)
         Utc,    // "utc:YYYY-MM-DDTHH:MM:SS": the stepped wall clock (--utc) reads that time now
     };
     Kind kind = Kind::Until;

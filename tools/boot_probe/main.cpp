@@ -28,7 +28,8 @@
 // "Return", "Escape", "F6", "a", "period", "space", "Up"...); "click:X,Y"
 // the left button pressed at window point (X, Y) for one game frame and
 // released the next ("rclick:X,Y" the right button); "frames:N" N
-// game frames; "shot:FILE" the frame last shown as a binary PPM;
+// game frames; "shot:FILE" the frame last shown as a binary PPM (a PNG for
+// a ".png" FILE);
 // "utc:YYYY-MM-DDTHH:MM:SS" sets the clock of --utc to that time now (a
 // save after it shows the same time however long the waits before it
 // took). --shot FILE
@@ -39,7 +40,7 @@
 // first state change on (a debug build's boot menu, before the game starts;
 // the boot's state changes are logged at level debug, so --log-level debug
 // goes with it) instead of the game's.
-// --golden compares each shot with a PPM (one golden: the first shot; else
+// --golden compares each shot with a PPM or PNG (one golden: the first shot; else
 // one golden for each shot, in order) and prints "golden match" or "golden
 // mismatch ..." for each; a mismatch makes the exit code 1. A pixel matches
 // when every channel is within T (default 0). With DRAVEL_UPDATE_GOLDEN=1

@@ -106,7 +106,7 @@ const Command kKag{
     "run --trace-titles: the story play controller runs the titles; \"show KIND ROUTE TEXT\" per "
     "date or interlude title shown; "
     "shot: plays SCRIPT on a hidden GL window for F drawn frames and prints \"pixel X Y R G B\" of the "
-    "stage and \"golden match\" against a PPM, --fade-ms prints \"fade T pixel X Y R G B\" at each time after "
+    "stage and \"golden match\" against a PPM or PNG, --fade-ms prints \"fade T pixel X Y R G B\" at each time after "
     "a crossfade's start; "
     "position: the script position document a save stores; label: a save's position label; "
     "load: restores a script position over a data folder and prints \"landed <file> line <line>\"; "

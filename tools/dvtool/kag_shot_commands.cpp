@@ -296,14 +296,14 @@ int reportShot(const ShotOptions& options, const ShotImage& image)
     }
     const char* update = std::getenv("DRAVEL_UPDATE_GOLDEN");
     if (update != nullptr && std::strcmp(update, "1") == 0) {
-        if (!shotppm::saveShotP3(options.golden, image)) {
+        if (!shotppm::saveGolden(options.golden, image)) {
             return failure("cannot write " + options.golden);
         }
         std::printf("golden written\n");
         return kExitOk;
     }
     ShotImage golden;
-    if (!shotppm::loadShotPpm(options.golden, golden)) {
+    if (!shotppm::loadShot(options.golden, golden)) {
         return failure("cannot read the golden " + options.golden);
     }
     const std::int64_t mismatches = shotppm::countShotMismatches(image, golden, options.tolerance);

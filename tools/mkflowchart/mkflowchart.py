@@ -326,16 +326,26 @@ def icon_keys(text):
             and int(row[status]) < ICON_STATUS_LIMIT}
 
 
+# The story's routes by number, as a scene key ("DDday_Rroute_II") counts them.
+ROUTE_NAMES = ["Kestle", "Yunn", "Pelora", "Prologue", "Epilogue"]
+
+
+def scene_title(key):
+    """The title a reader sees for the scene `key`: its route, day and scene."""
+    day, route, index = int(key[0:2]), int(key[6]), int(key[-2:])
+    return "%s, day %d, scene %d" % (ROUTE_NAMES[route], day, index)
+
+
 def timeline_rows(text):
     """`text` (a TIMELINE_DATA source) with a row for every scene key it
-    lacks: status 30 (no status icon), the key as its title."""
+    lacks: status 30 (no status icon), titled by its route, day and scene."""
     rows = [line.split("::") for line in text.splitlines()[1:] if line.strip()]
     labels = {row[1] for row in rows if len(row) > 1}
     next_id = max((int(row[0]) for row in rows if row[0].isdigit()), default=0) + 1
     extra = []
     for key in scene_keys():
         if key not in labels:
-            extra.append("%d::%s::flowchart_%s::::::::::%s::%s::30::" % (next_id, key, key, key, key[6]))
+            extra.append("%d::%s::flowchart_%s::::::::::%s::%s::30::" % (next_id, key, key, scene_title(key), key[6]))
             next_id += 1
     return text.rstrip("\n") + "\n" + "".join(line + "\n" for line in extra)
 

@@ -1,6 +1,11 @@
 #include "ShotPpm.h"
 
+#include <png.h>
+
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 namespace shotppm {
@@ -12,7 +17,79 @@ bool writeShotHeader(std::ofstream& out, const char* magic, const ShotImage& ima
     return static_cast<bool>(out);
 }
 
+constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+bool startsWithPngSignature(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    char head[sizeof kPngSignature] = {};
+    return in.read(head, sizeof head) && std::memcmp(head, kPngSignature, sizeof head) == 0;
+}
+
+bool loadShotPng(const std::string& path, ShotImage& image)
+{
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&png, path.c_str()) == 0) {
+        return false;
+    }
+    if (png.width == 0 || png.height == 0 || png.width > static_cast<png_uint_32>(kMaxShotSide) ||
+        png.height > static_cast<png_uint_32>(kMaxShotSide)) {
+        png_image_free(&png);
+        return false;
+    }
+    // Any PNG kind reads as 8-bit RGB; an alpha channel is composed over black.
+    png.format = PNG_FORMAT_RGB;
+    image.width = static_cast<std::int32_t>(png.width);
+    image.height = static_cast<std::int32_t>(png.height);
+    image.rgb.assign(PNG_IMAGE_SIZE(png), 0);
+    const png_color black{0, 0, 0};
+    return png_image_finish_read(&png, &black, image.rgb.data(), 0, nullptr) != 0;
+}
+
 } // namespace
+
+bool saveShotPng(const std::string& path, const ShotImage& image)
+{
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgb.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3) {
+        return false;
+    }
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width);
+    png.height = static_cast<png_uint_32>(image.height);
+    png.format = PNG_FORMAT_RGB;
+    const bool written = png_image_write_to_file(&png, path.c_str(), 0, image.rgb.data(), 0, nullptr) != 0;
+    png_image_free(&png);
+    if (!written) {
+        std::remove(path.c_str());
+    }
+    return written;
+}
+
+bool isPngPath(const std::string& path)
+{
+    constexpr std::size_t kSuffix = 4;
+    if (path.size() < kSuffix) {
+        return false;
+    }
+    std::string suffix = path.substr(path.size() - kSuffix);
+    for (char& c : suffix) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return suffix == ".png";
+}
+
+bool saveShot(const std::string& path, const ShotImage& image)
+{
+    return isPngPath(path) ? saveShotPng(path, image) : saveShotP6(path, image);
+}
+
+bool saveGolden(const std::string& path, const ShotImage& image)
+{
+    return isPngPath(path) ? saveShotPng(path, image) : saveShotP3(path, image);
+}
 
 bool saveShotP6(const std::string& path, const ShotImage& image)
 {
@@ -37,8 +114,11 @@ bool saveShotP3(const std::string& path, const ShotImage& image)
     return static_cast<bool>(out);
 }
 
-bool loadShotPpm(const std::string& path, ShotImage& image)
+bool loadShot(const std::string& path, ShotImage& image)
 {
+    if (startsWithPngSignature(path)) {
+        return loadShotPng(path, image);
+    }
     std::ifstream in(path, std::ios::binary);
     std::string magic;
     std::int32_t maximum = 0;

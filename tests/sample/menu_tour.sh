@@ -19,7 +19,8 @@
 # after the quick-load dialog N" (scripts loaded from the first quick-load
 # question on), "load screens opened N", "title idle movies opened N" (the title's idle movie
 # opened), "picture loads seen 0|1" and "thumbnails kept 0|1" (the picture
-# gallery's loads, and no release before its viewer opened),
+# gallery's loads, and no release before its viewer opened), "views not
+# found N" (views asked for that the view definition lacks),
 # "switchAutoPlay M logged N" (the story's auto play switched
 # on, M 1, or off, M 0), "backlog trims keeping rows N" (the history's
 # jumps back that kept rows), and
@@ -138,6 +139,8 @@ if [ "${1:-}" = run ] && [ $# -ge 6 ]; then
     echo "picture loads seen $(grep -qF 'load picture: ldhandle=' "$out/run.log" && echo 1 || echo 0)"
     echo "thumbnails kept $(sed -n '/onOpenedMenu : picture/,/changeView("picture_full1")/p' "$out/run.log" |
       grep -qF 'unload picture finish' && echo 0 || echo 1)"
+    # Views a screen asked for that the game's view definition lacks.
+    echo "views not found $(grep -cE 'ビュー "?[^ ]*"? が見つかりません|遷移先のビュー .* が見つからない' "$out/run.log" || true)"
     # The story's auto play switched on and off, as the log has it.
     for mode in 1 0; do
       echo "switchAutoPlay $mode logged $(grep -cF "switchAutoPlay $mode" "$out/run.log" || true)"

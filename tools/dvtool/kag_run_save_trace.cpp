@@ -22,7 +22,7 @@
 #include "game/app/krkrz/compile/ScenarioSpan.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
-#include "game/app/saveload/SaveDatabaseStandIn.h"
+#include "game/app/saveload/SaveDatabaseAccess.h"
 #include "game/app/saveload/SaveloadAccess.h"
 #include "game/app/saveload/SaveloadManager.h"
 #include "orlet/OlLogger.h"

@@ -26,7 +26,7 @@
 #include "NumberArgs.h"
 #include "dravel/fw/db/Database.h"
 #include "dravel/fw/util/EnginePaths.h"
-#include "game/app/saveload/SaveDatabaseStandIn.h"
+#include "game/app/saveload/SaveDatabaseAccess.h"
 #include "game/app/saveload/SaveloadAccess.h"
 #include "game/app/menu/MenuLoad.h"
 #include "game/app/menu/MenuSave.h"

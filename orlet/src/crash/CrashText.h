@@ -42,7 +42,7 @@ private:
     bool overflowed_ = false;
 };
 
-// strlen and strstr stand-ins that are plainly safe in a signal handler.
+// strlen and strstr replacements that are plainly safe in a signal handler.
 std::size_t textLength(const char* text);
 bool containsText(const char* text, const char* needle);
 

@@ -9,6 +9,7 @@
 #include "dravel/fw/crypt/KeyBytes.h"
 #include "dravel/fw/util/Assert.h"
 #include "dravel/fw/util/LogOutput.h"
+#include "fw/crypt/LegacyDigest.h"
 
 namespace dravel::fw::crypt {
 namespace {
@@ -95,6 +96,11 @@ bool Aes::deriveBytesToKey()
     const EVP_CIPHER* cipher = getCipher();
     // OpenSSL reads the cipher's lengths before any check of its own: without
     // a cipher the call would read through a null pointer.
+    if (digest == nullptr && digestKind_ == kWhirlpoolDigest) {
+        debugPrint("[ERROR] Aes: digest kind 14 (whirlpool) needs OpenSSL's legacy provider: %s\n",
+                   whirlpoolDigest().error().c_str());
+        return false;
+    }
     if (cipher == nullptr || digest == nullptr) {
         debugPrint("[ERROR] Aes: no cipher (kind %d) or digest (kind %d) for EVP_BytesToKey\n", cipherKind_,
                    digestKind_);

@@ -4,6 +4,7 @@
 
 #include "dravel/fw/crypt/Aes.h"
 #include "dravel/fw/util/Assert.h"
+#include "fw/crypt/LegacyDigest.h"
 
 namespace dravel::fw::crypt {
 namespace {
@@ -35,7 +36,8 @@ std::size_t Aes::getProperKeySize() const
 }
 
 // Kinds 1 and 3 to 6 name digests this engine never had; Debian's OpenSSL is
-// built without MDC2, so kind 12 has none either.
+// built without MDC2, so kind 12 has none either. Whirlpool (14) lives in
+// OpenSSL's legacy provider, which the default library context lacks.
 const EVP_MD* Aes::getDigest() const
 {
     switch (digestKind_) {
@@ -54,8 +56,8 @@ const EVP_MD* Aes::getDigest() const
         return EVP_sha512();
     case 13:
         return EVP_ripemd160();
-    case 14:
-        return EVP_whirlpool();
+    case kWhirlpoolDigest:
+        return whirlpoolDigest().digest();
     case 1:
     case 3:
     case 4:

@@ -97,8 +97,8 @@ std::string MainFrameServerClient::userDataFolder()
     return face_.userDataFolder();
 }
 
-// Stand-in: the server-client library's client has no session yet, so no
-// store notification can be handed on.
+// The local store sends no store notifications and no client of the
+// server-client library takes them, so none is handed on.
 IStoreNotificationClient* MainFrameServerClient::activeStoreNotificationClient()
 {
     return nullptr;

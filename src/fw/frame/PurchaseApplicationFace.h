@@ -46,9 +46,8 @@ public:
         virtual bool isOfflineApplication() const = 0;
         // `storeActive_`: the store client started in the frame's constructor.
         virtual bool isStoreActive() const = 0;
-        // Stand-in: the store client's numeric application id. The local
-        // store client has none yet and the frame answers 0; the store client
-        // supplies it here when it gets one.
+        // The store client's numeric application id; the local store client
+        // has none, and the frame answers 0.
         virtual std::uint32_t storeApplicationId() const = 0;
         // Hands the id to the frame's `adManager_` when it exists.
         virtual void setAnalyticsContentId(std::string_view id) = 0;

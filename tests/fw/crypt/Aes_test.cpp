@@ -7,6 +7,8 @@
 
 #include "AesAnswers.h"
 #include "CapturingSink.h"
+#include "TempDir.h"
+#include "fw/crypt/LegacyDigest.h"
 
 namespace dravel::test::crypt {
 namespace {
@@ -21,6 +23,17 @@ Bytes keyOf(const Aes& aes)
 Bytes ivOf(const Aes& aes)
 {
     return Bytes(aes.iv().begin(), aes.iv().begin() + aes.ivLength());
+}
+
+std::string hexOf(const Bytes& bytes)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (const std::uint8_t byte : bytes) {
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 15];
+    }
+    return text;
 }
 
 Bytes pattern(std::size_t size)
@@ -158,4 +171,25 @@ TEST(Aes, EvpErrorsReachTheLog)
 }
 
 } // namespace
+// Whirlpool keys come from OpenSSL's legacy provider in a context of its
+// own. The expected key and IV are the first 48 bytes of 2048 rounds of
+// Whirlpool over "phrase" and the salt, taken from the openssl tool with
+// "-provider legacy". Without the provider the set-up fails and says why.
+TEST(Aes, WhirlpoolFromTheLegacyProvider)
+{
+    const std::array<std::uint8_t, 8> salt = {9, 8, 7, 6, 5, 4, 3, 2};
+    Aes aes;
+    aes.setCipherKind(3);
+    aes.setDigestKind(Aes::kWhirlpoolDigest);
+    ASSERT_TRUE(aes.setPassphraseAndSalt(bytesOf("phrase"), salt));
+    EXPECT_EQ(hexOf(keyOf(aes)), "25eab5bc5d2969f7a1e28ccb8b5e8e63149335f6543b2e1bf0cc8fcc4952813e");
+    EXPECT_EQ(hexOf(ivOf(aes)), "0fc8be51f014c360f9d90cc387ecbc30");
+    EXPECT_FALSE(aes.encrypt(pattern(40)).empty());
+
+    TempDir empty;
+    const fw::crypt::LegacyDigest missing("WHIRLPOOL", empty.path().c_str());
+    EXPECT_EQ(missing.digest(), nullptr);
+    EXPECT_NE(missing.error().find("legacy provider did not load"), std::string::npos) << missing.error();
+}
+
 } // namespace dravel::test::crypt

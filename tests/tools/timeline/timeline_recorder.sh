@@ -13,15 +13,15 @@
 set -euo pipefail
 . "$(dirname "$0")/../player_copy.sh"
 fixtures=$2
-# A window, not the first start's full screen: the job sets its client size.
-windowed=$'960\n540\n0\n0\n1\n0\n0\n0\n960\n540'
 
 record() { # record NAME JOB...: sets $status; the pictures under $work/NAME/out
   local name=$1 out=$work/$1 args=()
   shift
   mkdir "$out"
   cp "$fixtures"/*.json "$out/"
-  echo "$windowed" >"$dir/.win.bin"
+  # No window file: a fresh copy starts full screen, and the job's size
+  # must still be the pictures' size.
+  rm -f "$dir/.win.bin"
   for job in "$@"; do args+=(TimelineRecorder "$out/$job"); done
   status=0
   (cd "$work" && timeout -k 5 280 "$dir/mirel" "${args[@]}" >/dev/null 2>"$out.log") || status=$?

@@ -244,7 +244,7 @@ private:
     bool chipIndexGiven_ = false;
     // Disabling always dims instead of playing "disable".
     bool ownDimLook_ = false;
-    // The dimmed look stands in for a missing "disable" label.
+    // The dimmed look is shown in place of a missing "disable" label.
     bool dimApplied_ = false;
 };
 

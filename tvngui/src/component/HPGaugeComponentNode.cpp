@@ -1,6 +1,6 @@
 // The HP gauge: layout and copying, the values and how they are shown
-// (numbers, gauge, colour), the change label and the flash that stands in
-// for a missing one.
+// (numbers, gauge, colour), the change label and the flash shown in place
+// of a missing one.
 #include "HPGaugeComponentNode.h"
 
 #include <cmath>

@@ -340,7 +340,7 @@ CollisionNode* GuiFocusManager::resolveFocusNode(CollisionNode* node)
     if (parent == nullptr || parent->asButtonComponent() != nullptr) {
         return node;
     }
-    // A node placed before a button stands in for the button's hit area.
+    // A node placed before a button takes the place of the button's hit area.
     for (GuiNode* sibling = node->getNextSibling(); sibling != nullptr; sibling = sibling->getNextSibling()) {
         ButtonComponentNode* button = sibling->asButtonComponent();
         CollisionNode* hit = button != nullptr ? button->getCollisionNode() : nullptr;

@@ -1,5 +1,5 @@
 #pragma once
-// Where a key stands in its span at a time: the next key of its track (null
+// Where a time falls in a key's span: the next key of its track (null
 // for the last) and the eased progress towards it.
 #include "AnimationTrack.h"
 

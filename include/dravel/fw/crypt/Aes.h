@@ -23,6 +23,8 @@ public:
     static constexpr std::size_t kMaxSeedSaltSize = 16;
     static constexpr std::size_t kRandomPassphraseSize = 32;
     static constexpr std::int32_t kBytesToKeyIterations = 2048;
+    // The digest kind of Whirlpool, from OpenSSL's legacy provider.
+    static constexpr std::int32_t kWhirlpoolDigest = 14;
 
     static std::unique_ptr<Aes> create();
     Aes();

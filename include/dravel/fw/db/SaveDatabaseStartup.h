@@ -1,6 +1,5 @@
 #pragma once
-// Stand-in for the save database step of the logo and pad-configuration
-// sub-frames, which will call the same sequence once they exist: run
+// The save database step of the logo and pad-configuration sub-frames: run
 // Database::setup with the engine's data path and `save_storage_reliable`
 // until it is done, then queue request 13 (check or repair the container).
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // The application's own log sink: every line at or above the log threshold
-// goes to stderr (the Linux stand-in for both the debugger output and the
-// parent's console) behind a "<%06d> " frame-number prefix, and every error
+// goes to stderr (on Linux both the debugger output and the parent's
+// console) behind a "<%06d> " frame-number prefix, and every error
 // and warning line goes to the remote debug bridge while one exists.
 #include <cstdint>
 #include <string>

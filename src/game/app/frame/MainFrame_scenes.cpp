@@ -30,6 +30,8 @@ constexpr const char* kTitleAssertFile = "src/game/app/frame/MainFrame";
 constexpr std::int32_t kTitleAssertLine = 1306;
 constexpr std::int32_t kLayout720 = 0;
 constexpr std::int32_t kLayout960 = 1;
+// The title's result after a confirmed language change.
+constexpr std::int32_t kTitleLanguageChanged = 7;
 // Endings that send the game back into the story, with their route.
 constexpr std::int32_t kYunnEpilogueEnding = 2;
 constexpr std::int32_t kYunnRoute = 1;
@@ -299,6 +301,9 @@ MainFrame::SceneStep MainFrame::titleScene(float dt)
     case 6:
         useLayout(kLayout960);
         return goTo(SCENE_MINIGAME_B);
+    case kTitleLanguageChanged:
+        // A new title visit: its menus are read in the new language.
+        return goTo(SCENE_TITLE);
     default:
         // The title runner starts a new title frame on the next update.
         debug::DebugAssert::assertFailed(kTitleAssertFile, kTitleAssertLine, "false");

@@ -35,7 +35,7 @@
 #include "game/app/menu/MenuDialogUtil.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/menu/MenuWorkPool.h"
-#include "game/app/saveload/SaveDatabaseStandIn.h"
+#include "game/app/saveload/SaveDatabaseAccess.h"
 #include "game/app/saveload/SaveloadAccess.h"
 #include "game/app/sysmessage/SysMessageManager.h"
 #include "game/app/util/TimerList.h"

@@ -139,8 +139,8 @@ protected:
     // tables joins before they go).
     void finishWorkerNow();
 
-    // The stand-in answer to a release: a back release asks the menu to
-    // close and is taken.
+    // The plain answer to a release: a back release asks the menu to close
+    // and is taken.
     bool closeOnBack(bool back)
     {
         if (back) {

@@ -42,6 +42,8 @@ public:
     static constexpr float kSkipAfterSeconds = 1.0f;
     static constexpr float kFadeOutSeconds = 0.5f;
     static constexpr float kDefaultThumbWait = 3.0f;
+    // How long a preview may take to start playing before it is let go.
+    static constexpr float kPreviewStartLimit = 2.0f;
 
     // The preview's frame sink: the first frame of a size makes the pixel
     // buffer and the texture and hangs the texture on the image node; each
@@ -146,6 +148,7 @@ private:
     std::int32_t thumbstep_ = 0;
     float thumbtime_ = 0.0f;
     float thumbwait_ = kDefaultThumbWait;
+    float previewstarttime_ = 0.0f;
     std::int32_t focusedmovie_ = -1;
     tvn::gui::IGuiImageNode* imgmovie_ = nullptr;
     MovieTexture texture_;

@@ -14,6 +14,7 @@
 #include "game/app/menu/MenuApi_local.h"
 #include "game/app/menu/MenuGalleryMovie.h"
 #include "game/app/menu/MenuMovieMedia.h"
+#include "game/app/util/GameLog.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/menu/UiSounds.h"
 
@@ -208,6 +209,7 @@ void MenuGalleryMovie::stepPreview(float dt)
             thumbstep_ = kPreviewWait;
             return;
         }
+        previewstarttime_ = 0.0f;
         media.open(movieFile(focusedmovie_, "thumb.ogv"), false, &texture_);
         media.play();
         texture_.setIndex(focusedmovie_);
@@ -217,6 +219,20 @@ void MenuGalleryMovie::stepPreview(float dt)
     case kPreviewStarting:
         if (media.isPlaying()) {
             thumbstep_ = kPreviewPlaying;
+            return;
+        }
+        // A preview that never plays (its file missing or undecodable) lets
+        // go of the player for a full movie, another focus, or after a while;
+        // the page would wait on it for ever.
+        previewstarttime_ += dt;
+        if (previewstarttime_ > kPreviewStartLimit) {
+            MIREL_LOG_WARN("movie preview %d did not start in %.0f s", static_cast<int>(texture_.index()),
+                           static_cast<double>(kPreviewStartLimit));
+            // The next try waits its full time again.
+            thumbtime_ = 0.0f;
+            thumbstep_ = kPreviewStop;
+        } else if (step_ != kIdle || focusedmovie_ != texture_.index()) {
+            thumbstep_ = kPreviewStop;
         }
         return;
     case kPreviewPlaying:

@@ -5,10 +5,10 @@
 // weapons MenuGalleryWeapon, the flowchart of scenes MenuFlowchart, the
 // movies MenuGalleryMovie, the music MenuGalleryMusic).
 //
-// Stand-in: the system menus plug in here. Until they do each page holds, as
-// plain fields, the outputs the title and gallery frames read (close
-// requests, input timers); its per-update operation only advances its clock, a back
-// release asks it to close, and other input is counted.
+// Each page holds, as plain fields, the outputs the title and gallery frames
+// read (close requests, input timers); the base's per-update operation only
+// advances its clock, a back release asks the page to close, and other input
+// is counted.
 #include <cstdint>
 #include <functional>
 

@@ -17,8 +17,8 @@ namespace mirel::app::menu::ScenarioUtil {
 // the route words), the mini theatres, the hint corner's special, the
 // prologue days, else the day title and the route word. `key` takes the
 // row's key where the rule names one and is left as it is otherwise. A
-// temporary manager over the resident table stands in for a missing
-// `timeline`. True when a route was found; an empty title gives route -1.
+// missing `timeline` is replaced by a temporary manager over the resident
+// table. True when a route was found; an empty title gives route -1.
 bool parseScenarioTitle(std::string_view title, std::string& key, std::int32_t& route, std::int32_t& day,
                         std::int32_t& index, const timeline::TimelineManager* timeline = nullptr);
 

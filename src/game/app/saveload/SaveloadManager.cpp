@@ -5,7 +5,7 @@
 #include "dravel/fw/db/Database.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
-#include "game/app/saveload/SaveDatabaseStandIn.h"
+#include "game/app/saveload/SaveDatabaseAccess.h"
 #include "game/app/saveload/SaveFailureLog.h"
 #include "game/app/util/DebugAssert.h"
 #include "game/app/util/GameLog.h"

@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "dravel/fw/db/Database.h"
-#include "game/app/saveload/SaveDatabaseStandIn.h"
+#include "game/app/saveload/SaveDatabaseAccess.h"
 #include "game/app/util/GameLog.h"
 
 namespace mirel::app::saveload {

@@ -112,7 +112,7 @@ public:
         const std::u16string& codes() const { return codes_; }
         std::size_t size() const { return codes_.size(); }
         std::uint8_t repeat() const { return repeat_; }
-        // One of the words that are never broken stands in the run.
+        // The run holds one of the words that are never broken.
         bool holdsNoBreakWord() const { return noBreakWord_; }
 
     private:

@@ -19,12 +19,15 @@ constexpr std::size_t kCurrentDirectoryLimit = 1024;
 
 TimelineRecorder* recorderReplacement = nullptr;
 
-// Only the client size changes; the completion needs nothing.
+// The client size, in a window: full screen keeps the monitor's mode and
+// only remembers a size for later, so the pictures would not have the job's
+// size. The completion needs nothing.
 void requestRecorderWindowSize(std::int32_t width, std::int32_t height)
 {
     dravel::fw::frame::WindowChangeRequest request;
     request.width = width;
     request.height = height;
+    request.windowMode = 0;
     dravel::fw::frame::postWindowChange(request, [](const dravel::fw::frame::WindowStateRecord&) {});
 }
 

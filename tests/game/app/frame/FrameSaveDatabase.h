@@ -23,7 +23,7 @@
 #include "dravel/fw/db/Database.h"
 #include "dravel/fw/util/EnginePaths.h"
 #include "fw/db/DurableFile.h"
-#include "game/app/saveload/SaveDatabaseStandIn.h"
+#include "game/app/saveload/SaveDatabaseAccess.h"
 #include "game/app/saveload/SaveloadAccess.h"
 #include "game/app/saveload/SaveloadManager.h"
 #include "orlet/OlLogger.h"

@@ -237,6 +237,25 @@ TEST_F(SceneFlow, ExitCodesChooseTheNextScene)
         EXPECT_EQ(finish(c.state, c.exit), c.next) << c.what;
         EXPECT_EQ(frame_->layoutMode(), c.layout) << c.what;
     }
+
+    // A language change (7) starts a new title visit, which no unknown code
+    // does without an assertion.
+    for (const std::int32_t code : {7, 9}) {
+        SetUp();
+        const dravel::test::ScopedLogThreshold errors(orlet::OlLogLevel::Error);
+        dravel::test::CapturingSink log;
+        SceneScript title;
+        title.updates = {code, 0};
+        frame_->sceneFrames().setFactory(SCENE_TITLE, sceneChild(title));
+        frame_->setSceneState(SCENE_TITLE);
+        for (int i = 0; i < 4 && title.made < 2; ++i) {
+            frame_->onUpdate(kStep);
+        }
+        EXPECT_EQ(title.made, 2) << code;
+        EXPECT_EQ(frame_->sceneState(), SCENE_TITLE) << code;
+        EXPECT_FALSE(frame_->quitRequested()) << code;
+        EXPECT_EQ(log.contains("mirel assertion failed"), code != 7) << code;
+    }
 }
 
 TEST_F(SceneFlow, EndingsReturnToTheStoryOrSaveOnTheWayToTheTitle)

@@ -313,6 +313,32 @@ TEST_F(StoryUpdate, ConfigCloseWaitsForSaveThenReloadsOnLanguageChange)
     EXPECT_EQ(story_->menuStep(), 18);
 }
 
+TEST_F(StoryUpdate, LanguageChangeReturnsToTitle)
+{
+    // A confirmed language change in the story saves the system data, shows
+    // the notice, fades out and leaves for the title: the game goes on.
+    dravel::test::FrameSaveDatabase saves;
+    saves.open();
+    story_->setStoryState(4);
+    story_->setMenuStep(15);
+    story_->menuConfig().languageApplied = true;
+    EXPECT_EQ(story_->onUpdate(kFrame), 0);
+    EXPECT_FALSE(story_->menuConfig().languageApplied);
+    EXPECT_TRUE(frame_.inputLocked_);
+    EXPECT_EQ(dravel::test::FrameSaveDatabase::takeRequests(),
+              (std::vector<std::string>{"saveSystemSaveDataRequest", "flushSaveDataRequest()"}));
+    int updates = 1;
+    std::int32_t result = 0;
+    for (; result == 0 && updates < 600; ++updates) {
+        result = story_->onUpdate(kFrame);
+        finishFade();
+    }
+    EXPECT_EQ(result, 1) << "the story ends";
+    EXPECT_GE(updates, 36) << "the notice shows 0.6 s of story time first";
+    EXPECT_FALSE(frame_.exitRequested_) << "the scene flow goes on to the title";
+    EXPECT_FALSE(frame_.quitRequested());
+}
+
 TEST_F(StoryUpdate, LanguageReloadReturnsToTheLineOfTheOpenedMenu)
 {
     // Step 18 replays the script from its top (rebuilding the backlog) and

@@ -478,7 +478,11 @@ TEST_F(TitleFrame, LanguageChangeReturnsSeven)
     EXPECT_EQ(update(30), 0);
     EXPECT_FALSE(frame_.exitRequested_);
     EXPECT_EQ(runToExit(), 7);
-    EXPECT_TRUE(frame_.exitRequested_);
+    // The game frame starts a new title in the new language: no quit, and
+    // the reader's input back.
+    EXPECT_FALSE(frame_.exitRequested_);
+    EXPECT_FALSE(frame_.quitRequested());
+    EXPECT_FALSE(frame_.inputLocked_);
 }
 
 TEST_F(TitleFrame, ConfigurationClosesAfterItsSave)

@@ -17,6 +17,7 @@
 #include "../../../../tvngui/src/node/ImageNode.h"
 #include "../../../fw/media/MovieTestSupport.h"
 #include "../../../tvngui/manager/GuiManagerTestSeam.h"
+#include "CapturingSink.h"
 #include "FileBytes.h"
 #include "Fixtures.h"
 #include "GlTestFixture.h"
@@ -60,7 +61,7 @@ public:
     void play() override
     {
         log_.push_back("play");
-        playing = true;
+        playing = startsPlaying;
     }
     bool isPlaying() const override { return playing; }
     void stopAndClose() override
@@ -85,6 +86,8 @@ public:
 
     bool playing = false;
     bool fading = false;
+    // False: a movie that never starts (its file missing or undecodable).
+    bool startsPlaying = true;
 
 private:
     Lines& log_;
@@ -275,6 +278,41 @@ TEST_F(MovieGallery, WholeMovieThatNeverPlaysGivesThePageBack)
     run(0.2f);
     EXPECT_EQ(page_.fullStep(), 0);
     EXPECT_TRUE(layout_->isInputEnabled());
+}
+
+using GalleryMovie = MovieGallery;
+
+// A preview whose movie never starts lets go of the player: on a full-movie
+// request, on a focus move, and by itself after 2 s (logged).
+TEST_F(GalleryMovie, PreviewThatNeverPlaysLetsGo)
+{
+    movies_->startsPlaying = false;
+    open(0b011);
+    run(3.3f);
+    ASSERT_EQ(movieCalls(), (Lines{"open op01thumb.ogv preview", "play"}));
+    page_.onFocusChanged(nullptr, button("btn_movie1"));
+    page_.onFocusChanged(button("btn_movie1"), button("btn_movie2"));
+    run(0.3f);
+    EXPECT_EQ(movieCalls(), Lines{"stop"}) << "another focus";
+
+    const dravel::test::ScopedLogThreshold warnings(orlet::OlLogLevel::Warn);
+    dravel::test::CapturingSink log;
+    run(3.3f);
+    ASSERT_EQ(movieCalls(), (Lines{"open op02thumb.ogv preview", "play"}));
+    run(1.5f);
+    EXPECT_TRUE(movieCalls().empty()) << "not before 2 s";
+    run(0.7f);
+    EXPECT_EQ(movieCalls(), Lines{"stop"}) << "by itself";
+    EXPECT_TRUE(log.contains("movie preview 1 did not start in 2 s"));
+    EXPECT_EQ(page_.previewStep(), 0);
+
+    run(3.3f);
+    ASSERT_EQ(movieCalls(), (Lines{"open op02thumb.ogv preview", "play"})) << "tried again after the wait";
+    page_.onButtonSignal(button("btn_movie2"), orlet::OlQID("sel_movie2"));
+    ASSERT_EQ(page_.movieToPlay(), 1);
+    movies_->startsPlaying = true;
+    run(0.5f);
+    EXPECT_EQ(movieCalls(), (Lines{"stop", "open op02.ogv full", "play"})) << "the full movie asked for";
 }
 
 // The "movie" fixture's first button and its preview image, where a sink

@@ -1,21 +1,30 @@
 // The recorder's creation: the command line, its job files and what they
-// set, and which jobs get a capture file.
+// set (the capture size on the real window of the test display among them),
+// and which jobs get a capture file.
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "fw/platform/glfw/GlfwHost.h"
+#include "fw/platform/glfw/Window.h"
 #include "CapturingSink.h"
 #include "RecordingTimeline.h"
 #include "TempDir.h"
 #include "TestRootFrame.h"
+#include "dravel/fw/platform/GlDriverStart.h"
 #include "dravel/fw/thread/JobManager.h"
 #include "dravel/fw/thread/MainFrameJobs.h"
+#include "dravel/fw/util/EnginePaths.h"
 #include "game/app/krkrz/base/KagStageValues.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/Kag.h"
@@ -125,7 +134,7 @@ TEST_F(TimelineRecorder, LaterFileModeAndSizeWin)
     EXPECT_EQ(requests[1].height, 360);
     EXPECT_EQ(requests[1].x, frame::WindowChangeRequest::kUnchanged);
     EXPECT_EQ(requests[1].y, frame::WindowChangeRequest::kUnchanged);
-    EXPECT_EQ(requests[1].windowMode, frame::WindowChangeRequest::kUnchanged);
+    EXPECT_EQ(requests[1].windowMode, 0) << "a window: full screen would keep the monitor's size";
     const frame::MainFrame::FramePacing pacing = root_->framePacing();
     EXPECT_EQ(pacing.frameRateLimit, 0);
     EXPECT_FALSE(pacing.vsync);
@@ -405,6 +414,57 @@ TEST_F(TimelineRecorder, ImpossibleJobEnds)
         Kag::setLineWatch(-1, nullptr);
         Kag::setRunningScenario(nullptr);
     }
+}
+
+// A fresh copy (no window file) opens full screen; the job's size must still
+// be the real window's once the size request has run.
+TEST_F(TimelineRecorder, CaptureSizeOnAFreshCopy)
+{
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_TRUE(display && *display) << "window checks need an X display; the test command starts Xvfb";
+    dravel::fw::util::EnginePaths::setDataDirectory(dir_.file("data"));
+    std::filesystem::create_directories(dir_.file("data"));
+    std::optional<dravel::fw::platform::GlDriverStart> driverStart(std::in_place);
+    ASSERT_TRUE(glfwInit());
+    {
+        dravel::fw::platform::GlfwHost host({});
+        int width = 0;
+        int height = 0;
+        ASSERT_EQ(host.openWindow(width, height), 0);
+        driverStart.reset();
+        ASSERT_TRUE(host.currentWindowState().fullscreen) << "a copy without a window file starts full screen";
+        frame::setMainFrameWindowHost(&host);
+
+        dir_.write("job/capture.json", kOneLineCapture);
+        const std::string job = dir_.write("job/job.json", R"({"mode": 0, "capture_width": 640, "capture_height": 360,
+            "args": [{"input_file": "capture.json", "output_dir": "out"}]})");
+        const Recorder recorder({"mirel", "TimelineRecorder", job});
+        ASSERT_TRUE(recorder.isRecording());
+        jobs_->update();
+
+        // The X server resizes on its own time; the host's record follows
+        // the size events a later poll delivers.
+        int shownWidth = 0;
+        int shownHeight = 0;
+        frame::WindowStateRecord state;
+        for (int i = 0; i < 2000; ++i) {
+            glfwPollEvents();
+            glfwGetWindowSize(dravel::fw::platform::mainWindow(), &shownWidth, &shownHeight);
+            state = host.currentWindowState();
+            if (shownWidth == 640 && shownHeight == 360 && state.width == 640 && !state.fullscreen) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_FALSE(state.fullscreen);
+        EXPECT_EQ(glfwGetWindowMonitor(dravel::fw::platform::mainWindow()), nullptr);
+        EXPECT_EQ(shownWidth, 640) << "the window itself has the job's size";
+        EXPECT_EQ(shownHeight, 360);
+        EXPECT_EQ(state.width, 640);
+        EXPECT_EQ(state.height, 360);
+        frame::setMainFrameWindowHost(nullptr);
+    }
+    dravel::fw::util::EnginePaths::setDataDirectory("");
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The configuration menu opened from the story menu (steps 15 to 19): its
-// results applied to the text, the system save it asks for, the quit it may
-// ask for, and the reload of the script text after a language change, which
-// returns to the line that was current when the menu opened.
+// results applied to the text, the system save it asks for, the return to
+// the title after a confirmed language change, and the reload of the script
+// text when the menu closed in another language, which returns to the line
+// that was current when the menu opened.
 #include <string>
 
 #include "game/app/fw/backlog/BacklogManager.h"
@@ -23,14 +24,14 @@ using namespace storyframe;
 namespace {
 
 // The system-save notice: longer when closing the menu saved, shorter
-// before a quit.
+// before the story leaves for the title.
 constexpr float kSaveNoticeSeconds = 0.8f;
-constexpr float kQuitNoticeSeconds = 0.5f;
-// The least time the notice shows before the quit fades, and before the
+constexpr float kLanguageNoticeSeconds = 0.5f;
+// The least time the notice shows before the story fades out, and before the
 // menu closes after a save.
-constexpr float kQuitAfterSaveSeconds = 0.6f;
+constexpr float kLanguageLeaveAfterSaveSeconds = 0.6f;
 constexpr float kCloseAfterSaveSeconds = 1.0f;
-constexpr float kQuitFadeSeconds = 0.3f;
+constexpr float kLanguageLeaveFadeSeconds = 0.3f;
 
 std::int32_t configuredLanguage()
 {
@@ -75,10 +76,10 @@ std::int32_t SubFrameStory::updateConfigMenu(float dt)
             if (auto* saves = saveload::SaveloadManager::instance()) {
                 saves->saveSystemDataAsync(true);
             }
-            addSystemMessage("string_msg_sys_save", kQuitNoticeSeconds);
+            addSystemMessage("string_msg_sys_save", kLanguageNoticeSeconds);
             frame.setInputLocked(true);
             systemSaveStart_ = storyClock_;
-            menuStep_ = kMenuConfigQuit;
+            menuStep_ = kMenuConfigLeave;
         } else if (menuConfig_.textDisplayChanged) {
             menuConfig_.textDisplayChanged = false;
             applyTextFont();
@@ -87,18 +88,19 @@ std::int32_t SubFrameStory::updateConfigMenu(float dt)
         menuStoryMain_.updateLoadButton();
         return 0;
     }
-    case kMenuConfigQuit:
-        if (!saveload::saveloadBusy() && storyClock_ - systemSaveStart_ >= kQuitAfterSaveSeconds) {
+    case kMenuConfigLeave:
+        if (!saveload::saveloadBusy() && storyClock_ - systemSaveStart_ >= kLanguageLeaveAfterSaveSeconds) {
             systemSaveStart_ = 0.0f;
-            fadeToBlack(kQuitFadeSeconds);
-            menuStep_ = kMenuConfigQuitFade;
+            fadeToBlack(kLanguageLeaveFadeSeconds);
+            menuStep_ = kMenuConfigLeaveFade;
         }
         return 0;
-    case kMenuConfigQuitFade:
+    case kMenuConfigLeaveFade:
         if (!fadeFinished()) {
             return 0;
         }
-        frame.exitRequested_ = true;
+        // The scene flow goes back to the title, which is read in the new
+        // language.
         return kLeave;
     case kMenuConfigReload:
         if (updateTextReload() == 0) {

@@ -201,7 +201,7 @@ std::int32_t SubFrameStory::updateDirectConfig(float dt)
     constexpr std::int32_t kConfigOpen = 0;
     constexpr std::int32_t kConfigClosing = 6;
     constexpr std::array<std::int32_t, kConfigClosing> kAsMenuStep = {
-        kMenuShown, kMenuConfigFirst, kMenuConfigQuit, kMenuConfigQuitFade, kMenuConfigReload, kMenuConfigSaveWait};
+        kMenuShown, kMenuConfigFirst, kMenuConfigLeave, kMenuConfigLeaveFade, kMenuConfigReload, kMenuConfigSaveWait};
     if (directMenuStep_ == kConfigOpen) {
         if (layoutLoaded("f_config")) {
             showMenuLayout("f_config", "f_config2");

@@ -107,8 +107,8 @@ std::int32_t SubFrameStory::updateStoryMenu(float dt)
         }
         break;
     case kMenuConfigFirst:
-    case kMenuConfigQuit:
-    case kMenuConfigQuitFade:
+    case kMenuConfigLeave:
+    case kMenuConfigLeaveFade:
     case kMenuConfigReload:
     case kMenuConfigSaveWait:
         result = updateConfigMenu(dt);

@@ -163,6 +163,11 @@ std::int32_t SubFrameTitle::onTerminate()
                                          &menuFlowchart_, &menuTalvek_,  &menuWeapon_,  &menuEndingList_, &menuLibrary_,
                                          &menuLoad_,      &menuConfig_,  &menuTitle_};
         for (menu::MenuBase* owned : order) {
+            // A menu still open (the settings after a language change) ends
+            // as a close would end it, so no handler of it outlives it.
+            if (owned->isOpen() && owned->layout() != nullptr) {
+                owned->onTerm();
+            }
             owned->releaseLayout();
         }
         unloadMenus();

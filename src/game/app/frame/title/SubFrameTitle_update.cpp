@@ -152,8 +152,10 @@ std::int32_t SubFrameTitle::runStep(float dt)
         }
         break;
     case LANGUAGE_FADE_WAIT:
+        // The game frame starts a new title, whose menus and pictures are
+        // read in the new language.
         if (fadeFinished()) {
-            mainFrame().exitRequested_ = true;
+            mainFrame().setInputLocked(false);
             return kLanguageExitCode;
         }
         break;

@@ -33,7 +33,7 @@ constexpr const char* kLogSource = "KAGParser";
 constexpr std::int32_t kInfo = 200;
 constexpr std::int32_t kError = 400;
 
-// The stand-in entered for a name the registry lacks.
+// The placeholder entered for a name the registry lacks.
 constexpr std::string_view kUndefinedTag = "undefined";
 
 // The tags that the synchronous replay of the last page runs.

@@ -158,9 +158,8 @@ void terminate()
     }
     setRunningScenario(nullptr);
     KAGConfig::release();
+    // The state manager's condition tables and the record a key selected.
     KAGColorCondition::shutDown();
-    // Stand-in: the state manager's layer-state tables are cleared here once
-    // they exist.
     GlyphAtlas::clear();
     ComponentTexture::releaseBuiltIns();
     KAGResource::clearPending();

@@ -12,7 +12,7 @@
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/KagModuleState.h"
 #include "game/app/krkrz/module/KagPlay.h"
-#include "game/app/krkrz/standin/KagShrineStandIn.h"
+#include "game/app/krkrz/tags/KagShrineMode.h"
 #include "game/app/krkrz/tags/EmaMenu.h"
 #include "game/app/krkrz/tags/KAGStageTags.h"
 #include "game/app/krkrz/tags/KagJinjaObject.h"

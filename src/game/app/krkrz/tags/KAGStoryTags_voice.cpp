@@ -18,7 +18,7 @@
 #include "game/app/krkrz/tags/KAGSoundTagRules.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagPlay.h"
-#include "game/app/krkrz/standin/KagShrineStandIn.h"
+#include "game/app/krkrz/tags/KagShrineMode.h"
 #include "game/app/krkrz/module/KagSound.h"
 #include "game/app/krkrz/tags/KagTagTables.h"
 #include "game/app/krkrz/module/KagRecorder.h"

@@ -28,6 +28,7 @@
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerSet.h"
 #include "game/app/krkrz/base/KAGResource.h"
+#include "game/app/krkrz/stage/KAGColorCondition.h"
 #include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/text/KAGTextConfig.h"
@@ -561,6 +562,26 @@ TEST_F(KagModule, RestartDrawsFromPageBasesInTheLayerSet)
         EXPECT_NE(std::find(layers.begin(), layers.end(), base), layers.end()) << "back=" << base->isBack();
     }
     EXPECT_EQ(layers.size(), 2u);
+}
+
+TEST_F(KagModule, TerminateEmptiesTheConditionTables)
+{
+    // The runtime tables come from the resource root's colour file; the end
+    // of the module leaves none of them, nor the record a key selected, for
+    // the next story to find.
+    auto& condition = mirel::app::krkrz::KAGService::instance().stateManager()->colorCondition();
+    namespace ColorCondition = mirel::app::krkrz::KAGColorCondition;
+    ColorCondition::loadConfigText(condition, readFixture("kag/KAGColorConfig.json"), "KAGColorConfig.json");
+    ColorCondition::apply(condition, "i_bg01-(night)");
+    ASSERT_FALSE(condition.imap_.empty());
+    ASSERT_FALSE(condition.omap_.empty());
+    ASSERT_NE(condition.record_, nullptr);
+
+    Kag::terminate();
+    EXPECT_TRUE(condition.imap_.empty());
+    EXPECT_TRUE(condition.omap_.empty());
+    EXPECT_EQ(condition.record_, nullptr);
+    ASSERT_EQ(Kag::initialize(), 1);
 }
 
 TEST_F(KagModule, ResetRestoresDefaultTextStyle)

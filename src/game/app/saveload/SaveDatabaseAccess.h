@@ -1,9 +1,7 @@
 #pragma once
-// The save database as the save manager finds it.
-//
-// Stand-in: the logo sub-frame sets the save database up and reads the
-// system save before the game starts; it plugs in here. Until it exists the
-// first use sets the database up in the engine's data folder, and the game
+// The save database as the save manager finds it. The logo sub-frame sets
+// it up at start; a first use without that (a start that skips the logo,
+// the tools and tests) sets it up in the engine's data folder. The game
 // main frame reads the system save through `readSystemSave`.
 namespace dravel::fw::db {
 class Database;

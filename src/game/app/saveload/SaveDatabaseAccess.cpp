@@ -1,4 +1,4 @@
-#include "game/app/saveload/SaveDatabaseStandIn.h"
+#include "game/app/saveload/SaveDatabaseAccess.h"
 
 #include <chrono>
 #include <thread>

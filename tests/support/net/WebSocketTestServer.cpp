@@ -32,6 +32,7 @@ struct WebSocketTestServer::State {
     std::vector<Headers> handshakes;
     int opened = 0;
     std::map<std::string, std::vector<int>> closeCodes;
+    std::map<std::string, int> pongs;
     std::thread runner;
 
     explicit State(const HttpTestCertificate& certificate) : certificate(certificate) {}
@@ -74,7 +75,7 @@ struct WebSocketTestServer::State {
         }
         const WebSocketTestScript script = scriptFor(handle);
         std::error_code ignored;
-        for (int i = 0; i < script.floodPings; ++i) server.ping(handle, "flood", ignored);
+        for (int i = 0; i < script.floodPings; ++i) server.ping(handle, "", ignored);
         const std::string flood(script.floodBytes, 'f');
         for (int i = 0; i < script.floodMessages; ++i) {
             server.send(handle, flood, websocketpp::frame::opcode::text, ignored);
@@ -90,6 +91,13 @@ struct WebSocketTestServer::State {
         const Server::connection_ptr connection = server.get_con_from_hdl(handle);
         std::lock_guard lock(mutex);
         closeCodes[pathOf(connection->get_resource())].push_back(connection->get_remote_close_code());
+    }
+
+    void onPong(websocketpp::connection_hdl handle, std::string)
+    {
+        const Server::connection_ptr connection = server.get_con_from_hdl(handle);
+        std::lock_guard lock(mutex);
+        ++pongs[pathOf(connection->get_resource())];
     }
 
     void onMessage(websocketpp::connection_hdl handle, Server::message_ptr message)
@@ -119,6 +127,7 @@ WebSocketTestServer::WebSocketTestServer(const HttpTestCertificate& certificate)
     server.set_open_handler(std::bind(&State::onOpen, state_.get(), _1));
     server.set_message_handler(std::bind(&State::onMessage, state_.get(), _1, _2));
     server.set_close_handler(std::bind(&State::onClose, state_.get(), _1));
+    server.set_pong_handler(std::bind(&State::onPong, state_.get(), _1, _2));
     server.listen(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
     std::error_code error;
     state_->port = server.get_local_endpoint(error).port();
@@ -154,6 +163,13 @@ std::vector<int> WebSocketTestServer::closeCodes(const std::string& path) const
     std::lock_guard lock(state_->mutex);
     const auto found = state_->closeCodes.find(path);
     return found != state_->closeCodes.end() ? found->second : std::vector<int>{};
+}
+
+int WebSocketTestServer::pongs(const std::string& path) const
+{
+    std::lock_guard lock(state_->mutex);
+    const auto found = state_->pongs.find(path);
+    return found != state_->pongs.end() ? found->second : 0;
 }
 
 std::vector<WebSocketTestServer::Headers> WebSocketTestServer::handshakes() const

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include <asio/buffer.hpp>
+#include <asio/socket_base.hpp>
 #include <websocketpp/config/asio.hpp>
 #include <websocketpp/server.hpp>
 
@@ -67,6 +68,17 @@ struct WebSocketTestServer::State {
         return false;
     }
 
+    // Room in the kernel for a whole ping flood (4 MiB, where the system
+    // allows that much), so the server's write never waits on a slow client:
+    // the library's TLS stream stops reading while a write waits, and a
+    // server and a client both waiting to write would never read again.
+    void onTcpConnected(websocketpp::connection_hdl handle)
+    {
+        std::error_code ignored;
+        server.get_con_from_hdl(handle)->get_socket().lowest_layer().set_option(
+            asio::socket_base::send_buffer_size(4 << 20), ignored);
+    }
+
     void onOpen(websocketpp::connection_hdl handle)
     {
         {
@@ -124,6 +136,7 @@ WebSocketTestServer::WebSocketTestServer(const HttpTestCertificate& certificate)
     server.init_asio();
     server.set_tls_init_handler(std::bind(&State::onTlsInit, state_.get(), _1));
     server.set_validate_handler(std::bind(&State::onValidate, state_.get(), _1));
+    server.set_tcp_post_init_handler(std::bind(&State::onTcpConnected, state_.get(), _1));
     server.set_open_handler(std::bind(&State::onOpen, state_.get(), _1));
     server.set_message_handler(std::bind(&State::onMessage, state_.get(), _1, _2));
     server.set_close_handler(std::bind(&State::onClose, state_.get(), _1));

@@ -13,6 +13,15 @@ void SimpleHttpManager::HttpImpl::buildRequest()
     ++request.attempts;
     url_ = request.query.empty() ? request.url : request.url + "?" + request.query;
     request.encodeBody();
+    if (request.bodyWithheld) {
+        // Without its body the request would still reach the server, as a
+        // different request: it fails here, before any transfer.
+        resetResponse();
+        transferResult_ = kTransferFailed;
+        errorText_ = "the request is not sent: its AES body encoding has no key";
+        done_.store(true, std::memory_order_relaxed);
+        return;
+    }
 
     requestHeaders_.clear();
     if (!request.contentType.empty()) {

@@ -149,11 +149,12 @@ void SimpleHttpRequest::encodeCompressed()
 bool SimpleHttpRequest::encodeEncrypted(const Salt* givenSalt)
 {
     // A body meant to be enciphered never goes out in clear: without a key
-    // it is withheld.
+    // it is withheld, and the request with it.
     if (key.empty() && encryptMode == static_cast<std::int32_t>(HttpDataEncryptMode::AES256_CTR)) {
         debugPrint("[ERROR] the request's body is not sent: its AES encoding has no key\n");
         body.clear();
         bodyParts.clear();
+        bodyWithheld = true;
         return false;
     }
     Bytes payload;

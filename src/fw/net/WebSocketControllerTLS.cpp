@@ -50,6 +50,7 @@ std::int32_t WebSocketControllerTLS<Config>::connect(const std::string& url)
         client_.set_open_handler(std::bind(&WebSocketControllerTLS::onOpen, this, _1));
         client_.set_fail_handler(std::bind(&WebSocketControllerTLS::onFailOrClose, this, _1));
         client_.set_message_handler(std::bind(&WebSocketControllerTLS::onMessage, this, _1, _2));
+        client_.set_ping_handler(std::bind(&WebSocketControllerTLS::onPing, this, _1, _2));
         client_.set_close_handler(std::bind(&WebSocketControllerTLS::onFailOrClose, this, _1));
 
         // The library asks for the TLS context while it makes the
@@ -181,6 +182,25 @@ template <typename Config>
 void WebSocketControllerTLS<Config>::onMessage(websocketpp::connection_hdl, MessagePtr message)
 {
     pushMessage(std::move(message->get_raw_payload()));
+}
+
+// The protocol lets an endpoint leave pings unanswered while earlier pongs
+// are still unsent; the line is written each time the bound is reached.
+template <typename Config>
+bool WebSocketControllerTLS<Config>::onPing(websocketpp::connection_hdl, std::string)
+{
+    std::lock_guard guard(lock_);
+    if (connection_ == nullptr) return false;
+    const std::size_t waiting = connection_->liveMessageBuffers();
+    if (waiting < kWebSocketSendQueueFrames) {
+        pingsUnanswered_ = false;
+        return true;
+    }
+    if (!pingsUnanswered_) {
+        pingsUnanswered_ = true;
+        webSocketReport("websocket send queue full (%zu frames): pings unanswered\n", waiting);
+    }
+    return false;
 }
 
 // Runs in a handler, where the handle mutex is held already: the close goes

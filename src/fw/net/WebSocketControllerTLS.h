@@ -9,13 +9,17 @@
 
 #include <websocketpp/client.hpp>
 #include <websocketpp/config/asio_client.hpp>
+#include <websocketpp/message_buffer/alloc.hpp>
+#include <websocketpp/message_buffer/message.hpp>
 
+#include "WebSocketBufferCount.h"
 #include "dravel/fw/net/WebSocket.h"
 
 namespace dravel::fw::net {
 
 // The library's TLS client defaults: time limits of the handshake and the
-// close, message size limit, log channels.
+// close, message size limit, log channels; message buffers counted per
+// connection.
 struct tolvan_client_opt_normal {
     static const std::size_t max_message_size = websocketpp::config::asio_tls_client::max_message_size;
 };
@@ -23,6 +27,10 @@ struct tolvan_client_opt_normal {
 template <typename Options>
 struct tolvan_tls_client_base : websocketpp::config::asio_tls_client {
     static const std::size_t max_message_size = Options::max_message_size;
+    using message_type = websocketpp::message_buffer::message<WebSocketCountingManager>;
+    using con_msg_manager_type = WebSocketCountingManager<message_type>;
+    using endpoint_msg_manager_type = websocketpp::message_buffer::alloc::endpoint_msg_manager<con_msg_manager_type>;
+    using connection_base = WebSocketCountedConnection;
 };
 
 template <typename Config>
@@ -47,6 +55,8 @@ private:
     void onOpen(websocketpp::connection_hdl handle);
     void onFailOrClose(websocketpp::connection_hdl handle);
     void onMessage(websocketpp::connection_hdl handle, MessagePtr message);
+    // Whether to answer a ping: not while the send queue is full.
+    bool onPing(websocketpp::connection_hdl handle, std::string payload);
     // Under lock_: queues the payload, or closes the connection once the
     // queue's bounds would be passed.
     void pushMessage(std::string payload);
@@ -65,6 +75,9 @@ private:
     // the connection; guarded by lock_.
     std::size_t queuedBytes_ = 0;
     bool queueOverflowed_ = false;
+    // Pings go unanswered from the moment the send queue is full until it
+    // has room again; guarded by lock_.
+    bool pingsUnanswered_ = false;
 };
 
 using TlsWebSocketController = WebSocketControllerTLS<tolvan_tls_client_base<tolvan_client_opt_normal>>;

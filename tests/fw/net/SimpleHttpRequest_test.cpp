@@ -13,6 +13,7 @@
 #include "NetworkScope.h"
 #include "SimpleHttpDriver.h"
 #include "dravel/fw/crypt/Aes.h"
+#include "dravel/fw/net/Http.h"
 #include "dravel/fw/net/SimpleHttpManager.h"
 #include "dravel/fw/util/Base64.h"
 
@@ -199,6 +200,7 @@ TEST(BodyEncoding, EmptyKeyRefused)
         EXPECT_FALSE(request.encodeBody());
         EXPECT_TRUE(request.body.empty());
         EXPECT_TRUE(request.bodyParts.empty());
+        EXPECT_TRUE(request.bodyWithheld);
         EXPECT_TRUE(request.key.empty());
         EXPECT_EQ(request.contentType, "application/json");
         EXPECT_TRUE(log.contains("its AES encoding has no key"));
@@ -206,6 +208,34 @@ TEST(BodyEncoding, EmptyKeyRefused)
     crypt::Bytes output;
     EXPECT_EQ(fw::net::SimpleHttpManager::createCipherWithKey(HttpDataEncryptMode::AES256_CTR, {}, output), nullptr);
     EXPECT_TRUE(output.empty());
+}
+
+// Withheld, the body does not go out as an empty request either: nothing
+// reaches the server, and the result says why.
+TEST(BodyEncoding, EmptyKeyRequestNotSent)
+{
+    NetworkScope scope;
+    scope.start();
+    HttpTestServer server([](const HttpTestRequest&) { return HttpTestResponse{}; });
+    fw::net::SimpleHttpManager manager;
+    auto request = std::make_shared<SimpleHttpRequest>();
+    request->url = server.url("/secret");
+    request->encoding = 13;
+    request->encryptMode = static_cast<std::int32_t>(HttpDataEncryptMode::AES256_CTR);
+    request->body = crypt::bytesOf("the secret");
+    std::shared_ptr<fw::net::SimpleHttpResult> result;
+    request->completionCallback = [&result](const std::shared_ptr<fw::net::SimpleHttpResult>& delivered) {
+        result = delivered;
+    };
+    manager.post(request);
+    ASSERT_TRUE(updateUntil(manager, [&] { return result != nullptr && manager.isIdle(); }));
+
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(result->resultCode, fw::net::Http::kTransferFailed);
+    EXPECT_EQ(result->transferResult, fw::net::Http::kTransferFailed);
+    EXPECT_FALSE(result->reachedServer);
+    EXPECT_EQ(result->httpStatus, 0);
+    EXPECT_NE(result->errorText.find("AES body encoding has no key"), std::string::npos) << result->errorText;
 }
 
 TEST(BodyEncoding, SaltNeverZeroOr255)

@@ -56,6 +56,10 @@ protected:
         pings.floodPings = 2000;
         pings.greeting = {"after the pings"};
         server_->setScript("/pings", pings);
+        WebSocketTestScript pingFlood;
+        pingFlood.floodPings = kPingFlood;
+        pingFlood.greeting = {"after the pings"};
+        server_->setScript("/ping-flood", pingFlood);
     }
     static void TearDownTestSuite()
     {
@@ -90,12 +94,14 @@ protected:
         return true;
     }
 
-    static std::string receiveOne(Socket& socket)
+    static std::string receiveOne(Socket& socket, std::chrono::seconds bound = std::chrono::seconds(10))
     {
         std::string message;
-        waitUntil([&] { return socket.receive(message) == 1; });
+        waitUntil([&] { return socket.receive(message) == 1; }, bound);
         return message;
     }
+
+    static constexpr int kPingFlood = 100000;
 
     static HttpTestCertificate* certificate_;
     static WebSocketTestServer* server_;
@@ -290,6 +296,30 @@ TEST_F(WebSocket, ReceiveQueueBounded)
     EXPECT_EQ(message, "after the pings");
     EXPECT_TRUE(ended);
     EXPECT_EQ(printed.find("[control]"), std::string::npos) << printed.substr(0, 200);
+}
+
+// A flood of empty pings comes in faster than the client's pongs go out
+// (about 3,500 frames waited before the bound): the client leaves pings
+// unanswered while its send queue is full instead of queueing a pong for
+// every one. The library's buffered amount counts no empty pong.
+TEST_F(WebSocket, SendQueueBounded)
+{
+    trustTestAuthority();
+    ScopedLogThreshold threshold(orlet::OlLogLevel::Debug);
+    CapturingSink log;
+    Socket socket(server_->url("/ping-flood"));
+    start(socket);
+    ASSERT_EQ(receiveOne(socket, std::chrono::seconds(120)), "after the pings");
+    // Sent behind every pong the client answered: its echo comes once the
+    // server has read them all.
+    ASSERT_EQ(socket.controller().send("last"), 0);
+    ASSERT_EQ(receiveOne(socket, std::chrono::seconds(120)), "last");
+    const int pongs = server_->pongs("/ping-flood");
+    socket.controller().close();
+    EXPECT_TRUE(ends(socket));
+    EXPECT_GT(pongs, 0);
+    EXPECT_LT(pongs, kPingFlood);
+    EXPECT_TRUE(log.contains("websocket send queue full"));
 }
 
 TEST_F(WebSocket, CloseEndsPollingLoop)

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include <asio/buffer.hpp>
+#include <asio/socket_base.hpp>
 #include <websocketpp/config/asio.hpp>
 #include <websocketpp/server.hpp>
 
@@ -32,6 +33,7 @@ struct WebSocketTestServer::State {
     std::vector<Headers> handshakes;
     int opened = 0;
     std::map<std::string, std::vector<int>> closeCodes;
+    std::map<std::string, int> pongs;
     std::thread runner;
 
     explicit State(const HttpTestCertificate& certificate) : certificate(certificate) {}
@@ -66,6 +68,17 @@ struct WebSocketTestServer::State {
         return false;
     }
 
+    // Room in the kernel for a whole ping flood (4 MiB, where the system
+    // allows that much), so the server's write never waits on a slow client:
+    // the library's TLS stream stops reading while a write waits, and a
+    // server and a client both waiting to write would never read again.
+    void onTcpConnected(websocketpp::connection_hdl handle)
+    {
+        std::error_code ignored;
+        server.get_con_from_hdl(handle)->get_socket().lowest_layer().set_option(
+            asio::socket_base::send_buffer_size(4 << 20), ignored);
+    }
+
     void onOpen(websocketpp::connection_hdl handle)
     {
         {
@@ -74,7 +87,7 @@ struct WebSocketTestServer::State {
         }
         const WebSocketTestScript script = scriptFor(handle);
         std::error_code ignored;
-        for (int i = 0; i < script.floodPings; ++i) server.ping(handle, "flood", ignored);
+        for (int i = 0; i < script.floodPings; ++i) server.ping(handle, "", ignored);
         const std::string flood(script.floodBytes, 'f');
         for (int i = 0; i < script.floodMessages; ++i) {
             server.send(handle, flood, websocketpp::frame::opcode::text, ignored);
@@ -90,6 +103,13 @@ struct WebSocketTestServer::State {
         const Server::connection_ptr connection = server.get_con_from_hdl(handle);
         std::lock_guard lock(mutex);
         closeCodes[pathOf(connection->get_resource())].push_back(connection->get_remote_close_code());
+    }
+
+    void onPong(websocketpp::connection_hdl handle, std::string)
+    {
+        const Server::connection_ptr connection = server.get_con_from_hdl(handle);
+        std::lock_guard lock(mutex);
+        ++pongs[pathOf(connection->get_resource())];
     }
 
     void onMessage(websocketpp::connection_hdl handle, Server::message_ptr message)
@@ -116,9 +136,11 @@ WebSocketTestServer::WebSocketTestServer(const HttpTestCertificate& certificate)
     server.init_asio();
     server.set_tls_init_handler(std::bind(&State::onTlsInit, state_.get(), _1));
     server.set_validate_handler(std::bind(&State::onValidate, state_.get(), _1));
+    server.set_tcp_post_init_handler(std::bind(&State::onTcpConnected, state_.get(), _1));
     server.set_open_handler(std::bind(&State::onOpen, state_.get(), _1));
     server.set_message_handler(std::bind(&State::onMessage, state_.get(), _1, _2));
     server.set_close_handler(std::bind(&State::onClose, state_.get(), _1));
+    server.set_pong_handler(std::bind(&State::onPong, state_.get(), _1, _2));
     server.listen(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
     std::error_code error;
     state_->port = server.get_local_endpoint(error).port();
@@ -154,6 +176,13 @@ std::vector<int> WebSocketTestServer::closeCodes(const std::string& path) const
     std::lock_guard lock(state_->mutex);
     const auto found = state_->closeCodes.find(path);
     return found != state_->closeCodes.end() ? found->second : std::vector<int>{};
+}
+
+int WebSocketTestServer::pongs(const std::string& path) const
+{
+    std::lock_guard lock(state_->mutex);
+    const auto found = state_->pongs.find(path);
+    return found != state_->pongs.end() ? found->second : 0;
 }
 
 std::vector<WebSocketTestServer::Headers> WebSocketTestServer::handshakes() const

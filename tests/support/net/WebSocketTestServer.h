@@ -57,6 +57,8 @@ public:
     // The close status each client of `path` sent, in the order its
     // connections ended (1005 when the client sent none).
     std::vector<int> closeCodes(const std::string& path) const;
+    // The pongs clients of `path` sent, all connections together.
+    int pongs(const std::string& path) const;
 
 private:
     struct State;

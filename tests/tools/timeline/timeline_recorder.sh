@@ -10,11 +10,13 @@
 # 2. with static.json as well (only the stem 0001): only out/a/0001.png.
 # 3. with static.json and skip.json (0001 skipped too): no picture, and the
 #    player still quits with 0.
+# 4. missing.json alone (its capture file names a scenario the game does not
+#    have): the error line, no picture, and the player quits by itself with 1.
 set -euo pipefail
 . "$(dirname "$0")/../player_copy.sh"
 fixtures=$2
 
-record() { # record NAME JOB...: sets $status; the pictures under $work/NAME/out
+record() { # record NAME JOB...: sets $status (expected: $want, else 0); the pictures under $work/NAME/out
   local name=$1 out=$work/$1 args=()
   shift
   mkdir "$out"
@@ -26,7 +28,7 @@ record() { # record NAME JOB...: sets $status; the pictures under $work/NAME/out
   status=0
   (cd "$work" && timeout -k 5 280 "$dir/mirel" "${args[@]}" >/dev/null 2>"$out.log") || status=$?
   grep -q "crash!!" "$out.log" && fail "$name: the player crashed: $(tail -5 "$out.log")"
-  expect "$name: exit status" 0 "$status"
+  expect "$name: exit status" "${want:-0}" "$status"
 }
 
 pictures() { # pictures DIR: the names in DIR, one line
@@ -56,5 +58,10 @@ record skipped job.json static.json skip.json
 expect "skipped: out/a" "" "$(pictures "$work/skipped/out/a")"
 expect "skipped: labelled folder" "" "$(pictures "$work/skipped/out/プロローグ1日目")"
 
-[ "$failures" = 0 ] && echo "timeline recorder: 3 runs passed"
+want=1 record missing missing.json
+grep -q "存在しない.ks has no line 1 to capture; the job" "$work/missing.log" ||
+  fail "missing: no error line: $(tail -5 "$work/missing.log")"
+expect "missing: out/missing" "" "$(pictures "$work/missing/out/missing")"
+
+[ "$failures" = 0 ] && echo "timeline recorder: 4 runs passed"
 exit "$failures"

@@ -84,6 +84,9 @@ struct SimpleHttpRequest {
     std::uint64_t lowSpeedTimeMs = 0;
     bool frozen = false;
     std::int32_t attempts = 0;
+    // Set by encodeBody when the body could not be encoded as asked (an AES
+    // encoding without a key): the request is then never sent.
+    bool bodyWithheld = false;
 
     // Encodes the body by its kind; false when it already ran, or when an
     // AES encoding has no key (the body is then withheld, never sent in

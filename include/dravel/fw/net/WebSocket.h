@@ -33,6 +33,10 @@ inline constexpr std::int32_t kWebSocketConnectionEnded = -11017;
 // the close is done is dropped.
 inline constexpr std::size_t kWebSocketQueueMessages = 4096;
 inline constexpr std::size_t kWebSocketQueueBytes = std::size_t{64} << 20;
+// While this many frames wait to be sent (pongs among them), pings from the
+// server go unanswered: a server that pings faster than it reads would
+// otherwise fill the send queue without bound.
+inline constexpr std::size_t kWebSocketSendQueueFrames = 1024;
 
 class WebSocket {
 public:

@@ -64,9 +64,17 @@ public:
     // Once per scenario step: the bound capture-file step (mode 0 puts the
     // game into capture state first).
     void runFileStep() override;
-    // The scenario stands still: recording in mode 0, or a line is being
-    // captured.
-    bool holdsScenario() const override { return isRecording() && (mode_ == 0 || bool(frameCallback_)); }
+    // The scenario stands still: recording in mode 0, a line is being
+    // captured, or a restart or the finish waits for the story scene to take
+    // it (a job given up in the scenario's step must not let the scenario
+    // reach its end, and the scene leave, before the scene has read it).
+    bool holdsScenario() const override
+    {
+        if ((flags_ & kActive) != 0 && (flags_ & (kRestartScene | kFinished)) != 0) {
+            return true;
+        }
+        return isRecording() && (mode_ == 0 || bool(frameCallback_));
+    }
 
     // Fast and deterministic play: the debug text off the pictures, the
     // message window hidden, no system messages, no save prompts, no

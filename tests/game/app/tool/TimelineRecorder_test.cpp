@@ -363,6 +363,11 @@ TEST_F(TimelineRecorder, UnreachedLineSkipped)
 // there loads empty; a line far past its last) gives up its job with an error
 // line; the recorder goes on with the next job and, done, reports the
 // failure for the program's exit.
+// A job the recorder cannot carry out ends with an error line and fails the
+// run; the scenario's own step gives it up, and the scenario then stands
+// still until the story scene has read the next scene or the finish (a
+// refused or empty script would otherwise reach its end in that same step and
+// the scene leave without reading it, so the player never quit).
 TEST_F(TimelineRecorder, ImpossibleJobEnds)
 {
     namespace Kag = mirel::app::krkrz::Kag;
@@ -371,45 +376,59 @@ TEST_F(TimelineRecorder, ImpossibleJobEnds)
     script->onLoaded("*a\ntext\n@p\n*b\n");
     const auto missing = std::make_shared<Scenario>("missing.ks", Scenario::kNoStartLine, nullptr);
     missing->onLoaded("");
+    // No loose file and no loader: the load is refused and no line is there.
+    const auto refused = std::make_shared<Scenario>("refused.ks", Scenario::kNoStartLine, nullptr);
+    refused->load(nullptr, Scenario::kNoStartLine);
     dir_.write("far.json", R"({"ks_file": "a.ks", "tag_entries": [{"tag": {"thumb_line": 2147483647}},
                              {"tag": {"thumb_line": 1}}]})");
     dir_.write("missing.json", R"({"ks_file": "missing.ks", "tag_entries": [{"tag": {"thumb_line": 1}}]})");
+    dir_.write("refused.json", R"({"ks_file": "refused.ks", "tag_entries": [{"tag": {"thumb_line": 1}}]})");
     dir_.write("good.json", R"({"ks_file": "a.ks", "tag_entries": [{"tag": {"thumb_line": 1}}]})");
     for (const int mode : {0, 1}) {
         SCOPED_TRACE(mode);
         const std::string job =
             dir_.write("job.json", R"({"static_thumbname_list": ["none"], "mode": )" + std::to_string(mode) +
-                                       R"(, "args": [{"input_file": "far.json", "output_dir": "out/far"},
+                                       R"(, "args": [{"input_file": "good.json", "output_dir": "out/good"},
+                                {"input_file": "far.json", "output_dir": "out/far"},
                                 {"input_file": "missing.json", "output_dir": "out/missing"},
-                                {"input_file": "good.json", "output_dir": "out/good"}]})");
+                                {"input_file": "refused.json", "output_dir": "out/refused"}]})");
         Recorder recorder({"mirel", "TimelineRecorder", job});
+        Recorder::setInstance(&recorder);
         dravel::test::CapturingSink sink;
-        const struct {
-            std::shared_ptr<Scenario> running;
-            const char* error;
-        } impossible[] = {{script, "a.ks has no line 2147483647 to capture; the job"},
-                          {missing, "missing.ks has no line 1 to capture; the job"}};
-        for (const auto& c : impossible) {
-            SCOPED_TRACE(c.error);
-            const std::size_t job = recorder.currentJob();
-            Kag::setRunningScenario(c.running);
-            recorder.runFileStep();
-            EXPECT_TRUE(sink.contains(c.error));
-            EXPECT_EQ(recorder.currentJob(), job + 1) << "the rest of the job's lines are not tried";
-            EXPECT_TRUE(recorder.takeFlag(Recorder::kRestartScene));
-            EXPECT_TRUE(recorder.hasFileStep()) << "the next job's step is bound";
-            EXPECT_TRUE(recorder.jobFailed());
-        }
-        // The job that can be carried out still is, and the recorder ends.
+        // The job that can be carried out still is.
         Kag::setRunningScenario(script);
         recorder.runFileStep();
-        EXPECT_FALSE(recorder.hasFileStep());
         recorder.onLineReached(*recorder.file());
         for (int frame = 0; frame < 40 && recorder.hasFrameCallback(); ++frame) {
             recorder.runPendingCallback();
         }
-        EXPECT_EQ(recorder.flags(), Recorder::kActive | Recorder::kFinished);
-        EXPECT_TRUE(recorder.jobFailed());
+        ASSERT_TRUE(recorder.takeFlag(Recorder::kRestartScene));
+        EXPECT_FALSE(recorder.jobFailed());
+
+        const struct {
+            std::shared_ptr<Scenario> running;
+            const char* error;
+            std::uint8_t waiting;
+        } impossible[] = {{script, "a.ks has no line 2147483647 to capture; the job", Recorder::kRestartScene},
+                          {missing, "missing.ks has no line 1 to capture; the job", Recorder::kRestartScene},
+                          {refused, "refused.ks has no line 1 to capture; the job", Recorder::kFinished}};
+        for (const auto& c : impossible) {
+            SCOPED_TRACE(c.error);
+            const std::size_t job = recorder.currentJob();
+            Kag::setRunningScenario(c.running);
+            EXPECT_EQ(c.running->update(nullptr), 0) << "the scenario ended before the scene read the recorder";
+            EXPECT_EQ(c.running->update(nullptr), 0) << "held while the next scene waits";
+            EXPECT_TRUE(sink.contains(c.error));
+            EXPECT_EQ(recorder.currentJob(), job + 1) << "the rest of the job's lines are not tried";
+            EXPECT_TRUE(recorder.jobFailed());
+            EXPECT_TRUE(recorder.takeFlag(c.waiting));
+        }
+        // Let go once the scene has read the finish, whose quit then ends the
+        // program with a failure.
+        EXPECT_FALSE(recorder.holdsScenario());
+        EXPECT_FALSE(recorder.isRecording());
+        EXPECT_EQ(recorder.flags(), Recorder::kActive);
+        Recorder::setInstance(nullptr);
         Kag::clearJumpRequest();
         Kag::setLineWatch(-1, nullptr);
         Kag::setRunningScenario(nullptr);

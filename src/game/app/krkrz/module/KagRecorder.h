@@ -12,8 +12,8 @@ public:
 
     // Active with a job left.
     virtual bool isRecording() const = 0;
-    // The scenario stands still: recording in mode 0, or a line is being
-    // captured.
+    // The scenario stands still and does not end: recording in mode 0, a
+    // line is being captured, or the recorder's next scene waits.
     virtual bool holdsScenario() const = 0;
     // Once per scenario step: the bound capture-file step.
     virtual void runFileStep() = 0;

@@ -241,8 +241,13 @@ std::int32_t KagScenario::runSpans(bool* jumping)
             if (jumping != nullptr) {
                 *jumping = jumpinfo_ != nullptr;
             }
-            // The end of the file. A resumed return point (2) plays from the
-            // next step on; only 1 ends the file for the flow chart.
+            // The end of the file, unless the recorder holds the scenario
+            // (its next scene waits to be read). A resumed return point (2)
+            // plays from the next step on; only 1 ends the file for the flow
+            // chart.
+            if (jumpinfo_ == nullptr && KagRecorder::installed().holdsScenario()) {
+                return 0;
+            }
             return Kag::onScenarioEnd() == 1 ? 1 : 0;
         }
         const std::int32_t now = Kag::now();

@@ -86,14 +86,14 @@ int initialize(int logEnabled, const InitParams& params)
         }
         registerIds(s, params);
         s.initStep = 1;
-        return 0;
+        // Nothing above waits: the store starts in the same call.
+        [[fallthrough]];
     case 1: {
         const int result = s.impl != nullptr ? s.impl->doInitialize(logEnabled) : kErrorNoStoreClient;
-        if (result != 0) {
-            s.pendingResult = result;
-            s.initStep = 2;
-        }
-        return 0;
+        if (result == 0) return 0;
+        s.pendingResult = result;
+        s.initStep = 2;
+        [[fallthrough]];
     }
     default:
         s.initStep = 0;

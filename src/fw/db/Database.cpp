@@ -115,14 +115,15 @@ std::int32_t Database::setup(std::string_view dataRoot, bool memoryMode)
         timeStampPath_ = dataRoot_ + "/.udat" + "_" + environment + ".timestamp";
         storage_ = std::make_unique<DatabaseSecureStorage>(memoryMode_, containerPath_);
         setupStep_ = 1;
-        return 0;
+        // Nothing here waits: the thread starts in the same call.
+        [[fallthrough]];
     }
     case 1:
         stopRequested_.store(false);
         threadRunning_.store(true);
         execThread_ = std::thread([this] { execThreadMain(); });
         setupStep_ = 2;
-        return 0;
+        [[fallthrough]];
     default:
         return 1;
     }

@@ -44,12 +44,22 @@ std::int32_t Database::executeThumbnailList()
     storage_->loadDirectory();
     const std::int32_t maxReaders = storage_->isMemoryMode() ? 1 : kMaxThumbnailReaders;
     std::vector<ThumbnailSlot> slots(SAVE_CONTEXT_MAX_NUM);
-    for (std::int32_t i = 0; i < SAVE_CONTEXT_MAX_NUM; ++i) slots[std::size_t(i)].slot = i;
+    std::int32_t collected = 0;
+    for (std::int32_t i = 0; i < SAVE_CONTEXT_MAX_NUM; ++i) {
+        ThumbnailSlot& slot = slots[std::size_t(i)];
+        slot.slot = i;
+        // A slot the directory does not name is listed as empty without a
+        // reader thread of its own: most of the slots are empty.
+        if (storage_->findEntry(entryNameOf(i)) == nullptr) {
+            slot.result = std::make_unique<DatabaseObjectThumbnail>();
+            slot.state = SlotState::kCollected;
+            ++collected;
+        }
+    }
 
     std::mutex mutex;
     std::condition_variable finished;
     std::int32_t running = 0;
-    std::int32_t collected = 0;
     std::size_t nextIdle = 0;
     std::unique_lock lock(mutex);
     while (collected < SAVE_CONTEXT_MAX_NUM) {
@@ -64,6 +74,7 @@ std::int32_t Database::executeThumbnailList()
         }
         while (running < maxReaders && nextIdle < slots.size()) {
             ThumbnailSlot& slot = slots[nextIdle++];
+            if (slot.state != SlotState::kIdle) continue;
             slot.state = SlotState::kRunning;
             ++running;
             slot.thread = std::thread([this, &slot, &mutex, &finished] {

@@ -536,6 +536,8 @@ public:
     void stepGameEngineData();
     void stepCameras();
     int stepFinish();
+    // The step initState_ names: 1 once start-up is done, else 0.
+    int runStartupStep();
     // The shutdown steps and their pieces (MainFrame_shutdown.cpp): a step
     // that waits for a component goes from `current` to `next` once it
     // answered or the wait ran out.

@@ -1,8 +1,10 @@
-// The root frame's start-up: one step per onInitialize call, in the order
-// 2, 3, 5, 4, 6, 7, 8, 11, 12, 13, 14, 16, so that slow components (sound
-// device, store client, game-engine data) are waited for across main-loop
-// iterations without blocking the window. A component that never answers is
-// given up after componentWaitTimeout_ and start-up goes on without it.
+// The root frame's start-up, in the order 2, 3, 5, 4, 6, 7, 8, 11, 12, 13,
+// 14, 16. A step that waits for nothing goes on to the next in the same
+// onInitialize call, since every call costs a drawn frame; only a component
+// still starting (sound device, store client, game-engine data) ends the
+// call, so it is waited for across main-loop iterations without blocking the
+// window. A component that never answers is given up after
+// componentWaitTimeout_ and start-up goes on without it.
 #include "fw/frame/MainFrame_local.h"
 
 #include "dravel/fw/config/DravelConfig.h"
@@ -268,18 +270,20 @@ void MainFrameLocal::stepCameras()
         world->factory().create(kCameraKindDriver, orlet::OlQID(kDriverCameraId), {}, {}, nullptr, 0);
         world->factory().create(kCameraKindDebug, orlet::OlQID(kDebugCameraId), {}, {}, nullptr, 0);
         world->setStartStep(1);
-        break;
+        [[fallthrough]];
     case 1: {
         world->factory().update(1.0f);
         world::scene::SceneObject* driver = world->findObject(orlet::OlQID(kDriverCameraId));
         world::scene::SceneObject* debugCamera = world->findObject(orlet::OlQID(kDebugCameraId));
-        if (driver != nullptr && debugCamera != nullptr) {
-            world->setEngineCamera(driver->asCamera());
-            world->setDefaultCamera(debugCamera->asCamera());
-            world->setCamera(orlet::OlQID(kDebugCameraId));
-            world->setStartStep(2);
+        if (driver == nullptr || debugCamera == nullptr) {
+            // The factory makes them in a later update.
+            break;
         }
-        break;
+        world->setEngineCamera(driver->asCamera());
+        world->setDefaultCamera(debugCamera->asCamera());
+        world->setCamera(orlet::OlQID(kDebugCameraId));
+        world->setStartStep(2);
+        [[fallthrough]];
     }
     default:
         if (vfx::VfxManager* effects = vfx::VfxManager::getInstance()) {
@@ -310,10 +314,8 @@ int MainFrameLocal::stepFinish()
     return 1;
 }
 
-int MainFrameLocal::onInitialize()
+int MainFrameLocal::runStartupStep()
 {
-    // Window input during start-up meets the closed gates of the entry points.
-    drainWindowEvents();
     switch (initState_) {
     case 0:
     case 1:
@@ -355,6 +357,22 @@ int MainFrameLocal::onInitialize()
         return stepFinish();
     default:
         return 0;
+    }
+}
+
+int MainFrameLocal::onInitialize()
+{
+    // Window input during start-up meets the closed gates of the entry points.
+    drainWindowEvents();
+    for (;;) {
+        const int state = initState_;
+        if (const int result = runStartupStep(); result != 0) {
+            return result;
+        }
+        if (initState_ == state) {
+            // The step waits for its component: the next call asks again.
+            return 0;
+        }
     }
 }
 

@@ -52,22 +52,25 @@ std::int32_t SystemFlagStore::load()
     if (data == nullptr) {
         return 1;
     }
+    // Only the database's thread is waited for; the other steps go on in
+    // the same call.
     switch (opStep_) {
     case 0:
         data->loadSaveDataRequest(kSystemData, kSystemContext);
         operation_ = kLoading;
         opStep_ = 1;
-        return 0;
+        [[fallthrough]];
     case 1:
-        if (!data->isBusy()) {
-            opStep_ = 2;
+        if (data->isBusy()) {
+            return 0;
         }
-        return 0;
+        opStep_ = 2;
+        [[fallthrough]];
     case 2:
         data->getString(kSystemData, kKey, flagText_);
         loaded_ = true;
         opStep_ = 3;
-        return 0;
+        [[fallthrough]];
     default:
         operation_ = kIdle;
         opStep_ = 0;

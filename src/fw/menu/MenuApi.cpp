@@ -237,13 +237,15 @@ std::int32_t MenuApi::terminate()
             menu->closeRequest = true;
         }
         g_shutdownStep = 1;
-        return 0;
+        // Each call costs a drawn frame: only menus still closing wait.
+        [[fallthrough]];
     case 1:
         update(kShutdownStep);
-        if (g_menus.empty()) {
-            g_shutdownStep = 2;
+        if (!g_menus.empty()) {
+            return 0;
         }
-        return 0;
+        g_shutdownStep = 2;
+        [[fallthrough]];
     default:
         SystemStrings::release();
         g_shutdownStep = 0;

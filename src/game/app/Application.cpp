@@ -104,7 +104,8 @@ int Application::onInitialize()
             gameFrame_ = createGameFrame(screenWidth_, screenHeight_);
         }
         initStep_ = 1;
-        return 0;
+        // Only the game frame's own start-up is waited for across calls.
+        [[fallthrough]];
     case 1:
         // A failed game start ends this step as well: the game reports its
         // errors through its own scene flow.
@@ -113,7 +114,7 @@ int Application::onInitialize()
         }
         gameFrame_->onResize(screenWidth_, screenHeight_);
         initStep_ = 2;
-        return 0;
+        [[fallthrough]];
     case 2:
         gameReady_ = true;
         initStep_ = 0;

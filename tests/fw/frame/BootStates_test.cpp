@@ -13,7 +13,14 @@
 
 #include "CapturingSink.h"
 #include "TempDir.h"
+#include "dravel/fw/config/DravelConfig.h"
+#include "dravel/fw/frame/BuildMarker.h"
+#include "dravel/fw/frame/BuildMarkerConstants.h"
 #include "dravel/fw/frame/ScriptedSubFrame.h"
+#include "dravel/fw/db/Database.h"
+#include "dravel/fw/debug/R2velManager.h"
+#include "fw/platform/MainLoop.h"
+#include "fw/r2vel/R2velManager_local.h"
 #include "fw/frame/debugtop/SubFrameDebugTop.h"
 #include "dravel/fw/util/EngineSwitches.h"
 
@@ -305,6 +312,71 @@ TEST_F(Boot, WindowCloseBetweenSubFramesEndsAtOnce)
     frame_->bootState_ = 5; // waiting for a mount that never finishes
     frame_->exitRequested_ = true;
     EXPECT_EQ(frame_->onUpdate(0.016f), 1);
+}
+
+// Whether every thread the boot has set working has answered: the debug
+// bridge's receiver, the save database, the boot logo's loader and the
+// storage mount.
+bool bootThreadsAnswered(MainFrameLocal& frame)
+{
+    debug::R2velManager* bridge = debug::R2velManager::getInstance();
+    if (bridge != nullptr && bridge->local().directStep == 1 && !bridge->local().directReceiverStarted.load()) {
+        return false;
+    }
+    if (const db::Database* database = db::Database::getInstance(); database != nullptr && database->isBusy()) {
+        return false;
+    }
+    return !frame.bootLogo_->isLoadRequested() && (!frame.mountStarted_ || frame.mountFinished_);
+}
+
+// The boot as the player runs it, up to the game: the root's own start-up,
+// the standby, logo, storage and account sub-frames of a development build
+// (a patch check scripted to find the data current), each iteration an
+// update and a draw with its end of frame, as the main loop's. A frame
+// begins once the threads have answered, as they do within a frame's time in
+// the player, so the count is the boot's own.
+TEST_F(Boot, TitleBeforeFrame15)
+{
+    const auto digest = computeBuildMarker(BuildMarkerConstants::kProjects.front(), "dev");
+    dir_.write("exe/inf.dat", std::string(reinterpret_cast<const char*>(digest.data()), digest.size()));
+    dir_.write("exe/dep.dat", "1.0.0");
+    // The fixture's frame goes first: its end unloads the configuration.
+    frame_.reset();
+    util::DravelConfig::unload();
+    util::DravelConfig::load("dravel {\n debug_mode: false\n disp_debug_menu: false\n}\n");
+    frame_ = test::makeRootFrame(dir_.file("exe"), dir_.file("home"));
+    frame_->setSubFrameFactory(SubFrameKind::Patch, [] { return new ScriptedSubFrame(SubFrameKind::Patch); });
+    setSubFrameScript(SubFrameKind::Patch, endsWith(1));
+    frame_->setSubFrameFactory(SubFrameKind::Application, [] { return new GameSubFrame(); });
+    // The window's host: the boot logo's time counts as the reader's.
+    frame_->headless_ = false;
+
+    platform::MainLoop loop(*frame_, test::hostOf(*frame_));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (runningKind() != static_cast<int>(SubFrameKind::Application) &&
+           std::chrono::steady_clock::now() < deadline) {
+        while (!bootThreadsAnswered(*frame_) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(loop.update(), 0);
+        loop.render();
+        // The null host's clock steps a frame's time at each poll.
+        test::hostOf(*frame_).pollEvents();
+        frame_->runMainLoopTasks();
+    }
+    const std::uint32_t gameStart = frame_->frameCounter_;
+    const bool started = runningKind() == static_cast<int>(SubFrameKind::Application);
+    frame_->exitRequested_ = true;
+    int ended = 0;
+    for (int i = 0; i < 20 && ended == 0; ++i) {
+        ended = loop.update();
+    }
+    EXPECT_EQ(ended, 1);
+    EXPECT_GT(loop.shutDown(), 0);
+    ASSERT_TRUE(started) << "the game did not start within 30 s";
+    // The game's own start-up (6 frames in the player) and its first title
+    // frame still come before root frame 15.
+    EXPECT_LE(gameStart, 5u);
 }
 
 TEST(BootStateNames, DebugLineNames)

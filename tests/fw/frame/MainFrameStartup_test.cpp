@@ -1,6 +1,6 @@
-// The root frame's start-up steps: their order, the boot-data hash rule, the
-// log file name rule, a sound device that never starts and game-engine data
-// that fails or never loads.
+// The root frame's start-up steps: their order, several in one call where
+// none waits, the boot-data hash rule, the log file name rule, a sound
+// device that never starts and game-engine data that fails or never loads.
 #include "TestRootFrame.h"
 
 #include <gtest/gtest.h>
@@ -87,16 +87,39 @@ protected:
     test::TempDir dir_;
 };
 
-TEST_F(MainFrameStartup, OneStepPerCallInTheFixedOrder)
+// A game engine whose data load answers 0 (still loading) on its first
+// `waits` calls and `loadResult` after.
+class ScriptedGameEngine final : public fw::gameengine::InProcessGameEngine {
+public:
+    explicit ScriptedGameEngine(int loadResult, int waits = 0) : loadResult_(loadResult), waits_(waits) {}
+    int loadData(const std::string& /*path*/) override { return waits_-- > 0 ? 0 : loadResult_; }
+
+private:
+    int loadResult_;
+    int waits_;
+};
+
+TEST_F(MainFrameStartup, StepsThatNeedNoWaitRunInOneCall)
 {
+    // Every component answers at once: the whole start-up is one call.
+    {
+        const auto frame = make();
+        EXPECT_EQ(runStartup(*frame), std::vector<int>{2});
+        EXPECT_TRUE(frame->initialized_);
+        runShutdown(*frame);
+    }
+
+    // A sound device and game-engine data that each answer once later: a
+    // call ends only where a component is still starting, and the next call
+    // goes on from there in the fixed order.
+    tvn::sound::SoundManager::createInstance(nullptr, -1)->scriptInitialize([calls = 0]() mutable {
+        return ++calls > 1 ? 1 : 0;
+    });
+    fw::setGameEngineBinder([]() -> fw::IGameEngine* { return new ScriptedGameEngine(1, 1); },
+                            [](fw::IGameEngine* engine) { delete engine; });
     const auto frame = make();
     dir_.write("home/data/root/ssl/cacert.pem", "-----BEGIN CERTIFICATE-----\n");
-    const std::vector<int> steps = runStartup(*frame);
-    // Step 3 is the achievements module's start (its cache worker, its ids,
-    // then the store) and step 13 the camera sub-machine (create, find, hand
-    // to the effects): three calls each.
-    const std::vector<int> expected = {2, 3, 3, 3, 5, 4, 6, 7, 8, 11, 12, 13, 13, 13, 14, 16};
-    EXPECT_EQ(steps, expected);
+    EXPECT_EQ(runStartup(*frame), (std::vector<int>{2, 4, 12}));
     EXPECT_TRUE(frame->initialized_);
     EXPECT_EQ(frame->initState_, 0);
     ASSERT_NE(frame->mainJobs_, nullptr);
@@ -112,8 +135,7 @@ TEST_F(MainFrameStartup, OneStepPerCallInTheFixedOrder)
     // The network started over the data path's CA bundle.
     EXPECT_TRUE(fw::net::CurlManager::isInitialized());
     EXPECT_EQ(fw::net::CurlManager::getCaFile(), work("root/ssl/cacert.pem"));
-    // The sound library started (the null device), so movies read through
-    // the engine's files.
+    // The sound library started, so movies read through the engine's files.
     ASSERT_NE(tvn::movie::MovieManager::getInstance(), nullptr);
     EXPECT_TRUE(tvn::movie::MovieManager::getInstance()->isConfigured());
     EXPECT_TRUE(tvn::movie::MovieManager::getInstance()->hasFileCallbacks());
@@ -201,12 +223,9 @@ TEST_F(MainFrameStartup, LogFileIsNotWrittenThroughALink)
 TEST_F(MainFrameStartup, SoundDeviceThatNeverStartsIsGivenUp)
 {
     test::CapturingSink sink;
+    // The media bridge keeps the sound library it finds, with its script.
+    tvn::sound::SoundManager::createInstance(nullptr, -1)->scriptInitialize([] { return 0; });
     const auto frame = make();
-    // The media bridge makes the sound library in the first step.
-    while (tvn::sound::SoundManager::getInstance() == nullptr && frame->onInitialize() == 0) {
-    }
-    ASSERT_NE(tvn::sound::SoundManager::getInstance(), nullptr);
-    tvn::sound::SoundManager::getInstance()->scriptInitialize([] { return 0; });
     runStartup(*frame);
     EXPECT_TRUE(sink.contains("SoundManager::doInitialize gave no answer within 50 ms"));
     EXPECT_TRUE(frame->initialized_);
@@ -214,16 +233,6 @@ TEST_F(MainFrameStartup, SoundDeviceThatNeverStartsIsGivenUp)
     EXPECT_FALSE(tvn::movie::MovieManager::getInstance()->hasFileCallbacks());
     runShutdown(*frame);
 }
-
-// A game engine whose data load always answers `loadResult`.
-class ScriptedGameEngine final : public fw::gameengine::InProcessGameEngine {
-public:
-    explicit ScriptedGameEngine(int loadResult) : loadResult_(loadResult) {}
-    int loadData(const std::string& /*path*/) override { return loadResult_; }
-
-private:
-    int loadResult_;
-};
 
 TEST_F(MainFrameStartup, GameEngineDataThatFailsOrNeverLoadsLeavesNoWorld)
 {

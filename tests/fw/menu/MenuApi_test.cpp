@@ -1,6 +1,7 @@
 // The engine system menus over bare layouts: one layout per kind shared in
 // turn, the timed open and close transitions before an answer is published,
-// the buttons' answers, the removals per update, shutdown and headless runs.
+// the buttons' answers, the removals per update, shutdown (at once without
+// menus) and headless runs.
 #include "dravel/fw/menu/MenuApi.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +194,27 @@ TEST_F(EngineMenuApi, ShutdownAndHeadless)
     MenuApi::update(kFrame);
     MenuApi::update(kFrame);
     EXPECT_TRUE(MenuApi::isEmpty());
+}
+
+TEST_F(EngineMenuApi, ShutdownWithNoMenuOpenEndsInItsFirstCall)
+{
+    // Nothing to close: no frame is spent on the way to the end.
+    EXPECT_EQ(MenuApi::terminate(), 1);
+    EXPECT_EQ(MenuApi::terminate(), 1) << "back at its start, a second shutdown is as quick";
+
+    // A menu still open keeps it waiting for the menu's close.
+    MenuApi::initialize();
+    MenuApi::onLoadedMenu(&dialog_);
+    const std::int32_t shown = MenuApi::openOk(orlet::OlQID("msg_wait"));
+    stepUntil(shown, MenuObject::State::Open);
+    EXPECT_EQ(MenuApi::terminate(), 0);
+    EXPECT_FALSE(MenuApi::isEmpty());
+    int calls = 1;
+    while (MenuApi::terminate() == 0) {
+        ASSERT_LT(++calls, 20);
+    }
+    EXPECT_TRUE(MenuApi::isEmpty());
+    EXPECT_EQ(host_.locks, host_.unlocks);
 }
 
 TEST_F(EngineMenuApi, DialogColorFromTheGuiConfiguration)

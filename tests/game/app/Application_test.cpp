@@ -69,15 +69,52 @@ int initialise(Application& app)
     return calls + 1;
 }
 
+// A game frame whose start-up takes `calls` calls.
+class SlowStartFrame : public InstantFrame {
+public:
+    SlowStartFrame(int width, int height, int calls) : InstantFrame(width, height), callsLeft_(calls) {}
+    int onInitialize() override { return --callsLeft_ > 0 ? 0 : 1; }
+
+private:
+    int callsLeft_;
+};
+
+struct SlowStartApplication : Application {
+    explicit SlowStartApplication(int calls) : calls(calls) {}
+    mirel::app::frame::MainFrame* createGameFrame(int width, int height) override
+    {
+        return new SlowStartFrame(width, height, calls);
+    }
+    int calls;
+};
+
+TEST(Application, StartsInTheCallTheGameFrameIsThrough)
+{
+    for (const int calls : {1, 3}) {
+        SCOPED_TRACE(calls);
+        SlowStartApplication app(calls);
+        int answers = 0;
+        int result = 0;
+        while (result == 0 && answers < 10) {
+            result = app.onInitialize();
+            ++answers;
+        }
+        EXPECT_EQ(result, 1);
+        // No call of its own for making the frame or for handing it over.
+        EXPECT_EQ(answers, calls);
+        EXPECT_TRUE(app.isGameReady());
+    }
+}
+
 TEST(Application, NothingReachesTheGameFrameBeforeStartUpCompletes)
 {
-    InstantApplication app;
+    SlowStartApplication app(3);
     EXPECT_EQ(app.onUpdate(0.016f), 0);
     app.onDraw();
     EXPECT_EQ(app.onResolutionChanged(640, 360), 1);
     EXPECT_EQ(app.gameFrame(), nullptr);
 
-    EXPECT_EQ(app.onInitialize(), 0); // the frame is made
+    EXPECT_EQ(app.onInitialize(), 0); // the frame is made and starts
     ASSERT_NE(app.gameFrame(), nullptr);
     EXPECT_FALSE(app.isGameReady());
     EXPECT_EQ(app.onUpdate(0.016f), 0);
@@ -106,9 +143,10 @@ TEST(Application, TerminationEndsTheGameFrameAndReturnsOneOnTheFifthCall)
     }
     EXPECT_EQ(app.gameFrame(), nullptr);
     EXPECT_FALSE(app.isGameReady());
-    // The machine is back at its start, so a later run could start again.
-    EXPECT_EQ(app.onInitialize(), 0);
+    // The machine is back at its start, so a later run starts again.
+    EXPECT_EQ(app.onInitialize(), 1);
     EXPECT_NE(app.gameFrame(), nullptr);
+    EXPECT_TRUE(app.isGameReady());
 }
 
 // A game frame that never ends its update.

@@ -25,7 +25,8 @@ public:
     explicit HiScoreSigner(const std::string& configText) : configText_(configText) {}
     virtual ~HiScoreSigner() = default;
 
-    void requestSignIn() { signInRequested_ = true; }
+    // A request while a run is under way joins that run.
+    void requestSignIn();
     // Stand-in of the store session work's request and busy flags: a sign-in
     // is pending while it is asked for and until its run has ended.
     bool isSignInRequested() const { return signInRequested_; }

@@ -88,11 +88,20 @@ void BootLogo::endFrameStep(int screenWidth, int screenHeight)
         state_ = kWaitStart;
         return;
     case kWaitStart:
-        if (start_) {
-            sequence_.begin(now_());
-            setCover(clock_, clock_, 0.0f, +1);
-            state_ = kDisplay;
+        if (!start_) {
+            return;
         }
+        if (pictureCount(screenWidth >= screenHeight ? 'h' : 'v') == 0 && coverDirection_ == 0) {
+            // Nothing to show and nothing covered (a development build): a
+            // cover fading over the black screen would only hold the boot.
+            glTasks_.post([this] { releaseTextures(); });
+            done_ = true;
+            state_ = kIdle;
+            return;
+        }
+        sequence_.begin(now_());
+        setCover(clock_, clock_, 0.0f, +1);
+        state_ = kDisplay;
         return;
     case kDisplay:
         if (!stepDisplay(screenWidth, screenHeight)) {

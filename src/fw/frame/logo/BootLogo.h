@@ -4,7 +4,9 @@
 // decoded on a loader thread and made into textures by GL-thread tasks;
 // once the root frame starts it, they show one after the other over the
 // background colour while the storage mounts, and its cover fades out at the
-// end. The end-of-frame step and the cover run on the GL (main) thread.
+// end. With no picture for the screen and no cover on (the logo movie leaves
+// one) the display ends in the step that starts it. The end-of-frame step
+// and the cover run on the GL (main) thread.
 #include <atomic>
 #include <cstdint>
 #include <functional>

@@ -83,44 +83,60 @@ void SubFrameLogo::initAnalytics()
 
 int SubFrameLogo::onUpdate(float)
 {
+    // A step that waits for nothing goes on to the next in the same call;
+    // only another thread, the movie or the pictures end the call.
+    for (;;) {
+        if (!runStep()) {
+            return 0;
+        }
+        if (step_ == kDone) {
+            step_ = kSetupDatabase;
+            return 1;
+        }
+    }
+}
+
+bool SubFrameLogo::runStep()
+{
     switch (step_) {
     case kSetupDatabase: {
         db::Database* database = db::Database::getInstance();
         if (database == nullptr) {
             step_ = kLoadFlags;
-            return 0;
+            return true;
         }
         if (database_.update(*database, host_->userDataDirectory(), host_->saveStorageReliable()) == 0) {
-            return 0;
+            return false;
         }
         step_ = kWaitDatabase;
-        return 0;
+        return true;
     }
     case kWaitDatabase:
         if (db::Database* database = db::Database::getInstance(); database != nullptr && database->isBusy()) {
-            return 0;
+            return false;
         }
         step_ = kLoadFlags;
-        return 0;
+        return true;
     case kLoadFlags:
         if (host_->loadSystemFlags() != 1) {
-            return 0;
+            return false;
         }
         step_ = kPlayMovie;
-        return 0;
+        return true;
     case kPlayMovie:
         if (movie_.empty()) {
             step_ = kLogAnalytics;
-            return 0;
+            return true;
         }
         host_->playLogoMovie(movie_, this);
         step_ = kWaitMovieOpen;
-        return 0;
+        return false;
     case kWaitMovieOpen:
-        if (host_->isMovieOpened()) {
-            step_ = kWatchMovie;
+        if (!host_->isMovieOpened()) {
+            return false;
         }
-        return 0;
+        step_ = kWatchMovie;
+        return true;
     case kWatchMovie:
         if (frames_ > kCoverAfterFrames && !covered_) {
             // Behind the movie the screen turns into the boot logo's colour,
@@ -136,23 +152,23 @@ int SubFrameLogo::onUpdate(float)
             }
         }
         if (host_->isMoviePlaying()) {
-            return 0;
+            return false;
         }
         step_ = kLogAnalytics;
-        return 0;
+        return true;
     case kLogAnalytics:
         debugPrint("AdManager init %d\n", 1);
         step_ = kWaitPictures;
-        return 0;
+        return true;
     case kWaitPictures:
         if (!host_->isHeadless() && !host_->bootLogo().isReady()) {
-            return 0;
+            return false;
         }
         step_ = kDone;
-        return 0;
+        return true;
     default:
-        step_ = kSetupDatabase;
-        return 1;
+        step_ = kDone;
+        return true;
     }
 }
 

@@ -45,6 +45,9 @@ private:
     // The input hooks' rule: nothing for an empty input, else a skip once
     // the movie shows.
     void takeSkipInput(bool present, bool& handled);
+    // One update step: true when it moved on, false when it waits for the
+    // next frame.
+    bool runStep();
     void chooseMovie();
     void initAnalytics();
 

@@ -1,6 +1,8 @@
 // The boot logo's loader thread without GL: what a development build and a
 // release build without readable pictures load, the settings handed over
-// once the thread is joined, and the display that then ends at once.
+// once the thread is joined, and the display without pictures: over at its
+// start with nothing covered, ended by the cover's fade when the logo movie
+// left the cover on.
 #include "fw/frame/logo/BootLogo.h"
 
 #include <gtest/gtest.h>
@@ -49,13 +51,39 @@ TEST(BootLogoLoader, OnlyReleaseReadsTheSettingsAndUnreadablePicturesAreSkipped)
 
         logo.endFrameStep(640, 360);
         EXPECT_EQ(logo.state(), 2) << "waits for the start";
+    }
+}
+
+TEST(BootLogoLoader, CoverTheMovieLeftOnFadesOutWithoutPictures)
+{
+    test::TempDir dir;
+    dir.write("root/system/bootlogo.conf", "dravel {\nbgcolor: 00ff00\nfade_out_sec: 2\n}\n");
+    for (const bool movieCover : {false, true}) {
+        SCOPED_TRACE(movieCover);
+        BootLogo logo;
+        logo.requestLoad({dir.path().string(), true, "jp"});
+        ASSERT_TRUE(loaded(logo));
+        logo.endFrameStep(640, 360);
+        if (movieCover) {
+            // The logo movie's background, switched on behind its pictures.
+            logo.coverAtOnce();
+        }
         logo.start();
         logo.endFrameStep(640, 360);
-        EXPECT_EQ(logo.coverDirection(), 1) << "the cover is fully on for the display";
+        if (!movieCover) {
+            // Nothing to show and nothing to fade: no frame is spent on it.
+            EXPECT_TRUE(logo.isDone()) << "ends in the step that starts it";
+            EXPECT_EQ(logo.coverDirection(), 0) << "nothing was covered";
+            EXPECT_EQ(logo.state(), 0);
+            continue;
+        }
+        EXPECT_FALSE(logo.isDone());
+        EXPECT_EQ(logo.coverDirection(), 1) << "the cover stays fully on for the display";
         logo.endFrameStep(640, 360); // no picture: the display ends at once
         logo.endFrameStep(640, 360);
         EXPECT_EQ(logo.state(), 5) << "the cover fades out";
         EXPECT_EQ(logo.coverDirection(), -1);
+        EXPECT_FALSE(logo.isDone()) << "done once the fade has run its time";
     }
 }
 

@@ -137,11 +137,11 @@ TEST(LogoFrame, SkipOnlyOnceMovieShows)
     logo.onUpdate(0.016f);
     EXPECT_EQ(logo.step(), 2) << "waits for the system flags";
     host.flagsLoaded = true;
-    logo.onUpdate(0.016f);
-    logo.onUpdate(0.016f);
-    EXPECT_EQ(host.played, "root/logomv_h.ogv");
-    logo.onUpdate(0.016f);
+    EXPECT_EQ(logo.onUpdate(0.016f), 0);
+    EXPECT_EQ(host.played, "root/logomv_h.ogv") << "played in the call that found the flags read";
     EXPECT_EQ(logo.step(), 4) << "waits for the movie to open";
+    logo.onUpdate(0.016f);
+    EXPECT_EQ(logo.step(), 4);
     host.opened = true;
     logo.onUpdate(0.016f);
 
@@ -164,14 +164,12 @@ TEST(LogoFrame, SkipOnlyOnceMovieShows)
     EXPECT_FALSE(handled) << "key 0 is no input";
     logo.onPadTrigger(0x20, handled);
     EXPECT_TRUE(handled);
-    logo.onUpdate(0.016f);
+    EXPECT_EQ(logo.onUpdate(0.016f), 0);
     EXPECT_TRUE(host.stopped);
-
-    logo.onUpdate(0.016f); // the movie has ended
-    logo.onUpdate(0.016f); // analytics line
+    // The movie's end goes on to the wait for the boot logo's pictures in
+    // the same call.
     EXPECT_EQ(logo.step(), 7) << "waits for the boot logo's pictures";
     finishLoad(host.logo);
-    logo.onUpdate(0.016f);
     EXPECT_EQ(logo.onUpdate(0.016f), 1);
     EXPECT_EQ(logo.step(), 0);
     for (int i = 0; i < 5000 && database->terminate() == 0; ++i) {

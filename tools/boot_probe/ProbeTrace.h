@@ -1,7 +1,7 @@
 #pragma once
 // The probe's --trace LIST: a comma list of "scenes", "saves", "messages",
-// "story", "sounds", "achievements" and "endings". The game's events (EventTrace.h)
-// are printed to stdout one a line for the topics asked for:
+// "story", "sounds", "achievements", "endings" and "texts". The game's events (EventTrace.h)
+// and the GUI's draw audit are printed to stdout one a line for the topics asked for:
 //   saves         "quick save <file> <page>", "quick load", "slot save <slot>",
 //                 "autosave <file> <page>"
 //   messages      "message <key>" for each system notice shown
@@ -9,6 +9,9 @@
 //   sounds        "create <file> <category>" for each sound made
 //   achievements  "achievement <name>" for each unlock
 //   endings       "ending <number>" for each ending scene started
+//   texts         the GUI's draw audit: "text outside its box <path> glyphs WxH box WxH: <text>" for each
+//                 text node whose glyphs leave its box, "empty button label <path>" for each button drawn
+//                 with an empty label slot, once a node
 // ("scenes" and "frames" are printed by the probe's application: "frames"
 // prints "frame <monotonic us> <process CPU us>" at each game update, one a
 // frame drawn, so a check counts frames and CPU use on the player's clock;
@@ -32,6 +35,7 @@ struct TraceTopics {
     bool achievements = false;
     bool endings = false;
     bool memory = false;
+    bool texts = false;
 };
 
 // False with `error` naming the first unknown topic.
@@ -39,7 +43,10 @@ bool parseTraceTopics(std::string_view list, TraceTopics& topics, std::string& e
 
 class ProbeTrace final : public dravel::fw::debug::EventObserver {
 public:
-    explicit ProbeTrace(const TraceTopics& topics) : topics_(topics) {}
+    explicit ProbeTrace(const TraceTopics& topics);
+    ~ProbeTrace() override;
+    ProbeTrace(const ProbeTrace&) = delete;
+    ProbeTrace& operator=(const ProbeTrace&) = delete;
 
     void onQuickSave(std::string_view file, std::int32_t page) override;
     void onQuickLoad() override;

@@ -1,5 +1,6 @@
 #include "GuiDrawAudit.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -9,8 +10,13 @@
 namespace tvn::gui::DrawAudit {
 namespace {
 
-// Glyph images are whole pixels placed at fractions: a pixel past the box is the rounding, not the text.
+// Glyph advances are rounded to whole pixels at the size a text is drawn: a pixel, or a sixteenth of a
+// text's width, past the box is that rounding, not the text.
 constexpr float kRounding = 1.0f;
+constexpr float kRoundingShare = 1.0f / 16.0f;
+// A line's height holds the font's leading above and below its glyphs, about a sixth of it: a line that
+// passes a box by no more keeps its glyphs inside.
+constexpr float kLeadingShare = 1.0f / 6.0f;
 
 struct State {
     Sink sink;
@@ -64,7 +70,9 @@ bool enabled()
 void checkText(const GuiNode& node, const std::string& text, float textWidth, float textHeight, float boxWidth,
                float boxHeight)
 {
-    if (!enabled() || (textWidth <= boxWidth + kRounding && textHeight <= boxHeight + kRounding)) {
+    const float widthRoom = std::max(kRounding, textWidth * kRoundingShare);
+    const float heightRoom = std::max(kRounding, textHeight * kLeadingShare);
+    if (!enabled() || (textWidth <= boxWidth + widthRoom && textHeight <= boxHeight + heightRoom)) {
         return;
     }
     Finding finding;

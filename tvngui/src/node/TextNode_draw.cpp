@@ -37,9 +37,6 @@ struct ImagePlacement {
     float y = 0.0f;
     Matrix4 transform;
     bool exact = false;
-    // The glyphs' extent and the box they are placed in, in the units the image is drawn in.
-    std::array<float, 2> glyphs{0.0f, 0.0f};
-    std::array<float, 2> box{0.0f, 0.0f};
 };
 
 // Sets the image's scale and clip and places it in the node by the
@@ -68,11 +65,6 @@ ImagePlacement placeImage(const TextNode& node, GuiFontSprite& image, const Matr
         freeX = (bounds[2] - bounds[0]) - image.getWidth() * scaleX;
         freeY = (bounds[3] - bounds[1]) - image.getHeight() * scaleY;
     }
-    float glyphWidth = 0.0f;
-    float glyphHeight = 0.0f;
-    image.getSize(glyphWidth, glyphHeight, false);
-    placement.glyphs = {glyphWidth * scaleX, glyphHeight * scaleY};
-    placement.box = {image.getWidth() * scaleX + freeX, image.getHeight() * scaleY + freeY};
     const std::array<float, 2> offset = tr::anchorOffset(node.getAlignment(), freeX, freeY);
     placement.x += offset[0];
     placement.y += offset[1];
@@ -107,7 +99,7 @@ void TextNode::onDraw()
         GuiFontSprite& image = *image_;
         const ImagePlacement at = placeImage(*this, image, drawing::toMatrix4(*matrix), divisor);
         if (opacity_ > 0.0f) {
-            DrawAudit::checkText(*this, text_, at.glyphs[0], at.glyphs[1], at.box[0], at.box[1]);
+            DrawAudit::checkText(*this, text_, auditGlyphs_[0], auditGlyphs_[1], getSize()[0], getSize()[1]);
         }
         const auto colour = [this](const Rgb& color, float alpha) {
             return rgba(saturationAdjust_ ? adjustSaturation(color) : color, alpha);

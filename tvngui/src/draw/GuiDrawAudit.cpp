@@ -10,10 +10,6 @@
 namespace tvn::gui::DrawAudit {
 namespace {
 
-// Glyph advances are rounded to whole pixels at the size a text is drawn: a pixel, or a sixteenth of a
-// text's width, past the box is that rounding, not the text.
-constexpr float kRounding = 1.0f;
-constexpr float kRoundingShare = 1.0f / 16.0f;
 // A line's height holds the font's leading above and below its glyphs, about a sixth of it: a line that
 // passes a box by no more keeps its glyphs inside.
 constexpr float kLeadingShare = 1.0f / 6.0f;
@@ -68,10 +64,12 @@ bool enabled()
 }
 
 void checkText(const GuiNode& node, const std::string& text, float textWidth, float textHeight, float boxWidth,
-               float boxHeight)
+               float boxHeight, float drawnPixel)
 {
-    const float widthRoom = std::max(kRounding, textWidth * kRoundingShare);
-    const float heightRoom = std::max(kRounding, textHeight * kLeadingShare);
+    // Glyph advances are rounded to whole pixels at the size a text is drawn: a drawn pixel past the box is
+    // that rounding, not the text.
+    const float widthRoom = std::max(1.0f, drawnPixel);
+    const float heightRoom = std::max(widthRoom, textHeight * kLeadingShare);
     if (!enabled() || (textWidth <= boxWidth + widthRoom && textHeight <= boxHeight + heightRoom)) {
         return;
     }

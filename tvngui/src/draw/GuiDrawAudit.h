@@ -10,10 +10,11 @@ class GuiNode;
 
 namespace DrawAudit {
 
-// The text node draws glyphs of `textWidth` x `textHeight` in a box of `boxWidth` x `boxHeight`: reported
-// when they pass it by more than a pixel's rounding.
+// The text node lays out glyphs of `textWidth` x `textHeight` in a box of `boxWidth` x `boxHeight`, a drawn
+// pixel being `drawnPixel` of its units: reported when they pass it by more than a drawn pixel's rounding
+// across or the line's leading down.
 void checkText(const GuiNode& node, const std::string& text, float textWidth, float textHeight, float boxWidth,
-               float boxHeight);
+               float boxHeight, float drawnPixel);
 void reportEmptyLabel(const GuiNode& button);
 // A node going away: its address may come again for another node.
 void forget(const GuiNode& node);

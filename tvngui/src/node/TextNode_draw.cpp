@@ -99,7 +99,9 @@ void TextNode::onDraw()
         GuiFontSprite& image = *image_;
         const ImagePlacement at = placeImage(*this, image, drawing::toMatrix4(*matrix), divisor);
         if (opacity_ > 0.0f) {
-            DrawAudit::checkText(*this, text_, auditGlyphs_[0], auditGlyphs_[1], getSize()[0], getSize()[1]);
+            const float widget = getWidgetScale();
+            DrawAudit::checkText(*this, text_, auditGlyphs_[0], auditGlyphs_[1], getSize()[0], getSize()[1],
+                                 widget > 0.0f ? 1.0f / widget : 1.0f);
         }
         const auto colour = [this](const Rgb& color, float alpha) {
             return rgba(saturationAdjust_ ? adjustSaturation(color) : color, alpha);

@@ -192,8 +192,8 @@ private:
 };
 
 // The GUI's draw audit, for the tools that check a game's screens: while a sink is set, each text node
-// whose glyphs, as laid out at the layout's size, reach outside its box (by more than the rounding of
-// their advances across, or than the line's leading down) and each button drawn while its label's text node is empty
+// whose glyphs, as laid out at the layout's size, reach outside its box (by more than a drawn pixel's
+// rounding across, or than the line's leading down) and each button drawn while its label's text node is empty
 // are reported to it, once a node (a node made again at the same address is a new node). Off by default. Main thread
 // only.
 namespace DrawAudit {

@@ -31,7 +31,8 @@
 // game frames; "shot:FILE" the frame last shown as a binary PPM;
 // "utc:YYYY-MM-DDTHH:MM:SS" sets the clock of --utc to that time now (a
 // save after it shows the same time however long the waits before it
-// took). --shot FILE
+// took); "resize:WxH" gives the desktop window a client area of W x H, as a
+// reader dragging its edge, and the next step follows in the same frame. --shot FILE
 // with --until COND is the steps "until:COND; shot:FILE". --frames with
 // STEPS closes after N frames whatever step runs; a run that closes before
 // its last step ran prints "steps unfinished: K of N ran".

@@ -23,7 +23,9 @@
 # the counting allocator's live bytes at most 2 MiB more, the KAG renderer's
 # GL objects of each kind and their texture bytes no more, the engine's
 # textures at most 4 more and 2 MiB more; else "... over its margin: ..."
-# naming what grew) and "traced N: LINE" for every distinct line of the probe's output but the
+# naming what grew), "error lines N", "warning lines N" (but the scenario
+# history's) and "scenario history warnings N" of the player's log, and
+# "traced N: LINE" for every distinct line of the probe's output but the
 # golden results and the waits, N being how often it came. What the run did
 # is for the checks to judge.
 # check: expects each LINE among OUT/lines.txt, so that several checks read
@@ -124,6 +126,13 @@ if [ "${1:-}" = play ] && [ $# = 6 ]; then
     fi
     [ "${#waits[@]}" -ge 3 ] && echo "first page completed"
     memory_margin "$out/trace.txt"
+    # What a reader's terminal shows of the run: error lines (the game's, the achievements library's, the
+    # sanitizers'), and warnings but the scenario history's, which its rules log on a switch from a
+    # scenario without a route key to one it has not met (the sample's prologue-00.ks leads into each day).
+    echo "error lines $(grep -cE '\]\[error\]|\*ERROR\*|runtime error|Sanitizer' "$out/run.log" || true)"
+    echo "warning lines $(grep -E '\]\[warn\]|\*WARNING\*|だと正常に動作できません' "$out/run.log" |
+      grep -cvF '[ScenarioFlowFlagLogger.cpp:' || true)"
+    echo "scenario history warnings $(grep -cF '[ScenarioFlowFlagLogger.cpp:' "$out/run.log" || true)"
     grep -vE "$golden_result|^until held after |^memory at title " "$out/trace.txt" | LC_ALL=C sort | uniq -c |
       sed 's/^ *\([0-9]*\) /traced \1: /' || true
   } >"$out/lines.txt"

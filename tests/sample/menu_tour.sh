@@ -23,7 +23,8 @@
 # found N" (views asked for that the view definition lacks),
 # "switchAutoPlay M logged N" (the story's auto play switched
 # on, M 1, or off, M 0), "backlog trims keeping rows N" (the history's
-# jumps back that kept rows), and
+# jumps back that kept rows), "texts outside their box N" and "empty button
+# labels N" (the GUI's draw audit), and
 # "traced N: LINE" for every distinct line of the output but the golden
 # results, N being how often it came. Fails only when the steps cannot be
 # joined; what the run did is for the checks to judge.
@@ -102,7 +103,7 @@ if [ "${1:-}" = run ] && [ $# -ge 6 ]; then
   # The wall clock starts at one time and follows the stepped clock, read as
   # UTC, so a screen that shows a save's time shows the same on every run.
   (cd "$out" && TZ=UTC timeout 840 "$probe" --utc 2027-04-01T09:30:00 --gl --data "$work/data" --window 480x270 --frames "$frames" \
-    --set dravel.disp_debug_string=false --trace sounds,messages,saves,achievements --log-level debug \
+    --set dravel.disp_debug_string=false --trace sounds,messages,saves,achievements,texts --log-level debug \
     "${probe_args[@]}" --steps "$work/tour.txt" "${compare[@]}" >"$out/output.txt" 2>"$out/run.log") || status=$?
 
   golden_result='^golden (match|mismatch|written)'
@@ -145,6 +146,10 @@ if [ "${1:-}" = run ] && [ $# -ge 6 ]; then
     for mode in 1 0; do
       echo "switchAutoPlay $mode logged $(grep -cF "switchAutoPlay $mode" "$out/run.log" || true)"
     done
+    # The GUI's draw audit (--trace texts): text nodes whose glyphs left their box, buttons drawn with an
+    # empty label slot.
+    echo "texts outside their box $(grep -cF 'text outside its box ' "$out/output.txt" || true)"
+    echo "empty button labels $(grep -cF 'empty button label ' "$out/output.txt" || true)"
     # The history's jumps back that kept the rows up to their target.
     echo "backlog trims keeping rows $(grep -cE 'Backlog\([1-9][0-9]*\) log clear\.' "$out/run.log" || true)"
     grep -vE "$golden_result" "$out/output.txt" | LC_ALL=C sort | uniq -c | sed 's/^ *\([0-9]*\) /traced \1: /' || true

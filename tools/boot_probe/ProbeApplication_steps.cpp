@@ -196,6 +196,13 @@ bool ProbeApplication::runStep(const Step& step)
     case Step::Kind::Utc:
         setSteppedWallClock(step.utcMs);
         return true;
+    case Step::Kind::Resize:
+        // Without a desktop window there is nothing to resize: the run fails as a missed wait does.
+        if (!resizeWindow(step.x, step.y)) {
+            std::fprintf(stderr, "boot_probe: step %zu: no desktop window to resize\n", stepIndex_ + 1);
+            waitsMet_ = false;
+        }
+        return true;
     }
     return true;
 }

@@ -116,6 +116,13 @@ std::optional<Step> parseStep(std::string_view text)
         if (!parseUtcTime(value, step.utcMs)) {
             return std::nullopt;
         }
+    } else if (kind == "resize") {
+        step.kind = Step::Kind::Resize;
+        const auto times = value.find('x');
+        if (times == std::string_view::npos || !parseCount(value.substr(0, times), step.x) ||
+            !parseCount(value.substr(times + 1), step.y) || step.x <= 0 || step.y <= 0) {
+            return std::nullopt;
+        }
     } else if (kind == "shot") {
         step.kind = Step::Kind::Shot;
         step.file = std::string(value);

@@ -39,12 +39,13 @@ struct Step {
         Frames, // "frames:N": N game frames
         Shot,   // "shot:FILE": the frame as a binary PPM (PNG for a ".png" FILE)
         Utc,    // "utc:YYYY-MM-DDTHH:MM:SS": the stepped wall clock (--utc) reads that time now
+        Resize, // "resize:WxH": the desktop window's client area becomes W x H
     };
     Kind kind = Kind::Until;
     Condition condition;
     int glfwKey = 0;
-    int x = 0; // Click
-    int y = 0;
+    int x = 0;      // Click; Resize: the width
+    int y = 0;      // Click; Resize: the height
     int button = 0; // Click: 0 left, 1 right
     int frames = 0;
     // Until: the most game frames the condition may take to hold; 0 for no

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "tvn/gui/GuiSystem.h"
+
 namespace boot_probe {
 namespace {
 
@@ -15,7 +17,43 @@ void printTraceLine(const std::string& line)
     std::fflush(stdout);
 }
 
+std::string sizeText(float width, float height)
+{
+    return std::to_string(std::lround(width)) + "x" + std::to_string(std::lround(height));
+}
+
+void printAuditFinding(const tvn::gui::DrawAudit::Finding& finding)
+{
+    using Kind = tvn::gui::DrawAudit::Finding::Kind;
+    if (finding.kind == Kind::EmptyButtonLabel) {
+        printTraceLine("empty button label " + finding.path);
+        return;
+    }
+    // One line a finding: a text's line breaks show as " / ".
+    std::string text;
+    for (const char c : finding.text) {
+        text += c == '\n' ? std::string(" / ") : std::string(1, c);
+    }
+    printTraceLine("text outside its box " + finding.path + " glyphs " +
+                   sizeText(finding.textWidth, finding.textHeight) + " box " +
+                   sizeText(finding.boxWidth, finding.boxHeight) + ": " + text);
+}
+
 } // namespace
+
+ProbeTrace::ProbeTrace(const TraceTopics& topics) : topics_(topics)
+{
+    if (topics_.texts) {
+        tvn::gui::DrawAudit::setSink(printAuditFinding);
+    }
+}
+
+ProbeTrace::~ProbeTrace()
+{
+    if (topics_.texts) {
+        tvn::gui::DrawAudit::setSink({});
+    }
+}
 
 bool parseTraceTopics(std::string_view list, TraceTopics& topics, std::string& error)
 {
@@ -42,6 +80,8 @@ bool parseTraceTopics(std::string_view list, TraceTopics& topics, std::string& e
             topics.memory = true;
         } else if (topic == "dialogs") {
             topics.dialogs = true;
+        } else if (topic == "texts") {
+            topics.texts = true;
         } else {
             error = "bad trace: " + std::string(topic);
             return false;

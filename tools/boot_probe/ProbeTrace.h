@@ -1,8 +1,8 @@
 #pragma once
 // The probe's --trace LIST: a comma list of "scenes", "saves", "messages",
-// "story", "sounds", "achievements", "endings" and "dialogs". The game's
-// events (EventTrace.h) are printed to stdout one a line for the topics
-// asked for:
+// "story", "sounds", "achievements", "endings", "dialogs" and "texts". The
+// game's events (EventTrace.h) and the GUI's draw audit are printed to stdout
+// one a line for the topics asked for:
 //   saves         "quick save <file> <page>", "quick load", "slot save <slot>",
 //                 "autosave <file> <page>"
 //   messages      "message <key>" for each system notice shown
@@ -15,6 +15,9 @@
 //                 notice; W the GUI's measure of its text,
 //                 rounded; 0 when empty or without glyphs), and at the run's
 //                 end "dialogs without text N"
+//   texts         the GUI's draw audit: "text outside its box <path> glyphs WxH box WxH: <text>" for each
+//                 text node whose glyphs leave its box, "empty button label <path>" for each button drawn
+//                 with an empty label slot, once a node
 // ("scenes" and "frames" are printed by the probe's application: "frames"
 // prints "frame <monotonic us> <process CPU us>" at each game update, one a
 // frame drawn, so a check counts frames and CPU use on the player's clock;
@@ -39,6 +42,7 @@ struct TraceTopics {
     bool endings = false;
     bool memory = false;
     bool dialogs = false;
+    bool texts = false;
 };
 
 // False with `error` naming the first unknown topic.
@@ -46,7 +50,10 @@ bool parseTraceTopics(std::string_view list, TraceTopics& topics, std::string& e
 
 class ProbeTrace final : public dravel::fw::debug::EventObserver {
 public:
-    explicit ProbeTrace(const TraceTopics& topics) : topics_(topics) {}
+    explicit ProbeTrace(const TraceTopics& topics);
+    ~ProbeTrace() override;
+    ProbeTrace(const ProbeTrace&) = delete;
+    ProbeTrace& operator=(const ProbeTrace&) = delete;
 
     void onQuickSave(std::string_view file, std::int32_t page) override;
     void onQuickLoad() override;

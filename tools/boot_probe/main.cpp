@@ -32,7 +32,8 @@
 // a ".png" FILE);
 // "utc:YYYY-MM-DDTHH:MM:SS" sets the clock of --utc to that time now (a
 // save after it shows the same time however long the waits before it
-// took). --shot FILE
+// took); "resize:WxH" gives the desktop window a client area of W x H, as a
+// reader dragging its edge, and the next step follows in the same frame. --shot FILE
 // with --until COND is the steps "until:COND; shot:FILE". --frames with
 // STEPS closes after N frames whatever step runs; a run that closes before
 // its last step ran prints "steps unfinished: K of N ran".
@@ -61,10 +62,10 @@
 // frame dispatched in it, in order); "frames" prints "frame <monotonic us>
 // <process CPU us>" at every game update; "saves", "messages", "story",
 // "sounds", "achievements", "endings" and "dialogs" print the game's events
-// (ProbeTrace.h); "memory" prints the heap, the GL objects and the resident
-// size at each showing of the title (ProbeMemory.h). --utc starts the wall clock at TIME ("YYYY-MM-DDTHH:MM:SS",
-// UTC) and moves it with the stepped clock, so a save's time is the same on
-// every run (with TZ=UTC it shows as given); not with --real-time.
+// (ProbeTrace.h), "texts" the GUI's draw audit (ProbeTrace.h); "memory" prints the heap, the GL objects and the
+// resident size at each showing of the title (ProbeMemory.h). --utc starts the wall clock at TIME
+// ("YYYY-MM-DDTHH:MM:SS", UTC) and moves it with the stepped clock, so a save's time is the same on every run (with
+// TZ=UTC it shows as given); not with --real-time.
 // --scene N: once the game frame has started, its scene machine enters
 // scene N (with the layout it enters that scene with) in place of its boot;
 // the shrine (13), which nothing in the player enters yet, is seen so.

@@ -66,9 +66,10 @@ const Command kGame{
     "BITS, the load menu choosing SLOT,KIND and the load question answered with button N, and "
     "prints \"load request S K\" and \"exit N\", or \"back to list\" for a refused load; walk plays "
     "the story headless from New game once for every path through its choices (N game frames and "
-    "S seconds a walk at most) and prints \"branches N\", \"endings reached N\", \"error lines N\" "
-    "and \"untouched: NAMES\" (the registry's tags no walk ran); bot lets the story bot play a fresh copy of "
-    "DIR alone until its goal or a cap and prints its report (settings, result, route states, runs, "
+    "S seconds a walk at most) and prints \"branches N\", \"endings reached N\", \"error lines N\", "
+    "\"story bot lines N\" and \"untouched: NAMES\" (the registry's tags no walk ran); bot lets the story "
+    "bot play a fresh copy of DIR alone until its goal or a cap and prints its report (settings, result, "
+    "route states, runs, "
     "branches and decisions, error lines, warnings)",
     runGame};
 // Window sides beyond this are no window.

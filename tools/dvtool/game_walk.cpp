@@ -8,7 +8,10 @@
 //   branches N        the walks, one per path
 //   endings reached N the distinct endings the walks reached (by the
 //                     staff roll's ending number)
-//   error lines N     the error-level log lines of all walks
+//   error lines N     the error-level log lines of all walks but the story
+//                     bot's
+//   story bot lines N the story bot's progress lines, which it logs at
+//                     level error
 //   untouched: NAMES  the tags of the main registry that no walk ran, in
 //                     bytewise name order, less the shrine minigame's and
 //                     "undefined"; "untouched: none" when every one ran.
@@ -126,6 +129,7 @@ struct WalkTotals {
     std::int32_t branches = 0;
     std::set<std::int32_t> endings;
     std::int32_t errorLines = 0;
+    std::int32_t botLines = 0;
     std::set<std::string> tags;
     bool faulty = false;
 };
@@ -177,6 +181,7 @@ bool walkOnce(const WalkOptions& options, const std::vector<std::int32_t>& picks
     }
     totals.endings.insert(record.endings.begin(), record.endings.end());
     totals.errorLines += record.errorLines;
+    totals.botLines += record.botLines;
     totals.tags.insert(record.tags.begin(), record.tags.end());
     return true;
 }
@@ -189,8 +194,8 @@ void printWalkTotals(const WalkTotals& totals, const std::vector<std::string>& r
             untouched += " " + name;
         }
     }
-    std::printf("branches %d\nendings reached %d\nerror lines %d\nuntouched:%s\n", totals.branches,
-                static_cast<int>(totals.endings.size()), totals.errorLines,
+    std::printf("branches %d\nendings reached %d\nerror lines %d\nstory bot lines %d\nuntouched:%s\n", totals.branches,
+                static_cast<int>(totals.endings.size()), totals.errorLines, totals.botLines,
                 untouched.empty() ? " none" : untouched.c_str());
 }
 

@@ -55,10 +55,22 @@ std::atomic<std::int32_t>& walkErrorLines()
     return count;
 }
 
-// Log sinks may be called from the loader's worker as well.
+std::atomic<std::int32_t>& walkBotLines()
+{
+    static std::atomic<std::int32_t> count{0};
+    return count;
+}
+
+// Log sinks may be called from the loader's worker as well. Every error-level line is counted: the bot's
+// apart, so that the total says how many error lines the log holds and the errors stay the game's own.
 void countErrorLine(orlet::OlLogLevel level, const char* text)
 {
-    if (level >= orlet::OlLogLevel::Error && std::strstr(text, kBotLogSource) == nullptr) {
+    if (level < orlet::OlLogLevel::Error) {
+        return;
+    }
+    if (std::strstr(text, kBotLogSource) != nullptr) {
+        walkBotLines().fetch_add(1);
+    } else {
         walkErrorLines().fetch_add(1);
     }
 }
@@ -227,6 +239,7 @@ WalkPlay playWalk(const std::string& dataDirectory, const std::vector<std::int32
 
     play.record = application->record();
     play.record.errorLines = walkErrorLines().load();
+    play.record.botLines = walkBotLines().load();
     play.end = result == 0 ? application->end() : WalkEnd::Failed;
     return play;
 }

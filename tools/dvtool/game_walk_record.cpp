@@ -25,6 +25,7 @@ std::string formatWalkRecord(const WalkRecord& record)
     for (const std::int32_t ending : record.endings) {
         text += walk + "ending " + std::to_string(ending) + "\n";
     }
+    text += walk + "botlines " + std::to_string(record.botLines) + "\n";
     text += walk + "errors " + std::to_string(record.errorLines) + "\n";
     return text;
 }
@@ -70,6 +71,9 @@ bool readWalkRecordLine(std::istringstream& words, WalkRecord& record, bool& clo
         }
         record.endings.insert(ending);
         return true;
+    }
+    if (word == "botlines") {
+        return parseInt32(value, 0, INT32_MAX, record.botLines);
     }
     if (word == "errors") {
         closed = true;

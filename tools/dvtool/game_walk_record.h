@@ -30,6 +30,8 @@ struct WalkRecord {
     std::set<std::string> tags;
     std::set<std::int32_t> endings;
     std::int32_t errorLines = 0;
+    // The story bot's own progress lines, which it writes at level error.
+    std::int32_t botLines = 0;
 };
 
 enum class WalkRecordRead {

@@ -803,7 +803,7 @@ public:
     // Drops every held key, button and pad value and cancels the touch, so
     // nothing stays pressed across a block or an overlay.
     void resetInput();
-    // "appdispname" in the current language, a blank and the version text.
+    // "appdispname" in the current language, a blank and the version text (the version alone without a name).
     std::string windowTitle() const;
     // Sets the window's title when the window exists.
     void applyWindowTitle();

@@ -134,7 +134,10 @@ void MainFrameLocal::resetInput()
 
 std::string MainFrameLocal::windowTitle() const
 {
-    return util::LocalisedTexts::get("appdispname", getLanguage()) + " " + versionText_;
+    // A language without the name shows the version alone: a title that starts with a blank reads as a
+    // name lost.
+    const std::string name = util::LocalisedTexts::get("appdispname", getLanguage());
+    return name.empty() ? versionText_ : name + " " + versionText_;
 }
 
 void MainFrameLocal::applyWindowTitle()

@@ -191,7 +191,7 @@ TEST_F(MainFrameConstruction, WindowTitleIsTheLocalisedNameAndTheVersion)
         const char* title;
     };
     for (const Case& c : {Case{0, "Mirel dev Ver 1.0.0 ( r42 )"}, Case{1, "Mirel (us) dev Ver 1.0.0 ( r42 )"},
-                          Case{12, " dev Ver 1.0.0 ( r42 )"}, Case{-1, " dev Ver 1.0.0 ( r42 )"}}) {
+                          Case{12, "dev Ver 1.0.0 ( r42 )"}, Case{-1, "dev Ver 1.0.0 ( r42 )"}}) {
         fw::setLanguage(c.language);
         EXPECT_EQ(frame->windowTitle(), c.title) << c.language;
     }

@@ -53,6 +53,7 @@ TEST(GameWalkRecord, RecordReadBackAmongThePlayersLines)
     written.tags = {"p", "showstaffrole", "undefined"};
     written.endings = {0, 1};
     written.errorLines = 12;
+    written.botLines = 30;
     const std::string output =
         "<OlMemoryProvider> peak: 12 blocks\n" + dvtool::walk::formatWalkRecord(written) + "update 3: 8\n";
 
@@ -66,6 +67,7 @@ TEST(GameWalkRecord, RecordReadBackAmongThePlayersLines)
     EXPECT_EQ(read.tags, written.tags);
     EXPECT_EQ(read.endings, written.endings);
     EXPECT_EQ(read.errorLines, 12);
+    EXPECT_EQ(read.botLines, 30);
 }
 
 TEST(GameWalkRecord, BrokenOrUnclosedRecordsAreRefused)

@@ -22,6 +22,7 @@
 #include "../../../tvngui/src/node/ImageNode.h"
 #include "../../../tvngui/src/node/TextNode.h"
 #include "tvn/gui/GuiLabelTable.h"
+#include "tvn/gui/GuiSystem.h"
 
 namespace dravel::test::button {
 namespace {
@@ -126,6 +127,53 @@ TEST(ButtonLayout, PropertiesFromTextNameOnInOrder)
 
     auto before = loadButton(scene, buttonWith("", "<ActionParam>early</ActionParam>"));
     EXPECT_EQ(before->getActionParam(), orlet::OlQID()) << "no TextName: none of the button's properties";
+}
+
+// The draw audit hears of a button drawn while the text node its label slot names holds no words, once a
+// button however often it is drawn; a label with words, a hidden label, a button without a slot and an
+// audit turned off report nothing.
+TEST(ButtonLayout, DrawAuditReportsAnEmptyLabel)
+{
+    namespace audit = tvn::gui::DrawAudit;
+    struct Case {
+        const char* name;
+        const char* properties;
+        const char* label;
+        bool hidden;
+        bool auditing;
+        std::size_t reports;
+    };
+    const Case cases[] = {
+        {"empty label", "<TextName>label</TextName>", "", false, true, 1},
+        {"label with words", "<TextName>label</TextName>", "Save", false, true, 0},
+        {"hidden label", "<TextName>label</TextName>", "", true, true, 0},
+        {"no label slot", "<CollisionName>hit</CollisionName>", "", false, true, 0},
+        {"audit off", "<TextName>label</TextName>", "", false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<audit::Finding> findings;
+        if (c.auditing) {
+            audit::setSink([&findings](const audit::Finding& finding) { findings.push_back(finding); });
+        }
+        ComponentScene scene;
+        auto button = loadButton(scene, buttonWith(c.properties));
+        ASSERT_NE(button, nullptr);
+        tvn::gui::GuiNode* label = button->findChildByKey(orlet::OlQID("label"));
+        ASSERT_NE(label, nullptr);
+        label->asTextNode()->setText(c.label);
+        if (c.hidden) {
+            label->hide(true);
+        }
+        button->drawRecursive();
+        button->drawRecursive();
+        audit::setSink({});
+        ASSERT_EQ(findings.size(), c.reports);
+        if (c.reports != 0) {
+            EXPECT_EQ(findings[0].kind, audit::Finding::Kind::EmptyButtonLabel);
+            EXPECT_EQ(findings[0].path, "B");
+        }
+    }
 }
 
 TEST(ButtonLayout, CopyFindsItsNodesAgain)

@@ -10,6 +10,7 @@
 #include "../GuiDrawRecorder.h"
 #include "GlTestFixture.h"
 #include "../text/TextNodeScene.h"
+#include "tvn/gui/GuiSystem.h"
 #include "../../../tvngui/src/text/GuiFontSprite.h"
 #include "../../../tvngui/src/text/TextImageLayout.h"
 
@@ -115,6 +116,55 @@ TEST_F(TextNodeDraw, GradientWithoutEffectRecord)
     }
     EXPECT_TRUE(red);
     EXPECT_TRUE(white);
+}
+
+// The draw audit hears of a text node whose glyphs leave its box, with both sizes and the text, once a node
+// however often it is drawn; glyphs inside the box, wrapped inside it or in a node drawn with the audit
+// off report nothing.
+TEST_F(TextNodeDraw, DrawAuditReportsGlyphsOutsideTheBox)
+{
+    namespace audit = tvn::gui::DrawAudit;
+    struct Case {
+        const char* name;
+        float width;
+        float height;
+        const char* properties;
+        const char* text;
+        bool auditing;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"too wide", 60, 40, "<FontSize>20</FontSize>", "far too wide for it", true, true},
+        {"too high", 200, 8, "<FontSize>20</FontSize><IgnoreBaseLine>true</IgnoreBaseLine>", "Hi", true, true},
+        {"inside", 200, 60, "<FontSize>20</FontSize>", "Hi", true, false},
+        {"wrapped inside", 120, 120, "<FontSize>20</FontSize><MultiLine>true</MultiLine><Wapping>true</Wapping>",
+         "two short lines here", true, false},
+        {"audit off", 60, 40, "<FontSize>20</FontSize>", "far too wide for it", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<audit::Finding> findings;
+        if (c.auditing) {
+            audit::setSink([&findings](const audit::Finding& finding) { findings.push_back(finding); });
+        }
+        TextScene scene;
+        std::unique_ptr<TextNode> node = scene.node(c.width, c.height, c.properties);
+        ASSERT_TRUE(node);
+        show(*node, c.text);
+        drawn(*node);
+        drawn(*node);
+        audit::setSink({});
+        ASSERT_EQ(findings.size(), c.reported ? 1u : 0u);
+        if (c.reported) {
+            const audit::Finding& finding = findings[0];
+            EXPECT_EQ(finding.kind, audit::Finding::Kind::TextOutsideBox);
+            EXPECT_EQ(finding.path, "t");
+            EXPECT_EQ(finding.text, c.text);
+            EXPECT_FLOAT_EQ(finding.boxWidth, c.width);
+            EXPECT_FLOAT_EQ(finding.boxHeight, c.height);
+            EXPECT_TRUE(finding.textWidth > c.width + 1.0f || finding.textHeight > c.height + 1.0f);
+        }
+    }
 }
 
 // The manager's text-image count holds the textures of the images the

@@ -58,6 +58,8 @@ public:
     void disableInput() override;
     // "on_start" ended: a plain button goes back to "off".
     void onEndAnimation(IGuiNode* node, const orlet::OlQID& label) override;
+    // Draws as any node; the draw audit hears of a label slot left empty.
+    void onDraw() override;
 
     // --- IGuiButtonComponent -----------------------------------------------------
     void addListener(IGuiButtonBehavior* listener) override { listeners_.add(listener); }

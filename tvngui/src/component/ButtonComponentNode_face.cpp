@@ -1,10 +1,24 @@
-// The public face's settings that pass through to the hit area; each does
-// nothing (or answers 0 or false) while the button has none.
+// The public face's settings that pass through to the hit area (each does
+// nothing, or answers 0 or false, while the button has none) and the draw.
 #include "ButtonComponentNode.h"
 
 #include "../collision/CollisionNode.h"
+#include "../node/TextNode.h"
+#include "../draw/GuiDrawAudit.h"
 
 namespace tvn::gui {
+
+void ButtonComponentNode::onDraw()
+{
+    ComponentNode::onDraw();
+    if (!DrawAudit::enabled() || textNode_ == nullptr || textNode_->isHidden()) {
+        return;
+    }
+    // A label slot names a text node; a button whose slot holds no words shows a blank where its label belongs.
+    if (const TextNode* label = textNode_->asTextNode(); label != nullptr && label->getText().empty()) {
+        DrawAudit::reportEmptyLabel(*this);
+    }
+}
 
 void ButtonComponentNode::setIgnoreParentDisabled(bool ignore)
 {

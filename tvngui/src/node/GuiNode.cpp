@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "../draw/GuiDrawAudit.h"
 #include "tvn/gui/GuiWidget.h"
 
 namespace tvn::gui {
@@ -24,6 +25,7 @@ GuiNode::GuiNode(GuiWidget* owner, GuiNode* parent) : owner_(owner), parent_(par
 
 GuiNode::~GuiNode()
 {
+    DrawAudit::forget(*this);
     secondMatrix_.reset();
     timeline_.reset();
     GuiNode* child = firstChild_;

@@ -238,6 +238,9 @@ private:
     bool rubySpace_ = false;
     bool overflowWidth_ = false;
     bool overflowHeight_ = false;
+    // The text as laid out at the layout's own size (no widget scale, whose small pixel sizes round glyphs
+    // wider), measured for the draw audit while it is on.
+    std::array<float, 2> auditGlyphs_{0.0f, 0.0f};
     bool keepLeadingSpace_ = false;
 
     // The size setContentSize fixed.

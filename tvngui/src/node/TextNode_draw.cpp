@@ -6,6 +6,7 @@
 #include "DrawingNodeSupport.h"
 #include "../text/TextNodeRendering.h"
 #include "../draw/GuiDraw.h"
+#include "../draw/GuiDrawAudit.h"
 #include "tvn/gui/GuiServices.h"
 #include "TextNode.h"
 
@@ -97,6 +98,11 @@ void TextNode::onDraw()
         }
         GuiFontSprite& image = *image_;
         const ImagePlacement at = placeImage(*this, image, drawing::toMatrix4(*matrix), divisor);
+        if (opacity_ > 0.0f) {
+            const float widget = getWidgetScale();
+            DrawAudit::checkText(*this, text_, auditGlyphs_[0], auditGlyphs_[1], getSize()[0], getSize()[1],
+                                 widget > 0.0f ? 1.0f / widget : 1.0f);
+        }
         const auto colour = [this](const Rgb& color, float alpha) {
             return rgba(saturationAdjust_ ? adjustSaturation(color) : color, alpha);
         };

@@ -2,6 +2,7 @@
 // fitting the node to it.
 #include <cmath>
 
+#include "../draw/GuiDrawAudit.h"
 #include "../text/TextNodeRendering.h"
 #include "../font/GuiFontManager.h"
 #include "tvn/gui/GuiServices.h"
@@ -298,6 +299,9 @@ void TextNode::setText(const std::string& text)
     text_ = text;
 
     PreparedText prepared = prepareText(text, true);
+    if (DrawAudit::enabled()) {
+        auditGlyphs_ = measureLayoutSize(prepared.text, prepared.size, false, true, false);
+    }
     if (manager != nullptr && manager->isOverflowCheck()) {
         const std::array<float, 2> size = measureLayoutSize(prepared.text, prepared.size, false, false, false);
         overflowWidth_ = size[0] > prepared.width;

@@ -12,6 +12,7 @@
 #include "game/app/debug/DebugStoryBotNames.h"
 #include "game/app/gamedata/GameNames.h"
 #include "game/app/gamedata/ScenarioName.h"
+#include "game/app/gamedata/TimelineIndex.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/util/GameLog.h"
 
@@ -55,6 +56,14 @@ bool hasSetting(const char* key)
 {
     const char* value = DravelConfig::getAppRawValue(key);
     return value != nullptr && value[0] != '\0';
+}
+
+// The bot's list is the whole story's; a game whose data holds fewer files would name every missing one
+// as unread. Without a timeline table nothing tells, and every name is named.
+bool listedByGameData(const std::string& name)
+{
+    const auto index = gamedata::TimelineIndex::shared();
+    return index->empty() || index->findByScenarioFile(name) != nullptr;
 }
 
 std::string keyFile(const KeyScenario& key)
@@ -188,7 +197,9 @@ bool DebugStoryBot::isRouteNearlyRead(std::string_view word)
     std::int32_t unread = 0;
     for (const auto& [name, read] : readmap_) {
         if (!read && name.find(word) != std::string::npos) {
-            STORY_BOT_LOG("%s is not read", name.c_str());
+            if (listedByGameData(name)) {
+                STORY_BOT_LOG("%s is not read", name.c_str());
+            }
             ++unread;
         }
     }
@@ -204,7 +215,7 @@ bool DebugStoryBot::isGoalReached()
         return false;
     }
     for (const auto& [name, read] : readmap_) {
-        if (!read) {
+        if (!read && listedByGameData(name)) {
             STORY_BOT_LOG("%s is not read", name.c_str());
         }
     }

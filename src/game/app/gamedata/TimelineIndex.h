@@ -35,6 +35,8 @@ public:
     // The row of a scenario file name with every ".ks" removed; null when
     // the table has none.
     Row findByScenarioFile(std::string_view scenarioName) const;
+    // No rows: no resident table, or an empty one.
+    bool empty() const { return rowByScenario_.empty(); }
 
 private:
     using Table = TimelineDataPack::Table;

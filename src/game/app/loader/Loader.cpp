@@ -162,13 +162,15 @@ const FileEntry* Loader::resolveEntry(const std::string& base, const std::string
     return fileDatabase_.resolve(base, ext);
 }
 
-const FileEntry* Loader::resolveResource(const std::string& name) const
+const FileEntry* Loader::resolveResource(const std::string& name, bool logged) const
 {
     const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos) {
-        return resolveEntry(name, name);
+    const std::string base = dot == std::string::npos ? name : name.substr(0, dot);
+    const std::string ext = dot == std::string::npos ? name : name.substr(dot + 1);
+    if (logged || base.empty() || ext.empty()) {
+        return resolveEntry(base, ext);
     }
-    return resolveEntry(name.substr(0, dot), name.substr(dot + 1));
+    return fileDatabase_.resolve(base, ext);
 }
 
 bool Loader::findDebugResource(const char* name, std::string& path) const

@@ -85,8 +85,9 @@ public:
     const FileEntry* lookupEntry(int pack, const std::string& base) const;
     // Logs "load <base> ext <ext>"; null for an empty base or extension.
     const FileEntry* resolveEntry(const std::string& base, const std::string& ext) const;
-    // Splits at the last '.' and resolves.
-    const FileEntry* resolveResource(const std::string& name) const;
+    // Splits at the last '.' and resolves; `logged` false skips the load line (a sound's pieces after the
+    // size asked for it).
+    const FileEntry* resolveResource(const std::string& name, bool logged = true) const;
     // The developer override for a load name (quotes, last '.').
     bool findDebugResource(const char* name, std::string& path) const;
     // The developer override path of a sound name, or null.

@@ -170,7 +170,9 @@ std::int32_t Loader::readData(const tvn::sound::SoundResourceId& id, std::int32_
     for (;;) {
         {
             std::lock_guard<std::mutex> lock(fileLock_);
-            const FileEntry* entry = resolveResource(name);
+            // The media library asks the size before it reads, and that logged the load: a voice read in
+            // pieces would log it again for every piece.
+            const FileEntry* entry = resolveResource(name, false);
             if (entry == nullptr) {
                 reportNotFound(name);
                 return -1;

@@ -122,6 +122,8 @@ private:
         float top = 0.0f;
         float bottom = 0.0f;
         float lastMargin = 0.0f;
+        // The text node's own height in the layout: a row of one plain line.
+        float textHeight = 0.0f;
     };
 
     bool playNextVoice();

@@ -75,6 +75,7 @@ void MenuHistory::setupList()
             measures_.top = text->getPosition()[1];
             measures_.bottom = std::max(0.0f, item->getSize()[1] - text->getPosition()[1] - text->getSize()[1]);
             measures_.lastMargin = measures_.top;
+            measures_.textHeight = text->getSize()[1];
         }
     }
 }
@@ -315,6 +316,11 @@ void MenuHistory::refreshList()
         float width = 0.0f;
         float height = 0.0f;
         row.text->getTextSize(width, height, false);
+        // The text node takes its text's height as the row does: a reading over a line or a second line
+        // would be drawn past the box of one plain line.
+        if (GuiNode* node = childOf(row.item, "txt_log")) {
+            node->setSize(node->getSize()[0], std::max(measures_.textHeight, height));
+        }
         if (english) {
             height -= kEnglishLineTrim * static_cast<float>(lineCount(text) - 1);
         }

@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "../gamedata/InstalledTable.h"
 #include "StoryBotFixture.h"
+#include "dravel/epk/autogen/TIMELINE_DATA.h"
 
 namespace mirel::app::debug {
 namespace {
@@ -188,6 +190,28 @@ TEST_F(StoryBot, InitRouteStateRules)
             std::find(lines.begin(), lines.end(), "route state init " + std::to_string(c.state)) != lines.end();
         EXPECT_EQ(logged, c.state != 0);
     }
+}
+
+// A game whose data holds a part of the story: the bot counts the unread as before, but names only the
+// files the game's timeline lists (the sample's would be hundreds of files that do not exist).
+TEST_F(StoryBot, UnreadNamesAreTheFilesTheGameLists)
+{
+    const std::string listed[] = {routeFileName(kKestle, 7, 0), routeFileName(kKestle, 7, 13)};
+    std::string rows(dravel::epk::autogen::EpkTimelineData::kCanonicalHeader);
+    for (std::size_t i = 0; i < std::size(listed); ++i) {
+        const std::string file = listed[i].substr(0, listed[i].size() - 3);
+        rows += std::to_string(i + 1) + "::07day_0route_0" + std::to_string(i) + "::" + file +
+                "::t::x::th::d::" + file + "::0::0::\n";
+    }
+    dravel::test::resident::InstalledTable timeline{"timeline_data", &gamedata::ResidentEpkPacks::timelineData, rows};
+    ASSERT_TRUE(timeline.loaded());
+
+    readAllBut({chapterName(kKestle, 7) + "-"});
+    const DebugStoryBot& bot = start();
+    EXPECT_EQ(bot.routeState(), 0); // 26 unread: not nearly read, as without the table
+    std::vector<std::string> named = botLines();
+    std::erase_if(named, [](const std::string& line) { return !line.ends_with(" is not read"); });
+    EXPECT_EQ(named, (std::vector<std::string>{listed[0] + " is not read", listed[1] + " is not read"}));
 }
 
 TEST_F(StoryBot, SameRunNeedsSameOrder)

@@ -108,6 +108,31 @@ TEST(SoundFace, ReadsAreHeldToTheEntry)
     EXPECT_TRUE(sink.contains("<mirel assertion failed>"));
 }
 
+// A voice is played from its size and then read a piece at a time: one load line for the whole read, not
+// one a piece.
+TEST(SoundFace, ReadInPiecesLogsItsLoadOnce)
+{
+    GameData data;
+    data.writePack("voice", {{"v", "fcd", "0123456789abcdef"}});
+    Loader loader;
+    loader.buildFileDatabase();
+    dravel::test::ScopedLogThreshold everything(orlet::OlLogLevel::Debug);
+    dravel::test::CapturingSink sink;
+    ASSERT_EQ(loader.getSize({"v.fcd"}), 16);
+    std::string read;
+    for (std::int32_t offset = 0; offset < 16; offset += 4) {
+        std::int32_t result = 0;
+        read += readSound(loader, "v.fcd", offset, 4, result);
+        ASSERT_EQ(result, 4) << offset;
+    }
+    EXPECT_EQ(read, "0123456789abcdef");
+    int loads = 0;
+    for (const std::string& text : sink.texts()) {
+        loads += text.find("load <v> ext <fcd>") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(loads, 1);
+}
+
 TEST(SoundFace, WaitsForDownload)
 {
     GameData data;

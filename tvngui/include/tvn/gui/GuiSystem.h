@@ -10,6 +10,7 @@
 // Everything but the task operations runs on the thread that drives the GUI.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -189,5 +190,33 @@ private:
     bool errorTextView_ = false;
     bool debugOption2_ = false;
 };
+
+// The GUI's draw audit, for the tools that check a game's screens: while a sink is set, each text node
+// whose glyphs, as laid out at the layout's size, reach outside its box (by more than a drawn pixel's
+// rounding across, or than the line's leading down) and each button drawn while its label's text node is empty
+// are reported to it, once a node (a node made again at the same address is a new node). Off by default. Main thread
+// only.
+namespace DrawAudit {
+
+struct Finding {
+    enum class Kind { TextOutsideBox, EmptyButtonLabel };
+    Kind kind = Kind::TextOutsideBox;
+    // "menu:parent/node": the node's name after its menu's and its parents'.
+    std::string path;
+    // For a text: the glyphs' width and height, the box's, and the text.
+    float textWidth = 0.0f;
+    float textHeight = 0.0f;
+    float boxWidth = 0.0f;
+    float boxHeight = 0.0f;
+    std::string text;
+};
+
+using Sink = std::function<void(const Finding&)>;
+
+// An empty sink turns the audit off and forgets the nodes reported.
+void setSink(Sink sink);
+bool enabled();
+
+} // namespace DrawAudit
 
 } // namespace tvn::gui

@@ -213,6 +213,7 @@ int ProbeApplication::onUpdate(float /*dt*/)
     if (!options_.bootSteps) {
         runSteps();
     }
+    awaitScenarioFiles();
     awaitScenarioPictures();
     enterScene();
     const int result = Application::onUpdate(kFrameStep);

@@ -95,12 +95,23 @@ std::uint32_t choiceOf(const orlet::OlQID& action)
     return action == orlet::OlQID(kEndGameAction) ? MenuStoryMain::kChoiceTitle : 0;
 }
 
+// The menu whose handlers the story menu's view holds: the view outlives a
+// menu the story frees without closing it, and a menu opened since holds
+// them in its turn.
+const MenuStoryMain* viewHandlersOwner = nullptr;
+
 } // namespace
 
 MenuStoryMain::~MenuStoryMain()
 {
     if (behaviorsOn_) {
         nodes::setButtonAndAnimationBehavior(layout(), this, this, false);
+    }
+    if (viewHandlersOwner == this) {
+        if (auto* view = dynamic_cast<view::ViewBase*>(view_.get())) {
+            view->clearInputHandlers();
+        }
+        viewHandlersOwner = nullptr;
     }
 }
 
@@ -235,6 +246,7 @@ void MenuStoryMain::installViewHandlers()
     view->setInputAllowedHandler([this](const view::ViewBase::InputValue&) { return leaving; });
     view->setElementInputHandler(
         [this](view::ViewBase::Element*, const view::ViewBase::InputValue&) { return leaving; });
+    viewHandlersOwner = this;
 }
 
 void MenuStoryMain::onTerm()
@@ -245,6 +257,9 @@ void MenuStoryMain::onTerm()
     behaviorsOn_ = false;
     if (auto* view = dynamic_cast<view::ViewBase*>(view_.get())) {
         view->clearInputHandlers();
+    }
+    if (viewHandlersOwner == this) {
+        viewHandlersOwner = nullptr;
     }
     view_.reset();
     resetChoice();

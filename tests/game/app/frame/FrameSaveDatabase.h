@@ -169,8 +169,9 @@ public:
     }
 
     // Updates the manager until it is idle (at once without one); false
-    // after ten seconds.
-    static bool settle() { return mirel::app::saveload::settleSaveload(std::chrono::seconds(10)); }
+    // after two minutes (ten seconds ran out on a machine loaded many times
+    // over, under the sanitizers).
+    static bool settle() { return mirel::app::saveload::settleSaveload(std::chrono::seconds(120)); }
     // The request lines since the last call ("saveSystemSaveDataRequest",
     // "removeSaveDataRequest(7)", ...), after settling.
     static std::vector<std::string> takeRequests()

@@ -1,7 +1,8 @@
 #pragma once
 // The "nav" fixture case for tests of jumps and script positions: its
 // configuration and nav.ks in a resource folder, fresh game-data roots, the
-// play state and a flow tracker; startAt runs a script from a line.
+// play state, no return points or logged flow, and a flow tracker; startAt
+// runs a script from a line.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/krkrz/base/KAGConfig.h"
+#include "game/app/krkrz/module/KAGFlowLogger.h"
 #include "game/app/krkrz/module/KAGFlowTracker.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/Kag.h"
@@ -35,6 +37,12 @@ protected:
         mirel::app::krkrz::KAGConfig::loadText(readFixture("kag/nav/KAGConfig.json"), "KAGConfig.json");
         mirel::app::krkrz::StoryFrameState::instance().reset();
         Kag::resetPlayState();
+        // Return points and a logged flow an earlier case left would give a
+        // page search an earlier script to go back to.
+        Kag::clearPendingScenarios();
+        if (mirel::app::krkrz::KAGFlowLogger* log = Kag::flowLogger()) {
+            log->setEntries({});
+        }
         Kag::createFlowTracker();
         writeScript("nav.ks");
     }

@@ -10,7 +10,9 @@
 
 namespace mirel::app::loader::test {
 
-inline constexpr std::chrono::seconds kWorkerTimeout{20};
+// The worker reads the data folder before it is ready: on a machine loaded
+// many times over that has taken longer than 20 s under the sanitizers.
+inline constexpr std::chrono::seconds kWorkerTimeout{120};
 
 inline void startWorker(Loader& loader)
 {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "GameViewsFixture.h"
 #include "dravel/fw/view/FvFocus.h"
 #include "game/app/frame/MainFrame.h"
+#include "game/app/menu/MenuStoryMain.h"
+#include "game/app/view/StoryViews.h"
 #include "tvn/gui/GuiNode.h"
 
 namespace dravel::test::gameviews {
@@ -332,6 +335,35 @@ TEST_F(GameViews, FlowchartPanelFlag)
     polled = false;
     chart.onLeave(*scene.service, nullptr);
     EXPECT_FALSE(chart.inPanel()) << "leaving takes the menu's answer";
+}
+
+// The story frees its menu without closing it when it ends; the story menu's
+// view outlives it and must not keep handlers that reach the freed menu.
+TEST_F(GameViews, StoryMenuLetGoTakesItsHandlers)
+{
+    PlayedSounds sounds;
+    frame.createView("storymenu");
+    auto* storyView = dynamic_cast<view::StorymenuView*>(frame.findView("storymenu").get());
+    ASSERT_NE(storyView, nullptr);
+    fakeelements::FakeElement first;
+    fakeelements::FakeElement second;
+    auto menu = std::make_unique<mirel::app::menu::MenuStoryMain>();
+    menu->onSetup();
+    const std::size_t setUpSounds = sounds.names.size();
+    storyView->onFocusChanged(*scene.service, nullptr, &first, nullptr, &second);
+    PlayedSounds::nextFrame();
+    storyView->onFocusChanged(*scene.service, nullptr, &second, nullptr, &first);
+    ASSERT_EQ(sounds.names.size(), setUpSounds + 1) << "the open menu hears the second move";
+    InputValue value;
+    value.mask2 = view::kInputLDown;
+    menu->leaving = true;
+    ASSERT_TRUE(storyView->onUserInput(*scene.service, value)) << "a leaving menu takes the input";
+
+    menu.reset();
+    PlayedSounds::nextFrame();
+    storyView->onFocusChanged(*scene.service, nullptr, &first, nullptr, &second);
+    EXPECT_FALSE(storyView->onUserInput(*scene.service, value));
+    EXPECT_EQ(sounds.names.size(), setUpSounds + 1) << "no handler is left to play";
 }
 
 // A scroll view that keeps the position it is moved to.

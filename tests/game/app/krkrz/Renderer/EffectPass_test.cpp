@@ -5,6 +5,7 @@
 
 #include "CapturingSink.h"
 #include "NullGlTest.h"
+#include "game/app/krkrz/base/KagStageValues.h"
 #include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/Renderer/ComponentMesh.h"
@@ -97,10 +98,15 @@ TEST_F(EffectPass, BlurLevelChoosesProgram)
     kinds->draw({});
     EXPECT_EQ(drawnProgram(), program("blur2ncm")) << "another kind keeps the blur program";
 
-    // 1000 x 1000 picture in 1024 storage, divisor 1 in this process.
+    // 1000 x 1000 picture in 1024 storage, divisor 1 in this process. The
+    // page selector is the module's, which a blur tag of an earlier case
+    // may have set: it is set here.
     kinds->uniforms.blurKind = 0;
     kinds->uniforms.blurMix = 0.75f;
+    const std::int32_t page = krkrz::Kag::blurPage();
+    krkrz::Kag::setBlurPage(2);
     kinds->draw({});
+    krkrz::Kag::setBlurPage(page);
     EXPECT_EQ(uniform("texelSizeDiv"), (std::vector<float>{1.0f / 1024.0f, 1.0f / 1024.0f}));
     EXPECT_EQ(uniform("uvMax"), (std::vector<float>{999.5f / 1024.0f, 999.5f / 1024.0f}));
     EXPECT_EQ(uniform("blurLevel"), std::vector<float>{60.0f});

@@ -16,6 +16,13 @@ namespace krkrz = mirel::app::krkrz;
 
 class Renderer : public NullGlTest {
 protected:
+    // The screen buffers are the process's: a case before may have left
+    // them made, and the cases count the buffers from none.
+    void SetUp() override
+    {
+        NullGlTest::SetUp();
+        krkrz::Renderer::terminate();
+    }
     void TearDown() override
     {
         krkrz::Renderer::terminate();

@@ -20,7 +20,9 @@
 # question on), "load screens opened N", "title idle movies opened N" (the title's idle movie
 # opened), "picture loads seen 0|1" and "thumbnails kept 0|1" (the picture
 # gallery's loads, and no release before its viewer opened), "views not
-# found N" (views asked for that the view definition lacks),
+# found N" (views asked for that the view definition lacks), "movie page
+# given back 0|1" (the gallery's whole movie ended and its page's view
+# popped),
 # "switchAutoPlay M logged N" (the story's auto play switched
 # on, M 1, or off, M 0), "backlog trims keeping rows N" (the history's
 # jumps back that kept rows), "texts outside their box N" and "empty button
@@ -142,6 +144,9 @@ if [ "${1:-}" = run ] && [ $# -ge 6 ]; then
       grep -qF 'unload picture finish' && echo 0 || echo 1)"
     # Views a screen asked for that the game's view definition lacks.
     echo "views not found $(grep -cE 'ビュー "?[^ ]*"? が見つかりません|遷移先のビュー .* が見つからない' "$out/run.log" || true)"
+    # The gallery's whole movie gave the movie page back: its view popped
+    # after the movie opened.
+    echo "movie page given back $(awk '/gallery movie open /{m=1} m && /Execute Service::popView\(\)/{f=1} END{print f+0}' "$out/run.log")"
     # The story's auto play switched on and off, as the log has it.
     for mode in 1 0; do
       echo "switchAutoPlay $mode logged $(grep -cF "switchAutoPlay $mode" "$out/run.log" || true)"

@@ -293,14 +293,16 @@ void MenuGalleryMovie::stopPlayback(float fade)
     }
 }
 
-void MenuGalleryMovie::playMovieWidget(const char* label, bool show)
+bool MenuGalleryMovie::playMovieWidget(const char* label, bool show)
 {
-    view::layoutnodes::forEachNamed(layout(), orlet::OlQID("menu_movie"), [label, show](GuiNode& widget) {
+    bool played = false;
+    view::layoutnodes::forEachNamed(layout(), orlet::OlQID("menu_movie"), [label, show, &played](GuiNode& widget) {
         if (show) {
             widget.show(true);
         }
-        widget.playAnimation(orlet::OlQID(label));
+        played = widget.playAnimation(orlet::OlQID(label)) || played;
     });
+    return played;
 }
 
 bool MenuGalleryMovie::movieWidgetAnimating() const

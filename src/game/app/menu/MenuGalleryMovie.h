@@ -131,7 +131,9 @@ private:
     void stepFullMovie(float dt);
     void stepPreview(float dt);
     bool skipRequested(bool anyKeyReleased) const;
-    void playMovieWidget(const char* label, bool show);
+    // Plays `label` on every "menu_movie" (shown first when `show`); true
+    // when one of them has that animation.
+    bool playMovieWidget(const char* label, bool show);
     bool movieWidgetAnimating() const;
     void setBehaviors(bool on);
     void setLayoutInput(bool enabled);

@@ -137,7 +137,9 @@ void MenuGalleryMovie::stepFullMovie(float dt)
         return;
     case kOpenMovie:
         if (movietoplay_ >= 0) {
-            media.open(movieFile(movietoplay_, ".ogv"), true, nullptr);
+            const std::string file = movieFile(movietoplay_, ".ogv");
+            MIREL_LOG_INFO("gallery movie open %s", file.c_str());
+            media.open(file, true, nullptr);
             media.play();
         }
         steptime_ = 0.0f;
@@ -160,8 +162,9 @@ void MenuGalleryMovie::stepFullMovie(float dt)
             return;
         }
         stopPlayback(kFadeOutSeconds);
-        playMovieWidget("out_start", false);
-        outstarted_ = false;
+        // An overlay without its closing animation sends no end to wait for:
+        // the page would keep the reader's input for ever.
+        outstarted_ = !playMovieWidget("out_start", false);
         step_ = kWaitOut;
         return;
     case kWaitOut:

@@ -7,17 +7,21 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../../../../tvngui/src/collision/CollisionNode.h"
 #include "../../../tvngui/manager/GuiManagerTestSeam.h"
 #include "FileBytes.h"
 #include "Fixtures.h"
 #include "orlet/OlDwMatrix44.h"
+#include "dravel/fw/util/Language.h"
+#include "game/app/frame/MainFrame.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuClock.h"
 #include "game/app/menu/MenuConfig.h"
+#include "game/app/menu/MenuObject.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
@@ -168,6 +172,49 @@ TEST_F(MenuConfig, PickedOptionShownAtOnce)
         EXPECT_FLOAT_EQ(drawnOpacity(pick.before), 0.4f);
     }
     EXPECT_EQ(common_.config.basetext, 0) << "Fast applies";
+}
+
+// A language picked on the title's settings page and confirmed: the
+// question is the title's "back to the title" one, and Yes hands the change
+// to the host as a language applied, with the page still open and no quit
+// or exit asked for: the title then saves and starts again in the new
+// language. No puts the language back.
+TEST_F(MenuConfig, LanguageChangeReturnsToTitle)
+{
+    mirel::app::frame::MainFrame game(1920, 1080);
+    const std::int32_t engineLanguage = dravel::fw::getLanguage();
+    for (const std::int32_t answer : {1, 0}) {
+        SCOPED_TRACE(answer == 0 ? "yes" : "no");
+        ASSERT_EQ(findNode("btnset_language")->asButtonSetFace()->findSelectedIndex(), 0);
+        clickAsMouse("btn_lang2");
+        const std::vector<std::int32_t> dialogs = menu::MenuApi::objectIds();
+        ASSERT_EQ(dialogs.size(), 1u) << "the question opened";
+        ASSERT_NE(menu::MenuApi::findObject(dialogs.front()), nullptr);
+        EXPECT_EQ(menu::MenuApi::findObject(dialogs.front())->messageKey, "string_title_back_warn");
+        EXPECT_FALSE(game.inputLocked_) << "the reader answers it";
+        menu::MenuApi::answer(dialogs.front(), answer);
+        // The game frame steps the dialogs, which leave once released.
+        for (int i = 0; i < 5; ++i) {
+            frame();
+            menu::MenuApi::update(kFrame);
+        }
+        EXPECT_TRUE(menu::MenuApi::objectIds().empty()) << "the question released";
+        EXPECT_EQ(menu_->languageStep(), 0);
+        EXPECT_FALSE(menu_->finished()) << "the page is not closed for the change";
+        EXPECT_FALSE(game.exitRequested_);
+        EXPECT_FALSE(game.quitRequested());
+        if (answer != 0) {
+            EXPECT_FALSE(menu_->languageApplied);
+            EXPECT_EQ(common_.config.language, 0);
+            EXPECT_EQ(findNode("btnset_language")->asButtonSetFace()->findSelectedIndex(), 0) << "put back";
+            continue;
+        }
+        EXPECT_TRUE(menu_->languageApplied);
+        EXPECT_EQ(menu_->language(), 1);
+        EXPECT_EQ(common_.config.language, 1);
+        EXPECT_EQ(dravel::fw::getLanguage(), 1) << "the engine reads the new language";
+    }
+    dravel::fw::setLanguage(engineLanguage);
 }
 
 } // namespace

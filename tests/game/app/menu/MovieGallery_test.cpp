@@ -35,6 +35,7 @@
 #include "tvn/gui/IGuiAttachmentListComponent.h"
 #include "tvn/gui/IGuiListItemComponent.h"
 #include "tvn/gui/IGuiTextNode.h"
+#include "tvn/gui/NodeTimeLine.h"
 
 namespace dravel::test::menus::moviegallery {
 namespace {
@@ -272,12 +273,63 @@ TEST_F(MovieGallery, WholeMovieThatNeverPlaysGivesThePageBack)
     run(0.4f);
     movies_->playing = false; // the full movie's file did not open
     run(0.2f);
-    EXPECT_EQ(page_.fullStep(), 5);
-    page_.onEndAnimation(button("menu_movie"), orlet::OlQID("out_start"));
+    // The fixture's overlay has no closing animation: no end to wait for.
+    EXPECT_EQ(page_.fullStep(), 6);
     movies_->endFade();
-    run(0.2f);
+    run(0.1f);
     EXPECT_EQ(page_.fullStep(), 0);
     EXPECT_TRUE(layout_->isInputEnabled());
+}
+
+// The sample's layout: its overlay's own animations, run by the layout's
+// updates, open and close it, and the end of the closing one gives the page
+// back, after a movie that ran out and after one a key skipped.
+TEST_F(MovieGallery, SampleOverlayClosingGivesThePageBack)
+{
+    common_.system.movieopen = 0b001;
+    page_.storeLayout(loadFile("movie", "../../data/sample/src/gui/layers_cm/movie.gut"));
+    page_.onLoaded();
+    page_.attachLayout(layout_.get());
+    const tvn::gui::NodeTimeLine* overlay = button("menu_movie")->getTimeLine();
+    ASSERT_NE(overlay, nullptr);
+    auto frames = [&](float seconds) {
+        for (float t = 0.0f; t < seconds - 1e-4f; t += 0.1f) {
+            page_.update(0.1f);
+            layout_->update(0.1f);
+        }
+    };
+    // Frames until the page is at `step`, at most `seconds` of them.
+    auto until = [&](std::int32_t step, float seconds) {
+        for (float t = 0.0f; t < seconds && page_.fullStep() != step; t += 0.1f) {
+            frames(0.1f);
+        }
+        return page_.fullStep() == step;
+    };
+    for (const bool skipped : {false, true}) {
+        SCOPED_TRACE(skipped ? "skipped" : "ran out");
+        movieCalls();
+        ASSERT_TRUE(until(0, 1.0f));
+        frames(3.3f);
+        page_.onButtonSignal(button("btn_movie1"), orlet::OlQID("sel_movie1"));
+        page_.update(0.1f);
+        EXPECT_TRUE(overlay->isPlaying()) << "the overlay opens with its animation";
+        EXPECT_EQ(overlay->getCurrentLabel(), orlet::OlQID("in_start"));
+        ASSERT_TRUE(until(4, 3.0f));
+        EXPECT_EQ(movieCalls(), (Lines{"open op01thumb.ogv preview", "play", "stop", "open op01.ogv full", "play"}));
+        if (skipped) {
+            page_.onInputEnd(1, menu::MenuBase::kInputAny);
+        } else {
+            movies_->playing = false;
+        }
+        page_.update(0.1f);
+        ASSERT_EQ(page_.fullStep(), 5);
+        EXPECT_TRUE(overlay->isPlaying()) << "the overlay closes with its animation";
+        EXPECT_EQ(overlay->getCurrentLabel(), orlet::OlQID("out_start"));
+        EXPECT_TRUE(until(6, 2.0f)) << "the closing animation's end reached the page";
+        movies_->endFade();
+        EXPECT_TRUE(until(0, 1.0f));
+        EXPECT_TRUE(layout_->isInputEnabled());
+    }
 }
 
 using GalleryMovie = MovieGallery;

@@ -6,7 +6,8 @@
 //     not hold);
 //   flowchart setup --data D [--saw TITLE]... [--set SECTION.KEY=VALUE]...:
 //     the chart of D's layout "flowchart" opened over fresh progress that
-//     has reached the titles given: "open N locked N links N", and
+//     has reached the titles given: "open N locked N links N", the chart
+//     point at the view's top left "view at X Y", and
 //     "achievement achievement_0020" when the set-up queued it;
 //   flowchart zoom and nav: menu_flowchart_run.cpp;
 //   flowscene NAME...: each button name's scene number, "-" when none;
@@ -85,6 +86,9 @@ int runSetup(const Arguments& args)
     return runOnOpenedChart(options, kFlowchart, [](MenuFlowchart& chart) {
         const MenuFlowchart::SetupCounts& counts = chart.setupCounts();
         std::printf("open %d locked %d links %d\n", counts.open, counts.locked, counts.links);
+        const std::array<float, 4> view = chart.viewRect();
+        // Adding 0 prints a chart at its origin as "0", not "-0".
+        std::printf("view at %.0f %.0f\n", static_cast<double>(view[0]) + 0.0, static_cast<double>(view[1]) + 0.0);
         for (const std::string& queued : hiscore::pendingAchievements()) {
             if (queued == kAllOpenAchievement) {
                 std::printf("achievement %s\n", queued.c_str());

@@ -255,7 +255,8 @@ def write_layout(small, icon_keys=None, atlas=False):
                   for d in range(16) if d <= max_day]
     route_labels = [node("WidgetNode", label, 4, 0, 20, 120, image("face", 0, 0, 20, 120))
                     for label in ROUTE_LABELS]
-    chart = "".join(buttons + lines + branch_nodes)
+    # Siblings draw in order: lines and branch pieces first, under the buttons.
+    chart = "".join(lines + branch_nodes + buttons)
     content = (node("WidgetNode", "flowchart", 0, 0, width, height,
                                 node("WidgetNode", "scroll_dummy", 0, 0, 4, 4)) +
                node("WidgetNode", "flw_main", 0, 0, width, height,

@@ -152,7 +152,10 @@ void MenuConfig::onSetup()
         refreshBasicPage();
         setVisible(layout(), "menu_detail", false);
         setVisible(layout(), "menu_bg", false);
-        setVisible(layout(), "menu_title", layoutName() == "config" || configViewFlag());
+        // The page carries its heading wherever it opens: the story's main
+        // menu opens "f_config" without the direct byte, which only picks the
+        // view, and the menu it came from is closed behind it.
+        setVisible(layout(), "menu_title", true);
         setVisible(layout(), "menu_back", true);
         layout()->forEachScrollview(orlet::OlQID(),
                                     [](tvn::gui::IGuiScrollviewComponent* scroll) { scroll->setWheelEnabled(true); });

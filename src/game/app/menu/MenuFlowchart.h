@@ -191,6 +191,8 @@ public:
     const SetupCounts& setupCounts() const { return counts_; }
     // The chart's scale now ("flw_main"), the set-up's without that node.
     float chartScale() const { return currentScale(); }
+    // The part of the chart in view: x, y, width and height in chart units.
+    std::array<float, 4> viewRect() const { return viewRectInChart(); }
     std::int32_t highestOpenDay() const { return highestOpenDay_; }
     bool routeOpen(std::int32_t route) const { return routeOpen_.at(static_cast<std::size_t>(route)); }
 

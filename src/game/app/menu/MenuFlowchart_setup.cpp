@@ -355,8 +355,10 @@ void MenuFlowchart::rescaleScrollAboutCentre(const std::array<float, 2>& oldSize
     float x = 0.0f;
     float y = 0.0f;
     scroll->getScrollPosition(x, y);
-    const float cx = (x + view[0] * 0.5f) * (newSize[0] / oldSize[0]) - view[0] * 0.5f;
-    const float cy = (y + view[1] * 0.5f) * (newSize[1] / oldSize[1]) - view[1] * 0.5f;
+    // The position is the content's offset (0 or below), so the chart point
+    // at the view's centre is half the view less it.
+    const float cx = view[0] * 0.5f - (view[0] * 0.5f - x) * (newSize[0] / oldSize[0]);
+    const float cy = view[1] * 0.5f - (view[1] * 0.5f - y) * (newSize[1] / oldSize[1]);
     float clampedX = cx;
     float clampedY = cy;
     scroll->clampScrollPosition(clampedX, clampedY, cx, cy);

@@ -23,12 +23,14 @@
 #include "fw/platform/null/NullHost.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
+#include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/krkrz/module/KagSound.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuClock.h"
 #include "game/app/menu/MenuConfig.h"
 #include "game/app/menu/MenuConfigTextPreview.h"
 #include "game/app/menu/MenuSoundPlayer.h"
+#include "game/app/menu/StoryFunctionMenus.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiButtonComponent.h"
 #include "tvn/gui/IGuiButtonSetComponent.h"
@@ -105,9 +107,9 @@ protected:
 
     // The menu made and opened over the fixture after the case set the
     // settings.
-    MenuConfig& open()
+    MenuConfig& open(std::unique_ptr<MenuConfig> menu = std::make_unique<MenuConfig>())
     {
-        menu_ = std::make_unique<MenuConfig>();
+        menu_ = std::move(menu);
         menu_->storeLayout(layout_.get());
         menu_->attachLayout(layout_.get());
         decides_ = 0;
@@ -203,6 +205,29 @@ TEST_F(ConfigMenu, WindowOpacityMarksTextCustom)
     config.onSliderChanged(slider("slr_leterspd"), 0.55f);
     EXPECT_FLOAT_EQ(common_.config.customfontspeed, 0.55f);
     EXPECT_EQ(text("txt_leterspd"), "55");
+}
+
+TEST_F(ConfigMenu, HeadingShownWhereverTheSettingsOpen)
+{
+    // From the title, from the story's main menu (the story's layout without
+    // the direct byte) and straight from play (the byte set).
+    struct Case {
+        const char* from;
+        bool story;
+        std::uint8_t direct;
+    };
+    for (const Case& c : {Case{"title", false, 0}, Case{"story menu", true, 0}, Case{"play", true, 1}}) {
+        SCOPED_TRACE(c.from);
+        mirel::app::krkrz::StoryFrameState::instance().directConfig = c.direct;
+        if (menu_ != nullptr) {
+            node("menu_title")->hide(true);
+            menu_->onTerm();
+            menu_->releaseLayout();
+        }
+        open(c.story ? std::make_unique<menu::MenuConfigH>() : std::make_unique<MenuConfig>());
+        EXPECT_TRUE(node("menu_title")->isVisibleIgnoringParent());
+    }
+    mirel::app::krkrz::StoryFrameState::instance().directConfig = 0;
 }
 
 TEST_F(ConfigMenu, DetailPageOpensAndClosesWithoutAnimations)

@@ -268,7 +268,9 @@ void MenuGalleryLibrary::setDetailText(GuiNode& info, const char* text)
     if (face == nullptr) {
         return;
     }
+    // Wrapped by the line breaker: between words, never inside one.
     face->setWrap(true);
+    face->setProhibited(true);
     face->setText(text != nullptr ? text : "");
     float width = 0.0f;
     float height = 0.0f;

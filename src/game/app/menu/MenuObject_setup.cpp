@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "dravel/fw/view/View.h"
 #include "game/app/gamedata/GameDataUtil.h"
@@ -94,6 +95,15 @@ struct SelectDesign {
     float titleWidth = 0.0f;
     bool choiceRead = false;
     float choiceX = 0.0f;
+    // Every title's own place, so a question that does not fit its title
+    // shows it where its window has it.
+    struct TitlePlace {
+        const tvn::gui::GuiNode* node;
+        float x;
+        float width;
+    };
+    const tvn::gui::GuiMenu* titlesOf = nullptr;
+    std::vector<TitlePlace> titles;
 };
 
 SelectDesign& selectDesign()
@@ -121,7 +131,16 @@ std::string fittedTitle(tvn::gui::GuiMenu* layout, const std::string& title, flo
     text->setSynchronous(true);
     SelectDesign& design = selectDesign();
     if (!design.titleRead) {
-        design = {true, first->getPosition()[0], first->getSize()[0], design.choiceRead, design.choiceX};
+        design.titleRead = true;
+        design.titleX = first->getPosition()[0];
+        design.titleWidth = first->getSize()[0];
+    }
+    if (design.titlesOf != layout) {
+        design.titlesOf = layout;
+        design.titles.clear();
+        eachNamed(layout, "win_comment", [&design](tvn::gui::GuiNode& node) {
+            design.titles.push_back({&node, node.getPosition()[0], node.getSize()[0]});
+        });
     }
     const float width = design.titleWidth + extra;
     eachNamed(layout, "win_comment", [&](tvn::gui::GuiNode& node) {
@@ -135,6 +154,23 @@ std::string fittedTitle(tvn::gui::GuiMenu* layout, const std::string& title, flo
             return text::TextUtil::wrapText(unwrapped, text, width, height, 0.0f, nullptr);
         },
         [text](const std::string& wrapped) { return text->getLineCount(wrapped.c_str()); });
+}
+
+// Undoes `fittedTitle`'s moves in this layout.
+void unfitTitles(tvn::gui::GuiMenu* layout)
+{
+    const SelectDesign& design = selectDesign();
+    if (design.titlesOf != layout) {
+        return;
+    }
+    eachNamed(layout, "win_comment", [&design](tvn::gui::GuiNode& node) {
+        for (const SelectDesign::TitlePlace& place : design.titles) {
+            if (place.node == &node) {
+                node.setSize(place.width, node.getSize()[1]);
+                node.setPosition(place.x, node.getPosition()[1]);
+            }
+        }
+    });
 }
 
 std::int32_t selectWindowIndex(const krkrz::SelectDescription& select)
@@ -191,6 +227,9 @@ void MenuObject::setupSelect()
         focusInWindow(layout_, numbered("window_%d", shown), focus, selectView.get());
     }
     const float extra = select.fitTitle ? selectTitleExtraWidth() : 0.0f;
+    if (!select.fitTitle) {
+        unfitTitles(layout_);
+    }
     std::string title = select.fitTitle ? fittedTitle(layout_, select.title, extra) : select.title;
     MenuApi::setTextColored(layout_, "win_comment", title, 255, 255, 255);
 

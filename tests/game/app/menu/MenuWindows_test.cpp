@@ -22,7 +22,11 @@
 #include "Fixtures.h"
 #include "dravel/fw/debug/EventTrace.h"
 #include "dravel/fw/input/Input.h"
+#include "dravel/fw/util/Language.h"
 #include "game/app/frame/MainFrame.h"
+#include "game/app/krkrz/Renderer/Renderer.h"
+#include "game/app/krkrz/module/KagPlay.h"
+#include "game/app/krkrz/text/KAGTextConfig.h"
 #include "game/app/story/StoryUiLock.h"
 #include "game/app/loader/DownloadListener.h"
 #include "game/app/menu/BuiltinMessageTable.h"
@@ -42,6 +46,8 @@ namespace dravel::test::menuwindows {
 namespace {
 
 namespace menu = mirel::app::menu;
+namespace krkrz = mirel::app::krkrz;
+using krkrz::Renderer;
 using menu::MenuObject;
 using mirel::app::krkrz::SelectDescription;
 using Lines = std::vector<std::string>;
@@ -425,6 +431,58 @@ TEST_F(MenuWindowSetup, SelectShowsItsWindowTitleAndColours)
     textOf(select, "text_2")->getColorBytes(r, g, b);
     EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{200, 200, 200}));
     EXPECT_EQ(textOf(select, "text_2")->getText(), "South");
+}
+
+// A select that fits its title widens every window's title by the text
+// config's extra width; a later question that does not fit its title shows
+// it where its window has it (the fixture's: 600 wide at x 100).
+TEST_F(MenuWindowSetup, QuestionAfterAFittedSelectKeepsItsTitlePlace)
+{
+    const std::int32_t language = dravel::fw::getLanguage();
+    Renderer::setWindowSize(1280, 720);
+    dravel::fw::setLanguage(1);
+    krkrz::Kag::setTextConfig(krkrz::KAGTextConfig::parse(
+        R"({"jp": {"scenario_window": {"lineWidth_px": 1536}}, "us": {"scenario_window": {"lineWidth_px": 1920}}})"));
+    loadAll();
+    tvn::gui::GuiMenu* select = layout(MenuObject::kSelect);
+    const auto titlePlaces = [select] {
+        std::vector<std::pair<float, float>> places;
+        mirel::app::view::layoutnodes::forEachNamed(select, orlet::OlQID("win_comment"), [&](tvn::gui::GuiNode& node) {
+            places.emplace_back(node.getPosition()[0], node.getSize()[0]);
+        });
+        return places;
+    };
+    const auto run = [this](const SelectDescription& description) {
+        const std::int32_t id = menu::MenuApi::openSelect(description);
+        stepUntil(id, 3);
+        menu::MenuApi::requestClose(id);
+        for (int i = 0; i < 20 && menu::MenuApi::findObject(id) != nullptr; ++i) {
+            frame();
+        }
+    };
+    const std::vector<std::pair<float, float>> designed = titlePlaces();
+    ASSERT_FALSE(designed.empty());
+
+    SelectDescription fitted;
+    fitted.title = "Which way?";
+    fitted.fitTitle = true;
+    fitted.count = 2;
+    fitted.entries[0] = {"North", false};
+    fitted.entries[1] = {"South", false};
+    run(fitted);
+    // Widened by 400 x (1920 - 1536) / 1920 about its middle.
+    EXPECT_NEAR(titlePlaces().front().first, 60.0f, 0.01f);
+    EXPECT_NEAR(titlePlaces().front().second, 680.0f, 0.01f);
+
+    SelectDescription question;
+    question.title = "Enter the bonus corner?";
+    question.yesNo = true;
+    run(question);
+    EXPECT_EQ(titlePlaces(), designed);
+
+    krkrz::Kag::setTextConfig(nullptr);
+    dravel::fw::setLanguage(language);
+    Renderer::setWindowSize(800, 600);
 }
 
 TEST_F(MenuWindowSetup, DialogMessageFirstMatchWins)

@@ -86,18 +86,23 @@ protected:
 
     static void start(Socket& socket) { socket.thread() = std::thread(&Socket::runConnection, &socket); }
 
-    // Waits for the connection thread to end by itself and joins it.
-    static bool ends(Socket& socket)
+    // Waits for the connection thread to end by itself and joins it; left
+    // running, the socket's destructor closes and joins it.
+    static testing::AssertionResult ends(Socket& socket)
     {
-        if (!waitUntil([&] { return socket.result() != 0; })) return false;
+        if (!waitUntil([&] { return socket.result() != 0; })) {
+            return testing::AssertionFailure() << "the connection thread did not end within 10 s";
+        }
         socket.thread().join();
-        return true;
+        return testing::AssertionSuccess();
     }
 
     static std::string receiveOne(Socket& socket, std::chrono::seconds bound = std::chrono::seconds(10))
     {
         std::string message;
-        waitUntil([&] { return socket.receive(message) == 1; }, bound);
+        if (!waitUntil([&] { return socket.receive(message) == 1; }, bound)) {
+            ADD_FAILURE() << "no message came within " << bound.count() << " s";
+        }
         return message;
     }
 
@@ -177,7 +182,8 @@ TEST_F(WebSocket, UnknownCertificateRefused)
     const int openedBefore = server_->opened();
     Socket socket(server_->url("/greet"));
     start(socket);
-    ASSERT_TRUE(waitUntil([&] { return !socket.isConnected() && socket.result() != 0; }));
+    ASSERT_TRUE(waitUntil([&] { return !socket.isConnected() && socket.result() != 0; }))
+        << "the refused connection did not end within 10 s";
     socket.thread().join();
     EXPECT_EQ(socket.result(), kWebSocketConnectionEnded);
     EXPECT_EQ(server_->opened(), openedBefore);
@@ -228,7 +234,8 @@ TEST_F(WebSocket, SendAfterServerClose)
     start(socket);
     // The server's close releases the connection, whether or not the
     // polling loop has ended yet.
-    ASSERT_TRUE(waitUntil([&] { return server_->opened() > openedBefore && !socket.isConnected(); }));
+    ASSERT_TRUE(waitUntil([&] { return server_->opened() > openedBefore && !socket.isConnected(); }))
+        << "the server's close did not release the connection within 10 s";
     EXPECT_EQ(socket.controller().send("late"), kWebSocketNotConnected);
     std::string message;
     EXPECT_EQ(socket.receive(message), 1);
@@ -275,7 +282,8 @@ TEST_F(WebSocket, ReceiveQueueBounded)
         // Only the client's close ends these connections: the server keeps
         // them open after its flood.
         ASSERT_TRUE(
-            waitUntil([&] { return server_->closeCodes(c.path).size() > closedBefore; }, std::chrono::seconds(120)));
+            waitUntil([&] { return server_->closeCodes(c.path).size() > closedBefore; }, std::chrono::seconds(120)))
+            << "the server saw no end of the flooded connection within 120 s";
         EXPECT_EQ(server_->closeCodes(c.path).back(), c.status);
         ASSERT_TRUE(ends(socket));
         std::vector<std::string> messages;
@@ -330,7 +338,7 @@ TEST_F(WebSocket, CloseEndsPollingLoop)
     start(socket);
     // Connected as soon as the connection exists, long before any answer;
     // the library refuses to send before its handshake.
-    ASSERT_TRUE(waitUntil([&] { return socket.isConnected(); }));
+    ASSERT_TRUE(waitUntil([&] { return socket.isConnected(); })) << "no connection made within 10 s";
     EXPECT_EQ(socket.controller().send("early"), kWebSocketSendFailed);
     EXPECT_EQ(socket.result(), 0);
 

@@ -3,6 +3,7 @@
 #include "dravel/fw/frame/FrameBase.h"
 #include "TempDir.h"
 #include "TestRootFrame.h"
+#include "dravel/fw/db/Database.h"
 #include "dravel/fw/frame/ScriptedSubFrame.h"
 #include "fw/frame/StandInSubFrames.h"
 #include "fw/frame/account/SubFrameAccount.h"
@@ -258,7 +259,13 @@ const NamedRunner kNamedRunners[] = {
 };
 
 struct MainFrameRunners : ::testing::Test {
-    void TearDown() override { resetSubFrameScripts(); }
+    void TearDown() override
+    {
+        resetSubFrameScripts();
+        // The pad-config sub-frame ends by leaving a fresh, unstarted database
+        // for the logo to set up: no logo follows here, so it goes with the case.
+        db::Database::destroy();
+    }
     // The sub-frames write their session files under the data folder: a
     // folder of the test's own, never the working directory.
     test::RootFramePtr makeRoot() const { return test::makeRootFrame(dir_.file("exe"), dir_.file("home")); }

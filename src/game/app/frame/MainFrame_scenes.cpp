@@ -2,11 +2,14 @@
 // the root's runner; the sub-frame's exit code and the game data choose the
 // next scene. A transition marked same-update dispatches the new state
 // within this update; the others take effect on the next one.
+#include <chrono>
+
 #include "dravel/fw/platform/FreedMemory.h"
 #include "game/app/debug/DebugStoryBot.h"
 #include "game/app/util/DebugAssert.h"
 #include "game/app/debug/DebugKeys.h"
 #include "game/app/frame/MainFrame.h"
+#include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/gamedata/SceneFlowData.h"
 #include "game/app/frame/SceneState.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
@@ -32,6 +35,8 @@ constexpr std::int32_t kLayout720 = 0;
 constexpr std::int32_t kLayout960 = 1;
 // The title's result after a confirmed language change.
 constexpr std::int32_t kTitleLanguageChanged = 7;
+// The bound on the wait for the language's tables (a hang is logged).
+constexpr std::chrono::milliseconds kLocaleReloadTimeout{30000};
 // Endings that send the game back into the story, with their route.
 constexpr std::int32_t kYunnEpilogueEnding = 2;
 constexpr std::int32_t kYunnRoute = 1;
@@ -57,6 +62,14 @@ MainFrame::SceneStep MainFrame::goTo(std::int32_t state, SceneStep how)
             guiManager_->releaseUnusedTextures();
         }
         dravel::fw::platform::returnFreedMemory();
+    }
+    if (state == SCENE_TITLE) {
+        // After a language change (in the title or the story) the tables
+        // with locale copies are read again before the title's menus read
+        // them; with the language unchanged nothing is loaded.
+        if (auto* epk = gamedata::ResidentEpk::instance()) {
+            epk->reloadLocaleTables(kLocaleReloadTimeout);
+        }
     }
     sceneState_ = state;
     return how;

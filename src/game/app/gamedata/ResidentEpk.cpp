@@ -3,6 +3,7 @@
 #include "game/app/gamedata/ResidentEpk.h"
 
 #include <array>
+#include <thread>
 
 #include "dravel/fw/thread/JobManager.h"
 #include "dravel/fw/util/Assert.h"
@@ -52,6 +53,13 @@ constexpr std::array<std::uint32_t, 3> kSetMasks = {0xFFFFFFFFu, 0xAF06u, 0x50F9
 static_assert((kSetMasks[1] & kSetMasks[2]) == 0 && (kSetMasks[1] | kSetMasks[2]) == 0xFFFFu);
 
 std::atomic<ResidentEpk*> residentEpkInstance{nullptr};
+
+constexpr auto kReloadPollPause = std::chrono::milliseconds(2);
+
+std::string residentEpkPath(const std::string& name)
+{
+    return dravel::fw::util::EnginePaths::dataPath().value_or(std::string()) + "/root/data/epk/" + name + ".epk";
+}
 
 } // namespace
 
@@ -117,8 +125,10 @@ void ResidentEpk::queueTableJob(int bit)
     batchJobs_->post(
         [this, bit](const JobManager::JobStartInfo&) {
             const ResidentTable& table = kResidentTables[std::size_t(bit)];
-            switch (loadEpk(table.fileName, table.pack(*packs_), {})) {
+            DatabasePackBase& pack = table.pack(*packs_);
+            switch (loadEpk(table.fileName, pack, {})) {
             case kLoaded:
+                loadedFiles_[std::size_t(bit)] = pack.resolvePackPath(residentEpkPath(table.fileName));
                 successCount_.fetch_add(1);
                 break;
             case kFileNotFound:
@@ -139,12 +149,45 @@ void ResidentEpk::finishBatch()
                            fileNotFoundCount_.load(), errorCount_.load());
 }
 
+bool ResidentEpk::reloadLocaleTables(std::chrono::milliseconds timeout)
+{
+    if (batchJobs_ != nullptr) {
+        return false;
+    }
+    bool changed = false;
+    for (int bit = 0; bit < int(kResidentTables.size()); ++bit) {
+        std::string& loaded = loadedFiles_[std::size_t(bit)];
+        const ResidentTable& table = kResidentTables[std::size_t(bit)];
+        if (!loaded.empty() && loaded != table.pack(*packs_).resolvePackPath(residentEpkPath(table.fileName))) {
+            loaded.clear();
+            startedMask_ &= ~(1u << bit);
+            changed = true;
+        }
+    }
+    if (!changed) {
+        return true;
+    }
+    // Polled until the batch is gone: a first call with nothing to queue
+    // reports done while its finishing job is still pending.
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    LoadEpkAll(0);
+    while (batchJobs_ != nullptr) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            dravel::fw::debugPrint("[ERROR] LoadEpkAll: locale tables not reloaded within %lld ms",
+                                   static_cast<long long>(timeout.count()));
+            return false;
+        }
+        std::this_thread::sleep_for(kReloadPollPause);
+        LoadEpkAll(0);
+    }
+    return true;
+}
+
 std::int32_t ResidentEpk::loadEpk(const std::string& name, DatabasePackBase& pack, ReloadCallback callback)
 {
     // The existence test is made on the plain path; the load may then prefer
     // a locale copy of it.
-    const std::string path =
-        dravel::fw::util::EnginePaths::dataPath().value_or(std::string()) + "/root/data/epk/" + name + ".epk";
+    const std::string path = residentEpkPath(name);
     if (!dravel::fw::util::FileUtil::exists(path)) {
         dravel::fw::debugPrint("[ERROR] %s", ("epk file not found: " + path).c_str());
         return kFileNotFound;

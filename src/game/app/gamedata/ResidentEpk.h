@@ -8,6 +8,7 @@
 //
 // Sections: resident batches (ResidentEpk.cpp) | script-text slots
 // (ResidentEpk_scriptText.cpp)
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -60,6 +61,12 @@ public:
     // Loads "<data path>/root/data/epk/<name>.epk" (a locale copy preferred)
     // into `pack`: kLoaded, kFileNotFound or kLoadError, each failure logged.
     std::int32_t loadEpk(const std::string& name, dravel::fw::db::DatabasePackBase& pack, ReloadCallback callback);
+    // After a language change: loads again, in one batch, every loaded table
+    // whose file for the current language differs from the one it was read
+    // from, and waits for the batch; with no such table it starts nothing.
+    // False when the batch does not finish within `timeout` (logged) or
+    // another batch is still running.
+    bool reloadLocaleTables(std::chrono::milliseconds timeout);
 
     // A pack must not be read before the batch that loads it has finished.
     ResidentEpkPacks& packs() { return *packs_; }
@@ -115,6 +122,9 @@ private:
     SlotState slots_[2];
 
     std::unique_ptr<ResidentEpkPacks> packs_;
+    // The file each loaded table was read from, by loader bit; written by
+    // the table's job, read once its batch has finished.
+    std::array<std::string, 16> loadedFiles_;
     // Changed only by the thread that calls LoadEpkAll.
     std::uint32_t startedMask_ = 0;
     // Cleared by the batch's finishing job.

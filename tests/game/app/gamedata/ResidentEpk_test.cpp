@@ -119,5 +119,34 @@ TEST(ResidentEpk, LocaleCopyNeedsThePlainFile)
     EXPECT_EQ(uistring.countRows(), 0u);
 }
 
+TEST(ResidentEpk, LanguageChangeReloadsTablesWithLocaleCopies)
+{
+    ResidentDataFolder data;
+    fw::setLanguage(0);
+    ResidentEpk resident;
+    ASSERT_TRUE(pollUntilDone(resident, 0));
+    auto before = resident.packs().uistring.findByLabel("string_skip_warn");
+    ASSERT_TRUE(before);
+    EXPECT_STRNE(before->string(), "Skip including unread text?");
+
+    // Only "uistring" has a us copy: it alone is read again.
+    fw::setLanguage(1);
+    CapturingSink log;
+    ASSERT_TRUE(resident.reloadLocaleTables(std::chrono::seconds(30)));
+    EXPECT_EQ(countLines(log, "LoadEpkAll: success=1, fileNotFound=0, error=0"), 1);
+    auto after = resident.packs().uistring.findByLabel("string_skip_warn");
+    ASSERT_TRUE(after);
+    EXPECT_STREQ(after->string(), "Skip including unread text?");
+    EXPECT_TRUE(resident.packs().staticText.findByLabel("title_p1"));
+
+    // Back to the plain file; a repeat with no change starts no batch.
+    fw::setLanguage(0);
+    ASSERT_TRUE(resident.reloadLocaleTables(std::chrono::seconds(30)));
+    EXPECT_STRNE(resident.packs().uistring.findByLabel("string_skip_warn")->string(), "Skip including unread text?");
+    log.clear();
+    ASSERT_TRUE(resident.reloadLocaleTables(std::chrono::seconds(30)));
+    EXPECT_TRUE(log.texts().empty());
+}
+
 } // namespace
 } // namespace dravel::test::resident

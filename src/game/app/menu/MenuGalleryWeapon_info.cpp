@@ -1,5 +1,6 @@
 // The weapon's page: opening it over the list, its picture and texts, and
 // closing it again; the page's animations unlock the game's input.
+#include <algorithm>
 #include <string>
 
 #include "game/app/gamedata/GameDataUtil.h"
@@ -154,7 +155,9 @@ void MenuGalleryWeapon::fillDescription(GuiNode& content, const dravel::epk::aut
         float width = 0.0f;
         float height = 0.0f;
         text->getTextSize(width, height, false);
-        textNode->setSize(textNode->getSize()[0], height);
+        // A measure taken before the text's image is ready counts the
+        // smallest line height; the lines are drawn at the font's own.
+        textNode->setSize(textNode->getSize()[0], std::max(height, text->getTextHeight()));
     }
     GuiNode* keyguide = weaponChild(signalNode() != nullptr ? signalNode() : findChild("menu_signal"), "keyguide");
     field->setSize(field->getSize()[0], heightOf(title) + heightOf(textNode) + heightOf(keyguide) + kDescriptionMargin);
